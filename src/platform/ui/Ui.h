@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// Every message box, question, input and file dialog of the program goes through here,
+// so that tests read the exact text and script the answer.
+namespace ui {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
+enum class Icon { None, Information, Warning, Critical, Question };
+enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+struct Message {
+    QString text;
+    QString title;   // empty: the program's title
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    int defaultButton = 0;  // 0 = first, 1 = second, 2 = third
+};
+
+struct FileDialog {
+    enum class Kind { Open, Save, Folder };
+    Kind kind = Kind::Open;
+    QString caption;
+    QString directory;
+    QString fileName;
+    QString filter;  // "Pliki zip (*.zip);;Wszystkie pliki (*.*)"
+};
+
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual Answer message(const Message& m) = 0;
+    // Returns the chosen path, or "" when cancelled.
+    virtual QString file(const FileDialog& d) = 0;
+    // Returns false when cancelled.
+    virtual bool input(const QString& prompt, const QString& title, QString& value) = 0;
+    // Busy pointer around long operations on the files.
+    virtual void setBusy(bool busy) = 0;
+};
+
+// The service in force (the Qt one unless a test installed another).
+Service& service();
+void setService(Service* s);  // nullptr: back to the Qt service
+
+QString programTitle();  // "Wintaro 4.0"
+
+// Shorthands.
+Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+              const QString& title = {}, int defaultButton = 0);
+
+// Qt dialogs, parented to the active window.
+class QtService : public Service {
+public:
+    Answer message(const Message& m) override;
+    QString file(const FileDialog& d) override;
+    bool input(const QString& prompt, const QString& title, QString& value) override;
+    void setBusy(bool busy) override;
+};
+
+// For tests: records every message and answers from a script (default: the first button).
+class ScriptedService : public Service {
+public:
+    std::vector<Message> messages;
+    std::vector<FileDialog> fileDialogs;
+    std::vector<Answer> answers;      // consumed front to back
+    std::vector<QString> files;       // consumed front to back
+    std::vector<QString> inputs;
+    int busyDepth = 0;
+
+    Answer message(const Message& m) override;
+    QString file(const FileDialog& d) override;
+    bool input(const QString& prompt, const QString& title, QString& value) override;
+    void setBusy(bool busy) override;
+    QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// Installs a scripted service for the life of the object.
+class ScopedService {
+public:
+    explicit ScopedService(Service& s) { setService(&s); }
+    ~ScopedService() { setService(nullptr); }
+};
+
+}  // namespace ui
