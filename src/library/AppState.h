@@ -1,11 +1,30 @@
 #pragma once
 
+#include "library/BudArr.h"
+#include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
+#include "reporting/RptSettings.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+// The owner of the program: properties rows 14 to 25, loaded at start-up.
+struct ownerRecord {
+    QString name;         // row 14
+    QString address;      // 15
+    QString town;         // 17
+    QString postalCode;   // 16
+    QString nip;          // 18
+    QString regon;        // 19
+    std::int16_t jstType = 0;  // 25
+    QString jstCode;      // 22, 7 digits
+    QString voivodeship;  // 24, a voj_symbol
+    QString bank;         // 20
+    QString account;      // 21
+};
 
 // Program-wide state of one run, owned by main and passed to whatever needs it.
 struct AppState {
@@ -29,6 +48,43 @@ struct AppState {
     QString tableSubFunctions = QStringLiteral("subFunctions2");
     QString tableParagraphs = QStringLiteral("paragraphs2");
     bool newClassification = false;
+
+    // The year's classification, the revenue classification, the paragraph groups (by
+    // grp_id) and the number formats (by frt_id), as PopulateDictionaries last loaded them.
+    Dictionary<paragraphRecord> paragraphDict;
+    Dictionary<subFunctionRecord> subFunctionDict;
+    Dictionary<functionRecord> functionDict;
+    Dictionary<paragraphPrzychRecord> paragraphPrzychDict;
+    std::vector<QString> numberFormats = {QString()};
+    std::vector<groupRecord> paragraphGroups = {groupRecord{}};
+
+    // The open budget's entries in memory (updateBudArr, addItemToDatabase).
+    BudArr budArr;
+
+    // What the engine calls of the windows; the main window fills these when it loads.
+    // An empty hook does nothing.
+    struct WindowHooks {
+        std::function<void()> closeAllwindows;
+        std::function<void(bool enabled)> setMenu;
+        std::function<void(std::int32_t budId)> showBills;  // the resolution list of a budget
+        std::function<void(const QString& caption)> setCaption;  // the main window's caption
+    } windows;
+
+    // The report being prepared and the section styles every layout applies.
+    rptSettingsRecord rptSettings;
+    rptStylesArray rptStyles;
+
+    ownerRecord ownerData;
+    // The RIO export's counters, mirrors of properties "numberOfRioExports" and
+    // "RioFormatVersion".
+    std::int16_t rioExportCount = 0;
+    std::int16_t rioFormatVersion = 0;
+
+    // Set by the start-up: the help file, the keyboard layout the program started with,
+    // and whether the first start-up has finished (the start-up window is then the about box).
+    QString helpFile;
+    QString startupKeyboardLayout;
+    bool appLoaded = false;
 
     std::int32_t sessionId = 0;
     bool tempSpentFilled = false;

@@ -12,9 +12,18 @@ class Connection;
 class Recordset;
 
 // A field of the current row, found once by name and read many times.
+//
+// Amounts: toCurrency() reads an amount column, and an expression over amounts (Sum, +,
+// IIf), as the stored ten-thousandths; a column of another numeric type as zł. toDouble()
+// of an amount column gives zł, of an expression the plain number (ten-thousandths for a
+// sum of amounts): read amounts with toCurrency(). value() types a column by its declared
+// type (amount, date, flag) and an expression by what SQLite holds.
 class Field {
 public:
     Field(Recordset* rs, int index) : rs_(rs), index_(index) {}
+    Field(const Field&) = default;
+    // As in ADO, assigning one field to another copies the value, not the binding.
+    Field& operator=(const Field& other) { return *this = other.value(); }
     bool isNull() const;
     Value value() const;
     std::int64_t toLong() const;

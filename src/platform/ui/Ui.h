@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 // Every message box, question, input and file dialog of the program goes through here,
@@ -59,19 +61,25 @@ Answer msgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 class QtService : public Service {
 public:
     Answer message(const Message& m) override;
+    // The box message() shows, and the answer for what its exec() returned.
+    static std::unique_ptr<QMessageBox> makeBox(const Message& m, QWidget* parent = nullptr);
+    static Answer answerFor(const Message& m, int result);
     QString file(const FileDialog& d) override;
     bool input(const QString& prompt, const QString& title, QString& value) override;
     void setBusy(bool busy) override;
 };
 
-// For tests: records every message and answers from a script (default: the first button).
+// For tests: records every message and dialog and answers from a script, front to back.
+// An exhausted script answers as Enter would: the message's default button, the input's
+// prefilled value; a file dialog is cancelled.
 class ScriptedService : public Service {
 public:
     std::vector<Message> messages;
     std::vector<FileDialog> fileDialogs;
-    std::vector<Answer> answers;      // consumed front to back
-    std::vector<QString> files;       // consumed front to back
-    std::vector<QString> inputs;
+    std::vector<QString> inputPrompts;
+    std::vector<Answer> answers;
+    std::vector<QString> files;                 // "" cancels
+    std::vector<std::optional<QString>> inputs; // std::nullopt cancels
     int busyDepth = 0;
 
     Answer message(const Message& m) override;
@@ -79,6 +87,18 @@ public:
     bool input(const QString& prompt, const QString& title, QString& value) override;
     void setBusy(bool busy) override;
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
+};
+
+// The busy pointer for the life of the object, restored also when an exception leaves.
+class BusyPointer {
+public:
+    BusyPointer() : s_(service()) { s_.setBusy(true); }
+    ~BusyPointer() { s_.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Service& s_;
 };
 
 // Installs a scripted service for the life of the object.

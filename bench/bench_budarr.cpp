@@ -1,0 +1,171 @@
+// The open budget's entries in memory at the size of a large budget: loading 100,000
+// entries, the amounts after changes of every position as of one date, and storing
+// 10,000 new entries.
+
+#include "library/AppState.h"
+#include "library/BudArr.h"
+#include "library/Dictionaries.h"
+#include "library/EntryStorage.h"
+#include "platform/db/Connection.h"
+#include "platform/errortrap/ErrorTrap.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Bills = 50;
+constexpr int Rozdzialy = 400;
+constexpr int Paragraphs = 250;
+constexpr int EntriesPerBill = 2000;  // 50 x 2000 = 100,000 entries
+
+struct Budget {
+    QTemporaryDir dir;
+    AppState app;
+    std::int32_t budgetId = 0;
+    std::vector<std::int32_t> subIds, funOfSub, parIds;
+    JetDate lastDate;
+
+    Budget()
+    {
+        errortrap::setLogFolder(dir.path());
+        const QString path = dir.path() + QStringLiteral("/data.dat");
+        if (!QFile::copy(QStringLiteral(WINTARO_BUILD_DIR "/data.dat"), path))
+            throw std::runtime_error("no delivered data.dat in the build folder");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        app.dataConnection->open(db::connectionStringFor(path));
+        app.tableParagraphs = QStringLiteral("paragraphs");
+        app.tableSubFunctions = QStringLiteral("subFunctions");
+        app.tableFunctions = QStringLiteral("Functions");
+        db::Connection& c = *app.dataConnection;
+
+        c.beginTrans();
+        std::vector<std::int32_t> funIds;
+        for (int f = 0; f < 40; ++f) {
+            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
+                      {QString::number(100 + f), QStringLiteral("Dział")});
+            funIds.push_back(std::int32_t(c.lastInsertId()));
+        }
+        for (int s = 0; s < Rozdzialy; ++s) {
+            const std::int32_t fun = funIds[std::size_t(s % 40)];
+            c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
+                                     "values (?, ?, ?, 0)"),
+                      {fun, QString::number(10000 + s), QStringLiteral("Rozdział")});
+            subIds.push_back(std::int32_t(c.lastInsertId()));
+            funOfSub.push_back(fun);
+        }
+        for (int p = 0; p < Paragraphs; ++p) {
+            c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
+                                     "Par_woj, par_outlays) values (?, ?, 0, 0, 0, 0, ?)"),
+                      {QString::number(100 + p), QStringLiteral("Paragraf"), p % 3 != 0});
+            parIds.push_back(std::int32_t(c.lastInsertId()));
+        }
+        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Duży', 2003)"));
+        budgetId = std::int32_t(c.lastInsertId());
+        for (int b = 0; b < Bills; ++b) {
+            lastDate = JetDate::fromDate(QDate(2003, 1, 1).addDays(b * 7));
+            const std::int32_t bill = addBill(lastDate);
+            for (int i = 0; i < EntriesPerBill; ++i) {
+                const int pos = (i * 7919 + b * 104729) % (Rozdzialy * Paragraphs);
+                const int p = pos % Paragraphs;
+                c.execute(QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, "
+                                         "ent_outlay, ent_value_own, ent_value_del, ent_value_agr) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          {bill, subIds[std::size_t(pos / Paragraphs)], parIds[std::size_t(p)], i % 3, p % 3 != 0,
+                           Currency::fromUnits(1234567 + i), Currency::fromUnits(i), Currency()});
+            }
+        }
+        c.commitTrans();
+        PopulateDictionaries(app, QStringLiteral("all"));
+    }
+
+    ~Budget() { errortrap::setLogFolder(QString()); }
+
+    std::int32_t addBill(JetDate date)
+    {
+        app.dataConnection->execute(
+            QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, 'U', ?, 1)"),
+            {budgetId, date});
+        return std::int32_t(app.dataConnection->lastInsertId());
+    }
+};
+
+Budget& budget()
+{
+    static Budget b;
+    return b;
+}
+
+void BM_updateBudArr(benchmark::State& state)
+{
+    Budget& b = budget();
+    for (auto _ : state) {
+        updateBudArr(b.app, b.budgetId);
+        benchmark::DoNotOptimize(b.app.budArr.size());
+    }
+    state.counters["entries"] = double(b.app.budArr.size());
+    state.counters["memory_MB"] = double(b.app.budArr.memoryBytes()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_updateBudArr)->Unit(benchmark::kMillisecond);
+
+// Every position's figures as the entry editor asks for them: paragraph, rozdział and
+// dział of each entry, as of one date that no earlier question used.
+void BM_valuesOfEveryPosition(benchmark::State& state)
+{
+    Budget& b = budget();
+    updateBudArr(b.app, b.budgetId);
+    std::int64_t round = 0;
+    for (auto _ : state) {
+        const JetDate asOf(b.lastDate.days() + double(++round) / 1e6);
+        Currency total;
+        for (const budArrEntry& e : b.app.budArr) {
+            paragraphRecord par;
+            par.par_id = e.ent_par;
+            subFunctionRecord sub;
+            sub.sub_id = e.ent_sub;
+            functionRecord fun;
+            fun.fun_id = e.sub_function;
+            const std::int16_t side = e.ent_outlay ? -1 : 0;
+            total += getParValue(b.app, par, e.ent_sufix, sub, asOf);
+            total += getSubFunValue(b.app, sub, side, asOf);
+            total += getFunValue(b.app, fun, side, asOf);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["positions"] = double(b.app.budArr.size());
+}
+BENCHMARK(BM_valuesOfEveryPosition)->Unit(benchmark::kMillisecond);
+
+// 10,000 entries of new positions in a new resolution, one call (one write) each.
+void BM_addItemToDatabase10000(benchmark::State& state)
+{
+    Budget& b = budget();
+    updateBudArr(b.app, b.budgetId);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const JetDate date = JetDate::fromDate(QDate(2003, 12, 31));
+        const std::int32_t bill = b.addBill(date);
+        state.ResumeTiming();
+        for (int i = 0; i < 10000; ++i) {
+            paragraphRecord par;
+            par.par_id = b.parIds[std::size_t(i % Paragraphs)];
+            subFunctionRecord sub;
+            sub.sub_id = b.subIds[std::size_t(i / Paragraphs)];
+            sub.sub_function = b.funOfSub[std::size_t(i / Paragraphs)];
+            const std::int32_t id = addItemToDatabase(b.app, par, sub, 0, {Currency::fromZloty(i), {}, {}}, bill,
+                                                      -1, date, false);
+            if (id == 0)
+                state.SkipWithError("addItemToDatabase wrote nothing");
+        }
+    }
+    state.counters["entries_after"] = double(b.app.budArr.size());
+}
+BENCHMARK(BM_addItemToDatabase10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+// The first start on a delivered data.dat: every upgrade step, with the merges of the full
+// classification from the delivered klas.dat.
+#include "library/AppState.h"
+#include "library/SchemaUpgrade.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/Ui.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+namespace {
+
+QString delivered(const char* name) { return QStringLiteral(WINTARO_BUILD_DIR "/") + QLatin1String(name); }
+
+void copyFresh(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw std::runtime_error("cannot copy " + from.toStdString());
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void BM_FirstStartUpgrade(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    ui::ScriptedService ui;
+    ui::ScopedService scoped(ui);
+    const QString dataPath = dir.filePath(QStringLiteral("data.dat"));
+    copyFresh(delivered("klas.dat"), dir.filePath(QStringLiteral("klas.dat")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        AppState app;
+        app.programFolder = dir.path();
+        copyFresh(delivered("data.dat"), dataPath);
+        app.databasePaths[0] = dataPath;
+        app.dataConnectionString = db::connectionStringFor(dataPath);
+        app.dataConnection->open(app.dataConnectionString);
+        state.ResumeTiming();
+
+        const std::vector<int> steps = upgradeSchema(app);
+
+        state.PauseTiming();
+        if (steps.size() != 24 || !ui.messages.empty()) {
+            state.SkipWithError("the upgrade did not run every step cleanly");
+            break;
+        }
+        app.dataConnection->close();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_FirstStartUpgrade)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();

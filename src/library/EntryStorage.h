@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/db/Currency.h"
+#include "platform/db/JetDate.h"
+
+#include <cstdint>
+#include <functional>
+
+struct AppState;
+struct paragraphRecord;
+struct subFunctionRecord;
+
+// The three amounts of an entry: own tasks, delegated tasks, agreements.
+struct EntryAmounts {
+    Currency own;
+    Currency del;
+    Currency agr;
+};
+
+// Writes a resolution's amounts for one position (paragraph, rozdział, suffix, side):
+// finds the one billEntries row of the position in the resolution or adds it, replaces
+// (overwrite) or adds to its three amounts, and brings the open budget's entries in memory
+// into step. Returns the entry's ent_id, 0 when nothing was written.
+//
+// Several running copies may share the file: a row that another copy adds between the
+// find and the add (the unique key of the position refuses the second) is found again and
+// added to; amounts that another copy changes meanwhile are read again before they are
+// added to, so that neither copy's amounts are lost.
+std::int32_t addItemToDatabase(AppState& app, const paragraphRecord& paragraph, const subFunctionRecord& subFunction,
+                               std::int16_t sufix, const EntryAmounts& amounts, std::int32_t billId,
+                               std::int16_t outlays, JetDate billDate, bool overwrite);
+
+// The same, running betweenFindAndAdd after a find that found no row and before the add:
+// the moment at which another copy may add the same position (tests play that copy).
+std::int32_t addItemToDatabase(AppState& app, const paragraphRecord& paragraph, const subFunctionRecord& subFunction,
+                               std::int16_t sufix, const EntryAmounts& amounts, std::int32_t billId,
+                               std::int16_t outlays, JetDate billDate, bool overwrite,
+                               const std::function<void()>& betweenFindAndAdd);

@@ -1,0 +1,707 @@
+#include "platform/db/Recordset.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/SqliteUtil.h"
+
+#include <cmath>
+#include <unordered_set>
+
+namespace db {
+
+using detail::ColKind;
+
+namespace {
+
+DbError noCurrentRecord()
+{
+    return DbError(err::NoCurrentRecord, 0,
+                   QStringLiteral("Wartość BOF lub EOF jest równa True albo bieżący rekord został usunięty. "
+                                  "Żądana operacja wymaga bieżącego rekordu."));
+}
+
+DbError closedRecordset()
+{
+    return DbError(err::Generic, 0, QStringLiteral("Operacja jest niedozwolona, gdy zestaw rekordów jest zamknięty."));
+}
+
+DbError noSuchField(const QString& name)
+{
+    return DbError(err::NoSuchField, 0,
+                   QStringLiteral("Nie można odnaleźć elementu '%1' w kolekcji odpowiadającej żądanej nazwie lub liczbie porządkowej.")
+                       .arg(name));
+}
+
+DbError notUpdatable(const QString& what)
+{
+    return DbError(err::NotUpdatable, 0, QStringLiteral("Zestaw rekordów nie obsługuje tej operacji: %1.").arg(what));
+}
+
+bool fileHasMoved(sqlite3* db)
+{
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
+std::int64_t roundHalfEven(double v)
+{
+    return std::isfinite(v) ? std::int64_t(std::nearbyint(v)) : 0;
+}
+
+}  // namespace
+
+struct Recordset::Impl final : detail::LiveCursor {
+    Connection* conn = nullptr;
+    CursorType type = CursorType::ForwardOnly;
+    QString sql;
+
+    // Forward-only: the statement itself, stepped on moveNext.
+    detail::CachedStatement* cached = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    detail::StatementInfo ownInfo;
+    detail::StatementInfo* info = nullptr;
+    const ColKind* kinds = nullptr;
+    int columnCount = 0;
+    bool onRow = false;
+    bool anyRow = false;
+
+    // Keyset: the rows of one table with their row ids.
+    struct Row {
+        std::int64_t rowid = 0;
+        std::vector<Value> values;
+        bool deleted = false;
+    };
+    std::string table;       // SQLite text naming the table
+    QString tableName;
+    std::vector<QString> names;
+    std::vector<ColKind> columnKinds;
+    QHash<QString, int> byName;
+    std::vector<Row> rows;
+    std::size_t pos = 0;
+    std::size_t posBeforeAdd = 0;
+    bool editing = false;
+    bool adding = false;
+    std::vector<Value> buffer;
+    std::vector<char> dirty;
+
+    ~Impl() override
+    {
+        releaseStatement();
+        if (conn)
+            conn->statements_->cursors.erase(this);
+    }
+
+    void detach() override
+    {
+        releaseStatement();
+        editing = adding = false;
+        conn = nullptr;
+    }
+
+    sqlite3* db() const { return conn->db_; }
+
+    void releaseStatement()
+    {
+        if (!stmt)
+            return;
+        if (cached) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            cached->busy = false;
+            cached = nullptr;
+        } else {
+            sqlite3_finalize(stmt);
+        }
+        stmt = nullptr;
+        onRow = false;
+    }
+
+    void useInfo(detail::StatementInfo* i)
+    {
+        info = i;
+        kinds = i->kinds.data();
+        columnCount = int(i->kinds.size());
+    }
+
+    // ---- forward-only ----
+
+    void openForward(const Params& params)
+    {
+        cached = conn->statements_->acquire(db(), sql);
+        if (!cached->busy) {
+            cached->busy = true;
+            stmt = cached->stmt;
+            useInfo(&cached->info);
+        } else {
+            // The same text is being read by another recordset: this one gets its own statement.
+            sqlite3_stmt* own = nullptr;
+            const int rc = sqlite3_prepare_v2(db(), sqlite3_sql(cached->stmt), -1, &own, nullptr);
+            cached = nullptr;
+            if (rc != SQLITE_OK)
+                throw detail::sqliteError(db(), rc, sql);
+            stmt = own;
+            ownInfo.refresh(stmt);
+            useInfo(&ownInfo);
+        }
+        detail::bindParams(stmt, params, sql);
+        stepForward();
+        anyRow = onRow;
+    }
+
+    void stepForward()
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            onRow = true;
+            if (info->stale(stmt))
+                useInfo((info->refresh(stmt), info));
+            return;
+        }
+        onRow = false;
+        if (rc == SQLITE_DONE) {
+            // Lets go of the read lock at once; the bindings stay for moveFirst.
+            sqlite3_reset(stmt);
+            return;
+        }
+        DbError e = detail::sqliteError(db(), rc, sql);
+        sqlite3_reset(stmt);
+        if (!e.connectionLost() && fileHasMoved(db()))
+            throw DbError(err::DiskOrNetwork, native::Lost, e.description(), sql);
+        throw e;
+    }
+
+    // ---- keyset ----
+
+    void openKeyset(const Params& params)
+    {
+        const detail::SelectShape shape = conn->statements_->shapeOf(sql);
+        if (!shape.updatable)
+            throw DbError(err::NotUpdatable, 0,
+                          QStringLiteral("Nie można otworzyć zestawu rekordów do zapisu (%1).").arg(shape.reason), sql);
+        table = shape.table;
+        tableName = QString::fromStdString(shape.tableName);
+        detail::Stmt s(db(), shape.rewritten);
+        if (int(params.size()) < shape.droppedParams)
+            throw DbError(err::Parameters, 0, QStringLiteral("Za mało parametrów zapytania."), sql);
+        detail::bindParams(s.get(), params, sql, shape.droppedParams);
+        const int n = sqlite3_column_count(s.get()) - 1;
+        for (int i = 0; i < n; ++i) {
+            names.push_back(QString::fromUtf8(sqlite3_column_name(s.get(), i + 1)));
+            columnKinds.push_back(detail::kindOfDeclType(sqlite3_column_decltype(s.get(), i + 1)));
+            if (!byName.contains(names.back().toLower()))
+                byName.insert(names.back().toLower(), i);
+        }
+        while (s.step())
+            rows.push_back(readRow(s.get(), 1));
+        pos = 0;
+    }
+
+    Row readRow(sqlite3_stmt* s, int first) const
+    {
+        Row row;
+        row.rowid = sqlite3_column_int64(s, 0);
+        row.values.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            row.values.push_back(detail::columnValue(s, int(i) + first, columnKinds[i]));
+        return row;
+    }
+
+    // The row as stored now: the AutoNumber, defaults and whatever the engine made of the values.
+    Row reload(std::int64_t rowid) const
+    {
+        detail::Stmt s(db(), "SELECT rowid AS __rowid, * FROM " + table + " WHERE rowid=?");
+        s.bind({rowid});
+        Row row;
+        row.rowid = rowid;
+        row.values.resize(names.size());
+        if (!s.step())
+            return row;
+        const int n = sqlite3_column_count(s.get());
+        for (int c = 1; c < n; ++c) {
+            const auto it = byName.constFind(QString::fromUtf8(sqlite3_column_name(s.get(), c)).toLower());
+            if (it != byName.constEnd())
+                row.values[std::size_t(*it)] = detail::columnValue(s.get(), c, columnKinds[std::size_t(*it)]);
+        }
+        return row;
+    }
+
+    // The recordset when a forward-only read can go straight to the statement.
+    static Impl* forwardRow(Impl* d, int index)
+    {
+        if (d && d->stmt && d->onRow && unsigned(index) < unsigned(d->columnCount)) [[likely]]
+            return d;
+        return nullptr;
+    }
+
+    bool onVisibleRow() const { return pos < rows.size() && !rows[pos].deleted; }
+
+    void skipDeleted()
+    {
+        while (pos < rows.size() && rows[pos].deleted)
+            ++pos;
+    }
+
+    const Value& current(int index) const
+    {
+        if (index < 0 || std::size_t(index) >= names.size())
+            throw noSuchField(QString::number(index));
+        if (editing)
+            return buffer[std::size_t(index)];
+        if (!onVisibleRow())
+            throw noCurrentRecord();
+        return rows[pos].values[std::size_t(index)];
+    }
+
+    void set(int index, const Value& v)
+    {
+        if (index < 0 || std::size_t(index) >= names.size())
+            throw noSuchField(QString::number(index));
+        if (!editing) {
+            if (!onVisibleRow())
+                throw noCurrentRecord();
+            editing = true;
+            buffer = rows[pos].values;
+            dirty.assign(names.size(), 0);
+        }
+        // Converted now, so that a value the column cannot take fails at the assignment.
+        buffer[std::size_t(index)] = detail::valueForColumn(v, columnKinds[std::size_t(index)], names[std::size_t(index)]);
+        dirty[std::size_t(index)] = 1;
+    }
+
+    void requireFileInPlace()
+    {
+        if (fileHasMoved(db()))
+            throw DbError(err::DiskOrNetwork, native::Lost, QStringLiteral("Plik bazy danych został usunięty lub przeniesiony."),
+                          sql);
+    }
+
+    void update()
+    {
+        if (!editing)
+            return;
+        requireFileInPlace();
+        std::string columns, placeholders, assignments;
+        Params params;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            const std::string name = detail::quoteIdentUtf8(names[i]);
+            if (!params.empty()) {
+                columns += ", ";
+                placeholders += ", ";
+                assignments += ", ";
+            }
+            columns += name;
+            placeholders += '?';
+            assignments += name + "=?";
+            params.push_back(buffer[i]);
+        }
+        if (adding) {
+            const std::string insert = params.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                                      : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+            detail::execNative(db(), insert, params);
+            rows.push_back(reload(sqlite3_last_insert_rowid(db())));
+            pos = rows.size() - 1;
+        } else if (!params.empty()) {
+            params.push_back(rows[pos].rowid);
+            detail::execNative(db(), "UPDATE " + table + " SET " + assignments + " WHERE rowid=?", params);
+            if (sqlite3_changes(db()) == 0)
+                throw DbError(err::NoCurrentRecord, 0,
+                              QStringLiteral("Nie można odnaleźć wiersza do aktualizacji; mógł zostać usunięty przez innego "
+                                             "użytkownika."),
+                              sql);
+            rows[pos] = reload(rows[pos].rowid);
+        }
+        editing = adding = false;
+        buffer.clear();
+        dirty.clear();
+    }
+
+    void cancel()
+    {
+        if (adding)
+            pos = posBeforeAdd;
+        editing = adding = false;
+        buffer.clear();
+        dirty.clear();
+    }
+};
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+
+Recordset Connection::openRecordset(const QString& jetSql, CursorType type, const Params& params)
+{
+    if (!db_)
+        throw DbError(err::Generic, 0, QStringLiteral("Połączenie z bazą danych jest zamknięte."), jetSql);
+    auto impl = std::make_unique<Recordset::Impl>();
+    impl->conn = this;
+    impl->type = type;
+    impl->sql = jetSql;
+    statements_->cursors.insert(impl.get());
+    if (type == CursorType::ForwardOnly)
+        impl->openForward(params);
+    else
+        impl->openKeyset(params);
+    Recordset rs;
+    rs.d = std::move(impl);
+    return rs;
+}
+
+bool Recordset::isOpen() const
+{
+    return d && d->conn;
+}
+
+void Recordset::close()
+{
+    if (!d)
+        return;
+    if (d->editing)
+        throw DbError(err::NotUpdatable, 0,
+                      QStringLiteral("Nie można zamknąć zestawu rekordów w trakcie edycji rekordu; "
+                                     "zapisz zmiany (Update) albo je anuluj (CancelUpdate)."),
+                      d->sql);
+    d.reset();
+}
+
+bool Recordset::eof() const
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly)
+        return !d->onRow;
+    return !d->adding && d->pos >= d->rows.size();
+}
+
+bool Recordset::bof() const
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly)
+        return !d->anyRow;
+    return !d->adding && recordCount() == 0 && d->pos >= d->rows.size();
+}
+
+void Recordset::moveNext()
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly) {
+        if (!d->onRow)
+            throw noCurrentRecord();
+        d->stepForward();
+        return;
+    }
+    d->update();
+    if (d->pos >= d->rows.size())
+        throw noCurrentRecord();
+    ++d->pos;
+    d->skipDeleted();
+}
+
+void Recordset::moveFirst()
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly) {
+        sqlite3_reset(d->stmt);
+        d->stepForward();
+        d->anyRow = d->onRow;
+        return;
+    }
+    d->update();
+    d->pos = 0;
+    d->skipDeleted();
+}
+
+int Recordset::fieldCount() const
+{
+    if (!isOpen())
+        throw closedRecordset();
+    return d->type == CursorType::ForwardOnly ? d->columnCount : int(d->names.size());
+}
+
+QStringList Recordset::fieldNames() const
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly)
+        return d->info->names;
+    return QStringList(d->names.begin(), d->names.end());
+}
+
+Field Recordset::field(const QString& name)
+{
+    if (!isOpen())
+        throw closedRecordset();
+    const int index = d->type == CursorType::ForwardOnly ? d->info->indexOf(name) : d->byName.value(name.toLower(), -1);
+    if (index < 0)
+        throw noSuchField(name);
+    return Field(this, index);
+}
+
+void Recordset::addNew()
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type != CursorType::Keyset)
+        throw notUpdatable(QStringLiteral("AddNew"));
+    d->update();
+    d->posBeforeAdd = d->pos;
+    d->editing = d->adding = true;
+    d->buffer.assign(d->names.size(), Value());
+    d->dirty.assign(d->names.size(), 0);
+}
+
+void Recordset::update()
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type != CursorType::Keyset)
+        throw notUpdatable(QStringLiteral("Update"));
+    d->update();
+}
+
+void Recordset::cancelUpdate()
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::Keyset)
+        d->cancel();
+}
+
+void Recordset::deleteCurrent()
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type != CursorType::Keyset)
+        throw notUpdatable(QStringLiteral("Delete"));
+    d->cancel();
+    if (!d->onVisibleRow())
+        throw noCurrentRecord();
+    d->requireFileInPlace();
+    detail::execNative(d->db(), "DELETE FROM " + d->table + " WHERE rowid=?", {d->rows[d->pos].rowid});
+    if (sqlite3_changes(d->db()) == 0)
+        throw DbError(err::NoCurrentRecord, 0,
+                      QStringLiteral("Nie można odnaleźć wiersza do usunięcia; mógł zostać usunięty przez innego użytkownika."),
+                      d->sql);
+    // As in ADO the cursor stays on the deleted row until it moves, so "Delete: MoveNext" visits every row.
+    d->rows[d->pos].deleted = true;
+}
+
+bool Recordset::find(const QString& criterion)
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type != CursorType::Keyset)
+        throw notUpdatable(QStringLiteral("Find"));
+    d->update();
+    d->skipDeleted();
+    if (d->pos >= d->rows.size())
+        return false;
+    const QString jet = QStringLiteral("SELECT * FROM [") + d->tableName + QStringLiteral("] WHERE ") + criterion;
+    const detail::SelectShape shape = d->conn->statements_->shapeOf(jet);
+    if (!shape.updatable)
+        throw DbError(err::Syntax, 0, QStringLiteral("Nieprawidłowe kryterium wyszukiwania: %1").arg(criterion), jet);
+    std::unordered_set<std::int64_t> matching;
+    detail::Stmt s(d->db(), shape.rewritten);
+    while (s.step())
+        matching.insert(s.integer(0));
+    for (; d->pos < d->rows.size(); ++d->pos)
+        if (!d->rows[d->pos].deleted && matching.count(d->rows[d->pos].rowid))
+            return true;
+    return false;
+}
+
+int Recordset::recordCount() const
+{
+    if (!isOpen())
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly)
+        return -1;
+    int n = 0;
+    for (const auto& row : d->rows)
+        n += row.deleted ? 0 : 1;
+    return n;
+}
+
+// ---- Field ----
+//
+// Forward-only reads go straight to sqlite3_column_*; keyset reads convert the held Value.
+
+#define FIELD_KEYSET_OR_THROW(d)                                        \
+    if (!(d) || !(d)->conn)                                             \
+        throw closedRecordset();                                        \
+    if ((d)->type == CursorType::ForwardOnly) {                         \
+        if (unsigned(index_) >= unsigned((d)->columnCount))             \
+            throw noSuchField(QString::number(index_));                 \
+        throw noCurrentRecord();                                        \
+    }
+
+bool Field::isNull() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_))
+        return sqlite3_column_type(f->stmt, index_) == SQLITE_NULL;
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).isNull();
+}
+
+Value Field::value() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_))
+        return detail::columnValue(f->stmt, index_, f->kinds[index_]);
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_);
+}
+
+std::int64_t Field::toLong() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        switch (sqlite3_column_type(f->stmt, index_)) {
+        case SQLITE_INTEGER:
+            if (f->kinds[index_] != ColKind::Currency)
+                return sqlite3_column_int64(f->stmt, index_);
+            break;
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_FLOAT:
+            if (f->kinds[index_] != ColKind::Currency)
+                return roundHalfEven(sqlite3_column_double(f->stmt, index_));
+            break;
+        default:
+            break;
+        }
+        return detail::columnValue(f->stmt, index_, f->kinds[index_]).toLong();
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toLong();
+}
+
+double Field::toDouble() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        const int type = sqlite3_column_type(f->stmt, index_);
+        if (type == SQLITE_NULL)
+            return 0.0;
+        if (f->kinds[index_] == ColKind::Currency || type == SQLITE_TEXT)
+            return detail::columnValue(f->stmt, index_, f->kinds[index_]).toDouble();
+        return sqlite3_column_double(f->stmt, index_);
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toDouble();
+}
+
+QString Field::toString() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        const ColKind kind = f->kinds[index_];
+        if (sqlite3_column_type(f->stmt, index_) == SQLITE_TEXT && kind != ColKind::Currency && kind != ColKind::Date
+            && kind != ColKind::Bool) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(f->stmt, index_));
+            return QString::fromUtf8(text, sqlite3_column_bytes(f->stmt, index_));
+        }
+        return detail::columnValue(f->stmt, index_, kind).toString();
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toString();
+}
+
+Currency Field::toCurrency() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        const ColKind kind = f->kinds[index_];
+        const int type = sqlite3_column_type(f->stmt, index_);
+        // An amount column, or an expression over amounts (Sum, +, IIf), holds ten-thousandths.
+        if (kind == ColKind::Currency || kind == ColKind::Expression) {
+            if (type == SQLITE_INTEGER)
+                return Currency::fromUnits(sqlite3_column_int64(f->stmt, index_));
+            if (type == SQLITE_FLOAT)
+                return Currency::fromUnits(std::int64_t(std::llround(sqlite3_column_double(f->stmt, index_))));
+            if (type == SQLITE_NULL)
+                return Currency();
+            return detail::columnValue(f->stmt, index_, ColKind::Currency).toCurrency();
+        }
+        return detail::columnValue(f->stmt, index_, kind).toCurrency();
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toCurrency();
+}
+
+JetDate Field::toDate() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        const int type = sqlite3_column_type(f->stmt, index_);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return JetDate(sqlite3_column_double(f->stmt, index_));
+        return detail::columnValue(f->stmt, index_, ColKind::Date).toDate();
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toDate();
+}
+
+bool Field::toBool() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        const int type = sqlite3_column_type(f->stmt, index_);
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return sqlite3_column_double(f->stmt, index_) != 0.0;
+        return detail::columnValue(f->stmt, index_, ColKind::Bool).toBool();
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toBool();
+}
+
+QByteArray Field::toBinary() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (auto* f = Recordset::Impl::forwardRow(d, index_)) {
+        if (sqlite3_column_type(f->stmt, index_) == SQLITE_NULL)
+            return {};
+        const void* blob = sqlite3_column_blob(f->stmt, index_);
+        return QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(f->stmt, index_));
+    }
+    FIELD_KEYSET_OR_THROW(d)
+    return d->current(index_).toBinary();
+}
+
+QString Field::name() const
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (!d || !d->conn)
+        throw closedRecordset();
+    if (d->type == CursorType::ForwardOnly) {
+        if (unsigned(index_) >= unsigned(d->columnCount))
+            throw noSuchField(QString::number(index_));
+        return d->info->names[index_];
+    }
+    if (unsigned(index_) >= d->names.size())
+        throw noSuchField(QString::number(index_));
+    return d->names[std::size_t(index_)];
+}
+
+Field& Field::operator=(const Value& v)
+{
+    Recordset::Impl* d = rs_->d.get();
+    if (!d || !d->conn)
+        throw closedRecordset();
+    if (d->type != CursorType::Keyset)
+        throw notUpdatable(QStringLiteral("przypisanie wartości pola"));
+    d->set(index_, v);
+    return *this;
+}
+
+#undef FIELD_KEYSET_OR_THROW
+
+}  // namespace db

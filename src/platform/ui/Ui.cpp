@@ -1,0 +1,227 @@
+#include "platform/ui/Ui.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+
+Service* installed = nullptr;
+
+QtService& qtService()
+{
+    static QtService s;
+    return s;
+}
+
+std::vector<Answer> answersOf(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return {Answer::Ok};
+    case Buttons::OkCancel: return {Answer::Ok, Answer::Cancel};
+    case Buttons::YesNo: return {Answer::Yes, Answer::No};
+    case Buttons::YesNoCancel: return {Answer::Yes, Answer::No, Answer::Cancel};
+    case Buttons::AbortRetryIgnore: return {Answer::Abort, Answer::Retry, Answer::Ignore};
+    case Buttons::RetryCancel: return {Answer::Retry, Answer::Cancel};
+    }
+    return {Answer::Ok};
+}
+
+QMessageBox::StandardButton standardButton(Answer a)
+{
+    switch (a) {
+    case Answer::Ok: return QMessageBox::Ok;
+    case Answer::Cancel: return QMessageBox::Cancel;
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Abort: return QMessageBox::Abort;
+    case Answer::Retry: return QMessageBox::Retry;
+    case Answer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon messageIcon(Icon i)
+{
+    switch (i) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* dialogParent()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+std::size_t defaultIndex(const Message& m, const std::vector<Answer>& answers)
+{
+    return m.defaultButton >= 0 && std::size_t(m.defaultButton) < answers.size() ? std::size_t(m.defaultButton) : 0;
+}
+
+QString titleOrProgram(const QString& title)
+{
+    return title.isEmpty() ? programTitle() : title;
+}
+
+// The messages keep the CR LF of their two-line texts; a label wants a bare LF.
+QString forDisplay(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+}  // namespace
+
+Service& service()
+{
+    return installed ? *installed : qtService();
+}
+
+void setService(Service* s)
+{
+    installed = s;
+}
+
+QString programTitle()
+{
+    return QStringLiteral("Wintaro 4.0");
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton)
+{
+    Message m;
+    m.text = text;
+    m.title = title;
+    m.buttons = buttons;
+    m.icon = icon;
+    m.defaultButton = defaultButton;
+    return service().message(m);
+}
+
+std::unique_ptr<QMessageBox> QtService::makeBox(const Message& m, QWidget* parent)
+{
+    auto box = std::make_unique<QMessageBox>(parent);
+    box->setWindowTitle(titleOrProgram(m.title));
+    // Descriptions of errors may hold '<' and must not be taken for markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(forDisplay(m.text));
+    box->setIcon(messageIcon(m.icon));
+
+    const std::vector<Answer> answers = answersOf(m.buttons);
+    QMessageBox::StandardButtons set;
+    for (Answer a : answers)
+        set |= standardButton(a);
+    box->setStandardButtons(set);
+    box->setDefaultButton(standardButton(answers[defaultIndex(m, answers)]));
+    return box;
+}
+
+Answer QtService::answerFor(const Message& m, int result)
+{
+    const std::vector<Answer> answers = answersOf(m.buttons);
+    for (Answer a : answers)
+        if (result == standardButton(a))
+            return a;
+    // Closed without a button: the answer that commits to nothing.
+    for (Answer safe : {Answer::Cancel, Answer::No, Answer::Abort})
+        for (Answer a : answers)
+            if (a == safe)
+                return a;
+    return answers.front();
+}
+
+Answer QtService::message(const Message& m)
+{
+    const std::unique_ptr<QMessageBox> box = makeBox(m, dialogParent());
+    return answerFor(m, box->exec());
+}
+
+QString QtService::file(const FileDialog& d)
+{
+    QString start = d.directory;
+    if (!d.fileName.isEmpty())
+        start = start.isEmpty() ? d.fileName : start + u'/' + d.fileName;
+    switch (d.kind) {
+    case FileDialog::Kind::Open:
+        return QFileDialog::getOpenFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
+    case FileDialog::Kind::Save:
+        return QFileDialog::getSaveFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
+    case FileDialog::Kind::Folder:
+        return QFileDialog::getExistingDirectory(dialogParent(), titleOrProgram(d.caption), d.directory);
+    }
+    return {};
+}
+
+bool QtService::input(const QString& prompt, const QString& title, QString& value)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(dialogParent(), titleOrProgram(title), forDisplay(prompt),
+                                                 QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
+}
+
+void QtService::setBusy(bool busy)
+{
+    if (busy)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+Answer ScriptedService::message(const Message& m)
+{
+    messages.push_back(m);
+    if (!answers.empty()) {
+        const Answer a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    const std::vector<Answer> set = answersOf(m.buttons);
+    return set[defaultIndex(m, set)];
+}
+
+QString ScriptedService::file(const FileDialog& d)
+{
+    fileDialogs.push_back(d);
+    if (files.empty())
+        return {};
+    const QString f = files.front();
+    files.erase(files.begin());
+    return f;
+}
+
+bool ScriptedService::input(const QString& prompt, const QString& title, QString& value)
+{
+    (void)title;
+    inputPrompts.push_back(prompt);
+    if (inputs.empty())
+        return true;
+    const std::optional<QString> answer = inputs.front();
+    inputs.erase(inputs.begin());
+    if (!answer)
+        return false;
+    value = *answer;
+    return true;
+}
+
+void ScriptedService::setBusy(bool busy)
+{
+    busyDepth += busy ? 1 : -1;
+}
+
+}  // namespace ui

@@ -1,0 +1,142 @@
+#include "shell/MainCommands.h"
+
+#include "shell/frmMain.h"
+
+#include <QHash>
+
+namespace {
+
+// The commands of this subsystem that are built; the other windows are wired here as
+// they exist.
+void close(frmMain& m) { m.mnu_close_Click(); }
+void help(frmMain& m) { m.mnu_index_Click(); }
+void about(frmMain& m) { m.mnu_about_Click(); }
+void updateCheck(frmMain& m) { m.mnu_options_Click(); }
+void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
+void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
+
+constexpr CommandHandler NotBuilt = nullptr;
+
+std::vector<MainCommand> buildCommands()
+{
+    using S = Shown;
+    const QString none;
+    // control, procedure, caption, shortcut, menu, budget, closes, hidden, shown, runs, handler
+    std::vector<MainCommand> c = {
+        {"mnu_new", "Sub mnu_new_Click", QStringLiteral("&Nowy"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_new", NotBuilt},
+        {"mnu_open", "Sub mnu_open_Click", QStringLiteral("&Otwórz"), QStringLiteral("Ctrl+O"), "mnuBudzet", false, true, false, S::Child, "mnu_open", NotBuilt},
+        {"mnu_bills", "Sub mnu_bills_Click", QStringLiteral("&Uchwały"), QStringLiteral("Ctrl+U"), "mnuBudzet", true, false, false, S::Child, "mnu_bills", NotBuilt},
+        {"mnu_billWizard", "Sub mnu_billWizard_Click", QStringLiteral("Kreator nowej uchwały"), none, "mnuBudzet", true, false, false, S::Modal, "mnu_billWizard", NotBuilt},
+        {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
+        {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", NotBuilt},
+        {"mnu_credits", "Sub mnu_credits_Click", QStringLiteral("&Kredyty, pożyczki"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_credits", NotBuilt},
+        {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", NotBuilt},
+        {"mnu_Import", "Sub mnu_Import_Click", QStringLiteral("&Import z Wintaro 1.x"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_Import", NotBuilt},
+        {"mnu_close", "Sub mnu_close_Click", QStringLiteral("&Zakończ"), none, "mnuBudzet", false, false, false, S::Nothing, "mnu_close", &close},
+
+        {"mnu_fun", "Sub mnu_fun_Click", QStringLiteral("Działy"), none, "mnu_Class", false, false, false, S::Modal, "mnu_fun", NotBuilt},
+        {"mnu_subFun", "Sub mnu_subFun_Click", QStringLiteral("Rozdziały"), none, "mnu_Class", false, false, false, S::Modal, "mnu_subFun", NotBuilt},
+        {"mnu_par", "Sub mnu_par_Click", QStringLiteral("Paragrafy wydatków i dochodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par", NotBuilt},
+        {"mnu_parGroups", "Sub mnu_parGroups_Click", QStringLiteral("Grupy paragrafów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parGroups", NotBuilt},
+        {"mnu_parToGroups", "Sub mnu_parToGroups_Click", QStringLiteral("Przyporządkowanie paragrafów do grup"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parToGroups", NotBuilt},
+        {"mnu_par2", "Sub mnu_par2_Click", QStringLiteral("Paragrafy przychodów i rozchodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par2", NotBuilt},
+
+        {"mnu_tasks", "Sub mnu_tasks_Click", QStringLiteral("Zadania"), none, "mnu_dictionaries", true, false, false, S::Modal, "mnu_tasks", NotBuilt},
+        {"mnu_units", "Sub mnu_units_Click", QStringLiteral("Jednostki podlegające"), none, "mnu_dictionaries", false, false, false, S::Modal, "mnu_units", NotBuilt},
+
+        {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", NotBuilt},
+        {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
+        {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
+        {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", NotBuilt},
+        {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", NotBuilt},
+        {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", NotBuilt},
+        {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", NotBuilt},
+        {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
+
+        {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", NotBuilt},
+        {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", NotBuilt},
+        {"mnu_databasePath", "Sub mnu_databasePath_Click", QStringLiteral("Ścieżka bazy danych"), none, "mnu_database", false, false, false, S::Modal, "mnu_databasePath", NotBuilt},
+        {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", NotBuilt},
+        {"mnu_backup", "Sub mnu_backup_Click", QStringLiteral("Tworzenie kopii zapasowej"), none, "mnu_database", false, false, false, S::Nothing, "mnu_backup", NotBuilt},
+        {"mnu_restore", "Sub mnu_restore_Click", QStringLiteral("Odtwarzanie danych z kopii"), none, "mnu_database", false, false, false, S::Nothing, "mnu_restore", NotBuilt},
+        {"mnu_columnsettings", "Sub mnu_columnsettings_Click", QStringLiteral("Kolumny i marginesy raportów"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_columnsettings", NotBuilt},
+        {"mnu_formats", "Sub mnu_formats_Click", QStringLiteral("Formaty liczb na raportach"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_formats", NotBuilt},
+        {"mnu_ReportColors", "Sub mnu_ReportColors_Click", QStringLiteral("Kolory sekcji"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_ReportColors", NotBuilt},
+
+        {"mnu_options", "Sub mnu_options_Click", QStringLiteral("Sprawdź czy na serwerze znajduje sie nowsza wersja oprogramowania"), none, "mnu_refreshkit", false, false, false, S::Nothing, "mnu_options", &updateCheck},
+        {"mnu_changeSettings", "Sub mnu_changeSettings_Click", QStringLiteral("Opcje"), none, "mnu_refreshkit", false, false, false, S::Modal, "mnu_changeSettings", &updateOptions},
+        {"mnu_versinoHistory", "Sub mnu_versinoHistory_Click", QStringLiteral("Historia wersji"), none, "mnu_refreshkit", false, false, false, S::Modal, "mnu_versinoHistory", &versionHistory},
+
+        {"mnu_index", "Sub mnu_index_Click", QStringLiteral("Spis treści"), none, "mnu_help", false, false, false, S::OutsideProgram, "mnu_index", &help},
+        {"mnu_about", "Sub mnu_about_Click", QStringLiteral("O programie"), none, "mnu_help", false, false, false, S::Nothing, "mnu_about", &about},
+
+        {"cmdOpen", "Sub cmdOpen_Click", QStringLiteral("&Otwórz"), none, nullptr, false, false, false, S::Child, "mnu_open", nullptr, 0, 1215},
+        {"cmdBills", "Sub cmdBills_Click", QStringLiteral("&Uchwały"), none, nullptr, true, false, false, S::Child, "cmdBills", NotBuilt, 1215, 1215},
+        {"cmdPlIncomes", "Sub cmdPlIncomes_Click", QStringLiteral("Plan dochodów"), none, nullptr, true, false, false, S::Child, "mnu_incomes", nullptr, 2430, 1275},
+        {"cmdplOutlays", "Sub cmdplOutlays_Click", QStringLiteral("Plan wydatków"), none, nullptr, true, false, false, S::Child, "mnu_outlays", nullptr, 3705, 1275},
+        {"cmdSpIncomes", "Sub cmdSpIncomes_Click", QStringLiteral("Wykonanie dochodów"), none, nullptr, true, false, false, S::Child, "mnu_incomesReal", nullptr, 4980, 1815},
+        {"cmdSpOutlays", "Sub cmdSpOutlays_Click", QStringLiteral("Wykonanie wydatków"), none, nullptr, true, false, false, S::Child, "mnu_outlaysReal", nullptr, 6795, 1815},
+        {"cmdHelp", "Sub cmdHelp_Click", QStringLiteral("Pomoc"), none, nullptr, false, false, false, S::OutsideProgram, "mnu_index", nullptr, 8610, 1215},
+    };
+    return c;
+}
+
+}  // namespace
+
+const std::vector<MainMenu>& mainMenus()
+{
+    static const std::vector<MainMenu> menus = {
+        {"mnuBudzet", QStringLiteral("&Budżet"), nullptr},
+        {"mnu_Class", QStringLiteral("&Klasyfikacja budżetowa"), nullptr},
+        {"mnu_dictionaries", QStringLiteral("Słowniki"), nullptr},
+        {"mnu_reports", QStringLiteral("Raporty"), nullptr},
+        {"mnu_customizedReports", QStringLiteral("Raporty niestandardowe"), "mnu_reports", true},
+        {"mnu_settings", QStringLiteral("Ustawienia"), nullptr},
+        {"mnu_database", QStringLiteral("Baza danych"), "mnu_settings"},
+        {"mnu_setReport", QStringLiteral("Raporty"), "mnu_settings"},
+        {"mnu_refreshkit", QStringLiteral("Aktualizacje"), nullptr},
+        {"mnu_help", QStringLiteral("Pomoc"), nullptr},
+    };
+    return menus;
+}
+
+const std::vector<MainCommand>& mainCommands()
+{
+    static const std::vector<MainCommand> commands = buildCommands();
+    return commands;
+}
+
+const MainCommand* findCommand(const QString& control)
+{
+    static const QHash<QString, const MainCommand*> index = [] {
+        QHash<QString, const MainCommand*> h;
+        for (const MainCommand& c : mainCommands())
+            h.insert(QString::fromLatin1(c.control), &c);
+        return h;
+    }();
+    return index.value(control, nullptr);
+}
+
+const MainMenu* findMenu(const QString& name)
+{
+    for (const MainMenu& m : mainMenus())
+        if (name == QLatin1String(m.name))
+            return &m;
+    return nullptr;
+}
+
+const MainCommand& target(const MainCommand& c)
+{
+    const MainCommand* t = findCommand(QString::fromLatin1(c.runs));
+    return t ? *t : c;
+}
+
+bool isBuilt(const MainCommand& c)
+{
+    return target(c).handler != nullptr;
+}
+
+bool commandEnabled(const MainCommand& c, bool budgetCommandsOn)
+{
+    return isBuilt(c) && !c.hidden && (!c.needsBudget || budgetCommandsOn);
+}

@@ -1,0 +1,263 @@
+#include "shell/UpdateLink.h"
+
+#include "library/AppState.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+#include "shell/ProgramVersion.h"
+#include "shell/WaitPanel.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+const QString CannotOpenAtStartup = QStringLiteral("Nie można otworzyć bazy aktualizacyjnej.");
+const QString CannotOpenForCommand = QStringLiteral(
+    "Nie można otworzyć bazy aktualizacji ponieważ jest ona niedostępna lub otworzona w trybie wyłączności przez "
+    "innego użytkownika");
+
+}  // namespace
+
+UpdateLink::UpdateLink(const AppState& app, Factory factory) : app_(app), factory_(std::move(factory))
+{
+    if (!factory_)
+        factory_ = [] { return new FolderRefreshKit; };
+    startProgram = &UpdateLink::startDetached;
+}
+
+UpdateLink::~UpdateLink()
+{
+    if (appX)
+        delete appX.data();
+}
+
+QString UpdateLink::updateDatabasePath(const QString& dataFilePath)
+{
+    QString folder = dataFilePath.left(dataFilePath.lastIndexOf(u'/') + 1);
+    // A bare file name has no folder; the update database is then beside it, never in
+    // the root folder.
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + QStringLiteral("update");
+}
+
+void UpdateLink::startDetached(const QString& commandLine)
+{
+    // Split here and started without a shell, so that the text is never interpreted.
+    QStringList args = QProcess::splitCommand(commandLine);
+    if (args.isEmpty())
+        return;
+    const QString program = args.takeFirst();
+    QProcess::startDetached(program, args);
+}
+
+refreshKit* UpdateLink::create(bool mainWindowEvents)
+{
+    release();
+    appX = factory_();
+    connect(appX, &refreshKit::restartApp, this, &UpdateLink::appX_restartApp);
+    if (mainWindowEvents) {
+        connect(appX, &refreshKit::destroyObject, this, &UpdateLink::appX_destroyObject);
+        connect(appX, &refreshKit::sendMessage, this, &UpdateLink::appX_sendMessage);
+    }
+    return appX;
+}
+
+void UpdateLink::release()
+{
+    if (!appX)
+        return;
+    refreshKit* kit = appX;
+    appX = nullptr;
+    kit->disconnect(this);
+    // The component may still be inside the call that raised the event.
+    kit->deleteLater();
+}
+
+void UpdateLink::prepare(bool withProgramFolder)
+{
+    if (withProgramFolder)
+        appX->setProgramFolder(app_.programFolder);
+    appX->setUpdateDatabasePath(updateDatabasePath(app_.databasePaths[0]));
+}
+
+bool UpdateLink::checkUpdateDatabase(const std::function<void(const QString&)>& status)
+{
+    errortrap::Procedure proc("frmSplash.frm", "Sub checkUpdateDatabase");
+    proc.run([&] {
+        bool opened = false;
+        proc.step(10, [&] { create(false); });
+        if (!appX)
+            return;
+        proc.step(20, [&] { prepare(true); });
+        proc.step(30, [&] { opened = appX->openUpdateDatabase(); });
+        if (!opened) {
+            proc.step(40, [&] {
+                if (status)
+                    status(CannotOpenAtStartup);
+                release();
+            });
+            return;
+        }
+        proc.step(50, [&] { appX->setProgramVersion(programVersion::number()); });
+        proc.step(60, [&] {
+            if (appX)
+                appX->updateFromDatabase();
+        });
+        proc.step(70, [&] { release(); });
+    });
+    release();
+    return !restarting;
+}
+
+void UpdateLink::startMainCheck()
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub checkVersion");
+    proc.run([&] {
+        bool opened = false;
+        proc.quietStep(10, [&] { create(true); });
+        if (!appX)
+            return;
+        proc.quietStep(20, [&] { prepare(true); });
+        proc.quietStep(30, [&] { opened = appX->openUpdateDatabase(); });
+        if (!opened) {
+            release();
+            return;
+        }
+        proc.quietStep(40, [&] {
+            if (waitPanel) {
+                waitPanel->setMode(QStringLiteral("update"));
+                waitPanel->show();
+                messageLabel = [panel = waitPanel](const QString& text) { panel->setText(text); };
+            }
+        });
+        proc.quietStep(50, [&] { appX->setProgramVersion(programVersion::number()); });
+        proc.quietStep(60, [&] { appX->startVersionCheck(); });
+    });
+}
+
+void UpdateLink::waitWhileHeld(int sleepMs)
+{
+    while (isHeld()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!isHeld())
+            break;
+        QThread::msleep(sleepMs);
+    }
+}
+
+void UpdateLink::appX_destroyObject()
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub appX_destroyObject");
+    proc.run([&] {
+        proc.quietStep(10, [&] {
+            if (waitPanel)
+                waitPanel->unload();
+        });
+        proc.quietStep(20, [&] { release(); });
+    });
+}
+
+void UpdateLink::appX_restartApp(const QString& LoaderPar)
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub appX_restartApp");
+    proc.run([&] {
+        restarting = true;
+        proc.quietStep(10, [&] {
+            if (closeWindows)
+                closeWindows();
+        });
+        proc.quietStep(20, [&] { release(); });
+        proc.quietStep(30, [&] {
+            if (startProgram)
+                startProgram(LoaderPar);
+        });
+    });
+}
+
+void UpdateLink::appX_sendMessage(const QString& sMessage, qint16)
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub appX_sendMessage");
+    proc.run([&] {
+        proc.quietStep(10, [&] {
+            if (messageLabel)
+                messageLabel(sMessage);
+        });
+    });
+}
+
+void UpdateLink::mnu_options_Click()
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub mnu_options_Click");
+    proc.run([&] {
+        bool opened = false;
+        {
+            ui::BusyPointer busy;
+            proc.quietStep(10, [&] {
+                if (setMenuEnabled)
+                    setMenuEnabled(false);
+            });
+            proc.quietStep(20, [&] { create(true); });
+            if (appX) {
+                proc.quietStep(30, [&] { prepare(true); });
+                proc.quietStep(40, [&] { opened = appX->openUpdateDatabase(); });
+            }
+            if (opened) {
+                proc.quietStep(50, [&] { appX->setProgramVersion(programVersion::number()); });
+                proc.quietStep(60, [&] { appX->checkServerVersion(); });
+                if (!isHeld()) {
+                    if (!restarting && setMenuEnabled)
+                        setMenuEnabled(true);
+                    return;
+                }
+                proc.quietStep(70, [&] {
+                    QVariant value;
+                    appX->runUpdate(value);
+                });
+            } else {
+                // Nothing would ever release a component that could not open its database.
+                release();
+            }
+        }
+        waitWhileHeld(25);
+        if (!restarting && setMenuEnabled)
+            setMenuEnabled(true);
+    });
+}
+
+void UpdateLink::mnu_changeSettings_Click()
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub mnu_changeSettings_Click");
+    proc.run([&] {
+        bool opened = false;
+        proc.quietStep(10, [&] { create(false); });
+        if (!appX)
+            return;
+        proc.quietStep(20, [&] { appX->setUpdateDatabasePath(updateDatabasePath(app_.databasePaths[0])); });
+        proc.quietStep(30, [&] { opened = appX->openUpdateDatabase(); });
+        if (!opened)
+            ui::msgBox(CannotOpenForCommand);
+        else
+            proc.quietStep(40, [&] { appX->showOptions(); });
+        release();
+    });
+}
+
+void UpdateLink::mnu_versinoHistory_Click()
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub mnu_versinoHistory_Click");
+    proc.run([&] {
+        bool opened = false;
+        proc.quietStep(10, [&] { create(false); });
+        if (!appX)
+            return;
+        proc.quietStep(20, [&] { prepare(true); });
+        proc.quietStep(30, [&] { opened = appX->openUpdateDatabase(); });
+        if (!opened)
+            ui::msgBox(CannotOpenForCommand);
+        else
+            proc.quietStep(40, [&] { appX->showVersionHistory(); });
+        release();
+    });
+}

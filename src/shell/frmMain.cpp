@@ -1,0 +1,297 @@
+#include "shell/frmMain.h"
+
+#include "library/AppState.h"
+#include "library/BudgetWindows.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+#include "shell/ClosingWork.h"
+#include "shell/MainCommands.h"
+#include "shell/ReportSettingsLoader.h"
+#include "shell/Twips.h"
+#include "shell/frmFakeMenuForm.h"
+#include "shell/frmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+const QString CannotCloseWhileUpdating =
+    QStringLiteral("Nie można zamknąć programu dopóki jest uruchomiony moduł aktualizacyjny");
+
+QIcon toolbarIcon(const QString& control)
+{
+    QStyle* s = QApplication::style();
+    if (control == u"cmdOpen")
+        return s->standardIcon(QStyle::SP_DialogOpenButton);
+    if (control == u"cmdBills")
+        return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    if (control == u"cmdPlIncomes" || control == u"cmdplOutlays")
+        return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    if (control == u"cmdSpIncomes" || control == u"cmdSpOutlays")
+        return s->standardIcon(QStyle::SP_FileDialogInfoView);
+    return s->standardIcon(QStyle::SP_DialogHelpButton);
+}
+
+}  // namespace
+
+frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      mdi_(new QMdiArea(this)),
+      waitPanel_(mdi_),
+      updateLink_(app, std::move(updateFactory))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(Title);
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setBackground(QColor(52, 86, 124));
+    setCentralWidget(mdi_);
+    buildMenus();
+    buildToolbar();
+    refreshCommandStates();
+
+    updateLink_.waitPanel = &waitPanel_;
+    updateLink_.setMenuEnabled = [this](bool enabled) { setRefreshKitEnabled(enabled); };
+    updateLink_.closeWindows = [this] {
+        ::closeAllwindows(mdi_);
+        waitPanel_.unload();
+        close();
+    };
+
+    app_.windows.closeAllwindows = [this] { closeAllwindows(); };
+    app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
+}
+
+frmMain::~frmMain()
+{
+    app_.windows.closeAllwindows = nullptr;
+    app_.windows.setMenu = nullptr;
+}
+
+QString frmMain::captionFor(const QString& budgetName)
+{
+    return budgetName.isEmpty() ? Title : Title + QStringLiteral(", - ") + budgetName;
+}
+
+void frmMain::buildMenus()
+{
+    for (const MainMenu& m : mainMenus()) {
+        QMenu* parentMenu = m.parent ? menus_.value(QString::fromLatin1(m.parent)) : nullptr;
+        QMenu* created = parentMenu ? new QMenu(m.caption, parentMenu) : menuBar()->addMenu(m.caption);
+        created->setObjectName(QString::fromLatin1(m.name));
+        created->menuAction()->setObjectName(QString::fromLatin1(m.name));
+        menus_.insert(QString::fromLatin1(m.name), created);
+    }
+    // Items in the table's order; a submenu takes its place among its parent's items at
+    // its first item.
+    QHash<QString, bool> placed;
+    for (const MainCommand& c : mainCommands()) {
+        if (!c.menu)
+            continue;
+        const QString menuName = QString::fromLatin1(c.menu);
+        QMenu* into = menus_.value(menuName);
+        const MainMenu* m = findMenu(menuName);
+        if (m && m->parent && !placed.value(menuName)) {
+            QMenu* parentMenu = menus_.value(QString::fromLatin1(m->parent));
+            parentMenu->addMenu(into);
+            into->menuAction()->setVisible(!m->hidden);
+            placed.insert(menuName, true);
+        }
+        QAction* a = into->addAction(c.caption);
+        a->setObjectName(QString::fromLatin1(c.control));
+        if (!c.shortcut.isEmpty())
+            a->setShortcut(QKeySequence(c.shortcut));
+        a->setVisible(!c.hidden);
+        const QString control = QString::fromLatin1(c.control);
+        connect(a, &QAction::triggered, this, [this, control] { runCommand(control); });
+        controls_.insert(control, a);
+    }
+}
+
+void frmMain::buildToolbar()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Picture1"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    toolbar_->setFixedHeight(twips(795));
+    toolbar_->setStyleSheet(QStringLiteral(
+        "QToolBar { background: rgb(145, 172, 32); border: 0px; spacing: 0px; padding: 0px; }"
+        "QToolButton { color: white; background: rgb(145, 172, 32); border: 0px; }"
+        "QToolButton:hover { background: rgb(83, 99, 18); }"
+        "QToolButton:disabled { color: rgb(200, 210, 160); }"));
+    addToolBar(Qt::TopToolBarArea, toolbar_);
+    for (const MainCommand& c : mainCommands()) {
+        if (c.menu)
+            continue;
+        const QString control = QString::fromLatin1(c.control);
+        auto* a = new QAction(toolbarIcon(control), c.caption, this);
+        a->setObjectName(control);
+        connect(a, &QAction::triggered, this, [this, control] { runCommand(control); });
+        auto* b = new QToolButton(toolbar_);
+        b->setObjectName(control);
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFixedSize(twips(c.toolbarWidth), twips(735));
+        toolbar_->addWidget(b);
+        controls_.insert(control, a);
+    }
+}
+
+void frmMain::refreshCommandStates()
+{
+    for (const MainCommand& c : mainCommands())
+        if (QAction* a = control(QString::fromLatin1(c.control)))
+            a->setEnabled(commandEnabled(c, budgetCommandsOn_));
+}
+
+void frmMain::setMenu(bool enabled)
+{
+    ::setMenu([this](const QString& name) -> QObject* { return control(name); }, enabled);
+    budgetCommandsOn_ = enabled;
+    // The commands whose windows are not there yet stay off.
+    for (const MainCommand& c : mainCommands())
+        if (!isBuilt(c))
+            if (QAction* a = control(QString::fromLatin1(c.control)))
+                a->setEnabled(false);
+}
+
+void frmMain::closeAllwindows()
+{
+    ::closeAllwindows(mdi_);
+}
+
+void frmMain::loadSettings()
+{
+    ReportSettingsLoader::loadSettings(app_);
+}
+
+void frmMain::setRefreshKitEnabled(bool enabled)
+{
+    if (QMenu* m = menu(QStringLiteral("mnu_refreshkit")))
+        m->menuAction()->setEnabled(enabled);
+}
+
+bool frmMain::updateRunning() const
+{
+    QMenu* m = menu(QStringLiteral("mnu_refreshkit"));
+    return m && !m->menuAction()->isEnabled();
+}
+
+void frmMain::runCommand(const QString& name)
+{
+    const MainCommand* c = findCommand(name);
+    QAction* a = control(name);
+    if (!c || !a || !a->isEnabled() || !a->isVisible())
+        return;
+    const MainCommand& t = target(*c);
+    if (!t.handler)
+        return;
+    errortrap::Procedure proc("frmMain.frm", t.procedure);
+    proc.run([&] {
+        if (t.closesAll)
+            proc.step(10, [&] { closeAllwindows(); });
+        proc.step(20, [&] { t.handler(*this); });
+    });
+}
+
+void frmMain::MDIForm_Load()
+{
+    errortrap::Procedure proc("frmMain.frm", "Sub MDIForm_Load");
+    proc.run([&] {
+        proc.step(30, [&] { holder_ = std::make_unique<frmFakeMenuForm>(); });
+        proc.step(50, [&] { setMenu(false); });
+        proc.step(60, [&] {
+            showMaximized();
+            QApplication::processEvents();
+        });
+        proc.quietStep(70, [&] {
+            setRefreshKitEnabled(false);
+            updateLink_.startMainCheck();
+        });
+        updateLink_.waitWhileHeld(20);
+        proc.step(90, [&] {
+            updateLink_.messageLabel = nullptr;
+            if (!restarting()) {
+                waitPanel_.unload();
+                setRefreshKitEnabled(true);
+            }
+        });
+    });
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    if (unloaded_) {
+        e->accept();
+        return;
+    }
+    if (!restarting() && updateRunning()) {
+        ui::msgBox(CannotCloseWhileUpdating);
+        e->ignore();
+        return;
+    }
+    MDIForm_Unload();
+    e->accept();
+}
+
+void frmMain::MDIForm_Unload()
+{
+    unloaded_ = true;
+    // The update component's restart has already closed every window.
+    if (!restarting()) {
+        holder_.reset();
+        ClosingWork work(app_, &waitPanel_);
+        work.processEvents = [] { QApplication::processEvents(); };
+        work.run();
+        ::closeAllwindows(mdi_);
+        waitPanel_.unload();
+        QApplication::processEvents();
+    }
+    emit unloaded();
+}
+
+void frmMain::mnu_close_Click()
+{
+    close();
+}
+
+void frmMain::mnu_index_Click()
+{
+    // The desktop's viewer for the file's type, started without a shell; a missing file
+    // is the viewer's to report.
+    QDesktopServices::openUrl(QUrl::fromLocalFile(app_.helpFile));
+}
+
+void frmMain::mnu_about_Click()
+{
+    auto* about = new frmSplash(app_, {});
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->showAbout();
+}
+
+void frmMain::mnu_options_Click()
+{
+    updateLink_.mnu_options_Click();
+}
+
+void frmMain::mnu_changeSettings_Click()
+{
+    updateLink_.mnu_changeSettings_Click();
+}
+
+void frmMain::mnu_versinoHistory_Click()
+{
+    updateLink_.mnu_versinoHistory_Click();
+}

@@ -1,0 +1,237 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+#include "DbFixture.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace db;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const char* const Schema =
+    "CREATE TABLE entries (ent_id INTEGER PRIMARY KEY AUTOINCREMENT, ent_value CURRENCY NOT NULL DEFAULT 0,"
+    " ent_date DATETIME, ent_outlay BIT NOT NULL DEFAULT 0, ent_name VARCHAR(50) COLLATE POLISH,"
+    " ent_memo LONGTEXT COLLATE POLISH, ent_coef DOUBLE);"
+    "CREATE TABLE properties (prop_id INTEGER, prop_name VARCHAR(50) COLLATE POLISH,"
+    " prop_value VARCHAR(255) COLLATE POLISH);"
+    "INSERT INTO properties VALUES (1, 'CompactInterval', '20');"
+    "INSERT INTO properties VALUES (2, 'NumberOfRunsSinceLastCompact', '3');"
+    "INSERT INTO properties VALUES (NULL, 'DatabaseVersion', '0');"
+    "CREATE TABLE userformats (frt_id INTEGER PRIMARY KEY AUTOINCREMENT, frt_name VARCHAR(50) COLLATE POLISH NOT NULL,"
+    " frt_isDefault BIT NOT NULL DEFAULT 0, frt_Format VARCHAR(50) COLLATE POLISH);";
+
+template <class F>
+int errorNumber(F&& f)
+{
+    try {
+        f();
+    } catch (const DbError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+class RecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override { c.openFile(makeDatabase(env.path(u"data.dat"_s), Schema)); }
+    TestEnv env;
+    Connection c;
+};
+
+}  // namespace
+
+TEST_F(RecordsetTest, ForwardOnlyReadsAmountsDatesFlagsAndNulls)
+{
+    const JetDate noon(JetDate::fromIso(u"2004-03-01").days() + 0.5);
+    c.execute(u"INSERT INTO entries (ent_value, ent_date, ent_outlay, ent_name, ent_memo) VALUES (?, ?, ?, ?, ?)"_s,
+              {Currency::fromUnits(-1234567), noon, true, u"Łódź"_s, nullptr});
+    c.execute(u"INSERT INTO entries (ent_name) VALUES (?)"_s, {u"drugi"_s});
+
+    Recordset rs = c.openRecordset(u"SELECT * FROM entries ORDER BY ent_id"_s);
+    Field value = rs.field(u"ENT_VALUE"_s), date = rs["ent_date"], outlay = rs["Ent_Outlay"], name = rs["ent_name"],
+          memo = rs["ent_memo"];
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(value.value().type(), Value::Type::Currency);
+    EXPECT_EQ(value.toCurrency(), Currency::fromUnits(-1234567));
+    EXPECT_DOUBLE_EQ(value.toDouble(), -123.4567);
+    EXPECT_EQ(value.toString(), u"-123.4567"_s);
+    EXPECT_EQ(date.value().type(), Value::Type::Date);
+    EXPECT_EQ(date.toDate(), noon);
+    EXPECT_EQ(date.toDate().toDateTime(), QDateTime(QDate(2004, 3, 1), QTime(12, 0)));
+    EXPECT_EQ(outlay.value(), Value(true));
+    EXPECT_EQ(outlay.toLong(), -1);
+    EXPECT_EQ(name.toString(), u"Łódź"_s);
+    EXPECT_TRUE(memo.isNull());
+    EXPECT_TRUE(memo.value().isNull());
+    EXPECT_EQ(memo.toString(), QString());
+
+    rs.moveNext();
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(value.toCurrency(), Currency());  // the column's default
+    EXPECT_FALSE(outlay.toBool());
+    EXPECT_TRUE(date.isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(errorNumber([&] { name.toString(); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs.moveNext(); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs.field(u"no_such_column"_s); }), err::NoSuchField);
+
+    rs.moveFirst();
+    EXPECT_EQ(name.toString(), u"Łódź"_s);
+    // Flags are stored as -1, never 1.
+    EXPECT_EQ(c.scalar(u"SELECT ent_outlay + 0 FROM entries WHERE ent_name = ?"_s, {u"Łódź"_s}).toLong(), -1);
+}
+
+TEST_F(RecordsetTest, ExpressionsOverAmountsReadAsAmounts)
+{
+    for (std::int64_t units : {125000, -5, 1})
+        c.execute(u"INSERT INTO entries (ent_value) VALUES (?)"_s, {Currency::fromUnits(units)});
+    Recordset rs = c.openRecordset(u"SELECT Sum(ent_value) AS total, Max(ent_value) AS top FROM entries"_s);
+    EXPECT_EQ(rs["total"].toCurrency(), Currency::fromUnits(124996));
+    EXPECT_EQ(rs["top"].toCurrency(), Currency::fromZloty(12) + Currency::fromUnits(5000));
+    EXPECT_EQ(c.scalar(u"SELECT ent_value FROM entries WHERE ent_value < ?"_s, {Currency()}).toCurrency(),
+              Currency::fromUnits(-5));
+}
+
+TEST_F(RecordsetTest, SameQueryOpenTwiceAtOnceReadsIndependently)
+{
+    for (int i = 1; i <= 3; ++i)
+        c.execute(u"INSERT INTO entries (ent_name) VALUES (?)"_s, {QString::number(i)});
+    const QString sql = u"SELECT ent_name FROM entries WHERE ent_id >= ? ORDER BY ent_id"_s;
+    QStringList pairs;
+    for (Recordset outer = c.openRecordset(sql, CursorType::ForwardOnly, {1}); !outer.eof(); outer.moveNext()) {
+        for (Recordset inner = c.openRecordset(sql, CursorType::ForwardOnly, {outer["ent_name"].toLong()}); !inner.eof();
+             inner.moveNext())
+            pairs << outer["ent_name"].toString() + inner["ent_name"].toString();
+    }
+    EXPECT_EQ(pairs, (QStringList{u"11"_s, u"12"_s, u"13"_s, u"22"_s, u"23"_s, u"33"_s}));
+}
+
+TEST_F(RecordsetTest, RecordsetOutlivingItsConnectionIsClosed)
+{
+    c.execute(u"INSERT INTO entries (ent_name) VALUES ('a')"_s);
+    Recordset rs = c.openRecordset(u"SELECT ent_name FROM entries"_s);
+    Field name = rs["ent_name"];
+    c.close();
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_THROW(name.toString(), DbError);
+}
+
+TEST_F(RecordsetTest, AddNewReadsBackTheAutoNumberAndTheDefaults)
+{
+    Recordset rs = c.openRecordset(u"select * from userformats"_s, CursorType::Keyset);
+    EXPECT_TRUE(rs.eof());
+    rs.addNew();
+    rs["frt_name"] = u"Standardowy"_s;
+    rs["frt_Format"] = u"# ### ##0.00;- # ### ##0.00;0.00"_s;
+    rs["frt_isDefault"] = true;
+    rs.update();
+    EXPECT_EQ(rs["frt_id"].toLong(), 1);
+    EXPECT_EQ(c.lastInsertId(), 1);
+    rs.addNew();
+    rs["frt_name"] = u"Bez groszy"_s;
+    rs.update();
+    EXPECT_EQ(rs["frt_id"].toLong(), 2);
+    EXPECT_EQ(rs["frt_isDefault"].value(), Value(false));
+    EXPECT_TRUE(rs["frt_Format"].isNull());
+    EXPECT_EQ(rs.recordCount(), 2);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+
+    EXPECT_EQ(c.scalar(u"SELECT frt_name FROM userformats WHERE frt_isDefault = -1"_s).toString(), u"Standardowy"_s);
+}
+
+TEST_F(RecordsetTest, RequiredFieldLeftEmptyFailsAndCanBeCancelled)
+{
+    Recordset rs = c.openRecordset(u"select * from userformats"_s, CursorType::Keyset);
+    rs.addNew();
+    rs["frt_Format"] = u"0"_s;
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), err::Required);
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(c.scalar(u"SELECT count(*) FROM userformats"_s).toLong(), 0);
+    // A value the column cannot hold fails where it is assigned.
+    Recordset entries = c.openRecordset(u"select * from entries"_s, CursorType::Keyset);
+    entries.addNew();
+    EXPECT_EQ(errorNumber([&] { entries["ent_value"] = u"dużo"_s; }), err::TypeMismatch);
+    entries["ent_value"] = 12.5;  // a number given in zł
+    entries.update();
+    EXPECT_EQ(entries["ent_value"].toCurrency(), Currency::fromUnits(125000));
+}
+
+TEST_F(RecordsetTest, FindMovesToTheMatchingRowAndEditsIt)
+{
+    Recordset rs = c.openRecordset(u"select * from properties"_s, CursorType::Keyset);
+    EXPECT_EQ(rs.recordCount(), 3);
+    ASSERT_TRUE(rs.find(u"prop_name='DatabaseVersion'"_s));
+    EXPECT_EQ(rs["prop_value"].toString(), u"0"_s);
+    rs["prop_value"] = u"38"_s;
+    rs.update();
+    EXPECT_EQ(rs["prop_value"].toString(), u"38"_s);
+    // Find looks from the current row on, not back.
+    EXPECT_FALSE(rs.find(u"prop_id=1"_s));
+    EXPECT_TRUE(rs.eof());
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find(u"prop_id=2"_s));
+    EXPECT_EQ(rs["prop_name"].toString(), u"NumberOfRunsSinceLastCompact"_s);
+    EXPECT_EQ(c.scalar(u"SELECT prop_value FROM properties WHERE prop_name = ?"_s, {u"DatabaseVersion"_s}).toString(),
+              u"38"_s);
+}
+
+TEST_F(RecordsetTest, EditingThenMovingStoresTheRow)
+{
+    Recordset rs =
+        c.openRecordset(u"select * from properties where prop_name='NumberOfRunsSinceLastCompact'"_s, CursorType::Keyset);
+    ASSERT_EQ(rs.recordCount(), 1);
+    rs["prop_value"] = QString::number(rs["prop_value"].toLong() + 7);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(c.scalar(u"SELECT prop_value FROM properties WHERE prop_id = 2"_s).toString(), u"10"_s);
+}
+
+TEST_F(RecordsetTest, DeleteInALoopRemovesEveryRow)
+{
+    Recordset rs = c.openRecordset(u"select * from properties where prop_id is not null"_s, CursorType::Keyset);
+    int deleted = 0;
+    for (; !rs.eof(); rs.moveNext(), ++deleted)
+        rs.deleteCurrent();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(rs.recordCount(), 0);
+    EXPECT_EQ(c.scalar(u"SELECT count(*) FROM properties"_s).toLong(), 1);
+}
+
+TEST_F(RecordsetTest, KeysetNeedsOneBaseTable)
+{
+    for (const QString& sql : {u"select * from properties, userformats"_s, u"select count(*) from properties group by prop_name"_s,
+                               u"select distinct prop_name from properties"_s})
+        EXPECT_EQ(errorNumber([&] { c.openRecordset(sql, CursorType::Keyset); }), err::NotUpdatable) << sql.toStdString();
+    Recordset read = c.openRecordset(u"select * from properties"_s);
+    EXPECT_EQ(errorNumber([&] { read.addNew(); }), err::NotUpdatable);
+}
+
+// Amounts up to 10^10 zł over a million rows must sum exactly. The amounts are signed and
+// random so that every partial sum stays inside 64 bits; the reference is a 128-bit sum.
+TEST_F(RecordsetTest, SumOfAMillionAmountsIsExactToTheGrosz)
+{
+    constexpr int Rows = 1'000'000;
+    constexpr std::int64_t MaxUnits = 10'000'000'000LL * Currency::Scale;
+    std::mt19937_64 random(20040101);
+    std::uniform_int_distribution<std::int64_t> amount(-MaxUnits, MaxUnits);
+    __int128 expected = 0;
+    c.beginTrans();
+    for (int i = 0; i < Rows; ++i) {
+        const std::int64_t units = amount(random);
+        expected += units;
+        ASSERT_LE(expected, __int128(INT64_MAX));
+        ASSERT_GE(expected, __int128(INT64_MIN));
+        c.execute(u"INSERT INTO entries (ent_value) VALUES (?)"_s, {Currency::fromUnits(units)});
+    }
+    c.commitTrans();
+    Recordset rs = c.openRecordset(u"SELECT Sum(ent_value) AS total FROM entries"_s);
+    EXPECT_EQ(rs["total"].toCurrency().units(), std::int64_t(expected));
+}
