@@ -1,6 +1,6 @@
 // The open budget's entries in memory at the size of a large budget: loading 100,000
-// entries, the amounts after changes of every position as of one date, and storing
-// 10,000 new entries.
+// entries, the amounts after changes of every position as of one date, storing 10,000
+// new entries; and a dictionary look-up by symbol.
 
 #include "library/AppState.h"
 #include "library/BudArr.h"
@@ -140,8 +140,11 @@ void BM_valuesOfEveryPosition(benchmark::State& state)
 }
 BENCHMARK(BM_valuesOfEveryPosition)->Unit(benchmark::kMillisecond);
 
-// 10,000 entries of new positions in a new resolution, one call (one write) each.
-void BM_addItemToDatabase10000(benchmark::State& state)
+// Entries of new positions in a new resolution, one call each. In one transaction (as a
+// caller that stores many entries at once brings them), the figure is the routine's own
+// cost; with every call committed on its own (the entry editor's case) it is bounded by
+// the disk's flush of each commit, which the files need so that no stored entry is lost.
+void addNewPositions(benchmark::State& state, int calls, bool oneTransaction)
 {
     Budget& b = budget();
     updateBudArr(b.app, b.budgetId);
@@ -150,7 +153,9 @@ void BM_addItemToDatabase10000(benchmark::State& state)
         const JetDate date = JetDate::fromDate(QDate(2003, 12, 31));
         const std::int32_t bill = b.addBill(date);
         state.ResumeTiming();
-        for (int i = 0; i < 10000; ++i) {
+        if (oneTransaction)
+            b.app.dataConnection->beginTrans();
+        for (int i = 0; i < calls; ++i) {
             paragraphRecord par;
             par.par_id = b.parIds[std::size_t(i % Paragraphs)];
             subFunctionRecord sub;
@@ -161,10 +166,46 @@ void BM_addItemToDatabase10000(benchmark::State& state)
             if (id == 0)
                 state.SkipWithError("addItemToDatabase wrote nothing");
         }
+        if (oneTransaction)
+            b.app.dataConnection->commitTrans();
     }
+    state.counters["calls"] = calls;
     state.counters["entries_after"] = double(b.app.budArr.size());
 }
-BENCHMARK(BM_addItemToDatabase10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_addItemToDatabase10000(benchmark::State& state) { addNewPositions(state, 10000, true); }
+BENCHMARK(BM_addItemToDatabase10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_addItemToDatabase500Committed(benchmark::State& state) { addNewPositions(state, 500, false); }
+BENCHMARK(BM_addItemToDatabase500Committed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A look-up by symbol among dictionaries larger than the whole classification of a year
+// (some 2,000 paragraphs of both sides and 700 rozdziały).
+void BM_lookupBySymbol(benchmark::State& state)
+{
+    static AppState app;
+    static std::vector<QString> symbols;
+    if (symbols.empty()) {
+        for (int i = 0; i < 5000; ++i) {
+            paragraphRecord p;
+            p.par_id = i + 1;
+            p.par_symbol = QString::number(100 + i % 2500);
+            p.par_outlays = i >= 2500;
+            app.paragraphDict.append(p);
+            subFunctionRecord r;
+            r.sub_id = i + 1;
+            r.sub_symbol = QString::number(10000 + i);
+            app.subFunctionDict.append(r);
+            symbols.push_back(p.par_symbol);
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const QString& symbol = symbols[i++ % symbols.size()];
+        benchmark::DoNotOptimize(getPar(app, symbol, -1).par_id);
+    }
+}
+BENCHMARK(BM_lookupBySymbol)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

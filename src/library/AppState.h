@@ -89,5 +89,8 @@ struct AppState {
     std::int32_t sessionId = 0;
     bool tempSpentFilled = false;
 
-    QString klasPath() const { return programFolder + QStringLiteral("/klas.dat"); }
+    QString klasPath() const
+    {
+        return programFolder + (programFolder.endsWith(u'/') ? QString() : QStringLiteral("/")) + QStringLiteral("klas.dat");
+    }
 };

@@ -9,7 +9,6 @@
 #include <bit>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace {
 
@@ -70,17 +69,21 @@ std::uint64_t mix64(std::uint64_t x)
     return x;
 }
 
-struct ParKeyHash {
-    std::size_t operator()(const ParKey& k) const
-    {
-        return std::size_t(mix64((std::uint64_t(std::uint32_t(k.par)) << 32 | std::uint32_t(k.sub))
-                                 ^ (std::uint64_t(std::uint16_t(k.sufix)) * 0x9e3779b97f4a7c15ULL)));
-    }
-};
+// The database hands ids out in ascending order and the entries are loaded in that order:
+// sixteen consecutive ids share one run of slots (one cache line), and the runs are
+// scattered, so that dense ids never pile up into one long cluster.
+std::size_t idSlot(std::int32_t entId)
+{
+    const std::uint32_t id = std::uint32_t(entId);
+    return std::size_t(mix64(id >> 4) << 4) | (id & 15u);
+}
 
-struct MixHash {
-    std::size_t operator()(std::uint64_t k) const { return std::size_t(mix64(k)); }
-};
+std::uint64_t hashOf(std::uint64_t k) { return mix64(k); }
+std::uint64_t hashOf(const ParKey& k)
+{
+    return mix64((std::uint64_t(std::uint32_t(k.par)) << 32 | std::uint32_t(k.sub))
+                 ^ (std::uint64_t(std::uint16_t(k.sufix)) * 0x9e3779b97f4a7c15ULL));
+}
 
 bool addChecked(std::int64_t& sum, Wide delta)
 {
@@ -91,24 +94,88 @@ bool addChecked(std::int64_t& sum, Wide delta)
     return true;
 }
 
+// Sums by key in one flat table (open addressing, linear probing): a question costs one
+// memory access in the common case, where chained nodes would cost several.
+template <class Key>
+class SumTable {
+public:
+    explicit SumTable(std::size_t expected = 0) { slots_.resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected))); }
+
+    std::int64_t& at(const Key& key)
+    {
+        if (2 * (used_ + 1) > slots_.size())
+            grow();
+        Slot* s = probe(key);
+        if (!s->used) {
+            s->used = true;
+            s->key = key;
+            ++used_;
+        }
+        return s->sum;
+    }
+
+    std::int64_t value(const Key& key) const
+    {
+        const Slot& s = *probeIn(slots_, key);
+        return s.used ? s.sum : 0;
+    }
+
+private:
+    struct Slot {
+        Key key{};
+        bool used = false;
+        std::int64_t sum = 0;
+    };
+
+    // The key's slot, or the free slot where it belongs; the table is never full.
+    template <class Table>
+    static auto* probeIn(Table& table, const Key& key)
+    {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+            auto& s = table[i];
+            if (!s.used || s.key == key)
+                return &s;
+        }
+    }
+    Slot* probe(const Key& key) { return probeIn(slots_, key); }
+
+    void grow()
+    {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (const Slot& s : old) {
+            if (s.used) {
+                Slot* t = probe(s.key);
+                *t = s;
+            }
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+};
+
 }  // namespace
 
 // The sums of every position as of one date, in ten-thousandths.
 struct BudArr::Sums {
+    explicit Sums(JetDate asOf, std::size_t entries) : date(asOf), par(entries) {}
+
     JetDate date;
     // False once a sum left the 64-bit range: each query then scans, and reports the
     // overflow only when its own sum is out of range.
     bool exact = true;
-    std::unordered_map<std::uint64_t, std::int64_t, MixHash> fun;
-    std::unordered_map<std::uint64_t, std::int64_t, MixHash> sub;
-    std::unordered_map<ParKey, std::int64_t, ParKeyHash> par;
+    SumTable<std::uint64_t> fun;
+    SumTable<std::uint64_t> sub;
+    SumTable<ParKey> par;
     std::array<std::int64_t, 2> bud{0, 0};
 
     bool add(const budArrEntry& e, Wide amount)
     {
-        return addChecked(fun[sideKey(e.sub_function, e.ent_outlay)], amount)
-               && addChecked(sub[sideKey(e.ent_sub, e.ent_outlay)], amount)
-               && addChecked(par[ParKey{e.ent_par, e.ent_sub, e.ent_sufix}], amount)
+        return addChecked(fun.at(sideKey(e.sub_function, e.ent_outlay)), amount)
+               && addChecked(sub.at(sideKey(e.ent_sub, e.ent_outlay)), amount)
+               && addChecked(par.at(ParKey{e.ent_par, e.ent_sub, e.ent_sufix}), amount)
                && addChecked(bud[e.ent_outlay ? 1 : 0], amount);
     }
 };
@@ -142,7 +209,7 @@ const budArrEntry* BudArr::find(std::int32_t entId) const
     if (slots_.empty())
         return nullptr;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = mix64(std::uint32_t(entId)) & mask; slots_[i] != 0; i = (i + 1) & mask) {
+    for (std::size_t i = idSlot(entId) & mask; slots_[i] != 0; i = (i + 1) & mask) {
         const budArrEntry& e = entries_[slots_[i] - 1];
         if (e.ent_id == entId)
             return &e;
@@ -160,7 +227,7 @@ void BudArr::rehash(std::size_t capacity)
 void BudArr::indexInsert(std::uint32_t position)
 {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = mix64(std::uint32_t(entries_[position].ent_id)) & mask;
+    std::size_t i = idSlot(entries_[position].ent_id) & mask;
     while (slots_[i] != 0)
         i = (i + 1) & mask;
     slots_[i] = position + 1;
@@ -214,12 +281,10 @@ const BudArr::Sums* BudArr::sumsAsOf(JetDate toDate) const
 {
     if (sums_ && sums_->date == toDate)
         return sums_.get();
-    auto s = std::make_unique<Sums>();
-    s->date = toDate;
+    auto s = std::make_unique<Sums>(toDate, entries_.size());
     for (const budArrEntry& e : entries_) {
         if (e.bl_date <= toDate && !s->add(e, entryTotal(e))) {
-            s = std::make_unique<Sums>();
-            s->date = toDate;
+            s = std::make_unique<Sums>(toDate, 0);
             s->exact = false;
             break;
         }
@@ -259,8 +324,7 @@ Currency BudArr::funValue(std::int32_t funId, std::int16_t outlays, JetDate toDa
     const Sums* s = sumsAsOf(toDate);
     if (!s->exact)
         return scanValue(Key::Fun, funId, 0, outlays, toDate);
-    const auto it = s->fun.find(sideKey(funId, side == 1));
-    return Currency::fromUnits(it == s->fun.end() ? 0 : it->second);
+    return Currency::fromUnits(s->fun.value(sideKey(funId, side == 1)));
 }
 
 Currency BudArr::subFunValue(std::int32_t subId, std::int16_t outlays, JetDate toDate) const
@@ -271,8 +335,7 @@ Currency BudArr::subFunValue(std::int32_t subId, std::int16_t outlays, JetDate t
     const Sums* s = sumsAsOf(toDate);
     if (!s->exact)
         return scanValue(Key::SubFun, subId, 0, outlays, toDate);
-    const auto it = s->sub.find(sideKey(subId, side == 1));
-    return Currency::fromUnits(it == s->sub.end() ? 0 : it->second);
+    return Currency::fromUnits(s->sub.value(sideKey(subId, side == 1)));
 }
 
 Currency BudArr::parValue(std::int32_t parId, std::int16_t sufix, std::int32_t subId, JetDate toDate) const
@@ -280,8 +343,7 @@ Currency BudArr::parValue(std::int32_t parId, std::int16_t sufix, std::int32_t s
     const Sums* s = sumsAsOf(toDate);
     if (!s->exact)
         return scanValue(Key::Par, parId, subId, sufix, toDate);
-    const auto it = s->par.find(ParKey{parId, subId, sufix});
-    return Currency::fromUnits(it == s->par.end() ? 0 : it->second);
+    return Currency::fromUnits(s->par.value(ParKey{parId, subId, sufix}));
 }
 
 Currency BudArr::budValue(std::int16_t outlays, JetDate toDate) const

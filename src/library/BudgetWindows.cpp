@@ -40,11 +40,14 @@ bool isPermanentSubWindow(const QMdiSubWindow* s)
     return isPermanent(s) || (s->widget() && isPermanent(s->widget()));
 }
 
-// Popups, tool tips and the main window's own floating bars are not windows of the program.
+// The program names each of its windows as its form is named; Qt's own helper windows
+// (the MDI area's controls, popups, tool tips) have no name or one of Qt's, and the main
+// window's floating bars are part of it.
 bool isProgramWindow(const QWidget* w)
 {
-    if (!w->isWindow() || qobject_cast<const QMenu*>(w) || qobject_cast<const QToolBar*>(w)
-        || qobject_cast<const QDockWidget*>(w))
+    const QString name = w->objectName();
+    if (!w->isWindow() || name.isEmpty() || name.startsWith(u"qt_") || qobject_cast<const QMenu*>(w)
+        || qobject_cast<const QToolBar*>(w) || qobject_cast<const QDockWidget*>(w))
         return false;
     const Qt::WindowType type = w->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;

@@ -22,9 +22,10 @@ void setMenu(QObject* root, bool enabled);
 const QStringList& permanentWindows();  // "frmMain", "frmFakeMenuForm", "frmMessage"
 
 // Closes and discards every window of the program whose objectName is none of the
-// permanent ones (exact comparison), hidden dialogs included: the top-level windows, and
-// the subwindows of mdi when one is given (a subwindow is known by its own name or by
-// that of the form it holds). A window whose close event refuses stays. Discarded
+// permanent ones (exact comparison), hidden dialogs included: the named top-level windows
+// (every window of the program carries its form's name; Qt's unnamed helper windows are
+// not the program's), and every subwindow of mdi when one is given (a subwindow is known
+// by its own name or by that of the form it holds). A window whose close event refuses stays. Discarded
 // windows are deleted when control returns to the event loop, so anyone who keeps a
 // window holds it in a QPointer.
 void closeAllwindows(QMdiArea* mdi = nullptr);

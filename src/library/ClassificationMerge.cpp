@@ -7,7 +7,6 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 
-#include <sqlite3.h>
 #include <vector>
 
 // The statements read the masters as klas.<table> and write the data.dat tables by their
@@ -15,9 +14,11 @@
 // paragraphs, paragraphsPrzych) the plain name is always the data.dat table: the 2004
 // masters are klas.Functions, klas.subFunctions and klas.paragraphs.
 //
-// "Missing" is written NOT EXISTS rather than NOT IN, so that a Null symbol in a target
-// table cannot make a whole insert add nothing. Several masters hold a symbol once per
-// side; paragraphs match on symbol and side throughout.
+// "Missing" is a NOT IN over a list that SQLite builds once per statement (a correlated
+// NOT EXISTS would scan the other table for every row, and the entries for every
+// paragraph). Each list leaves out Null, which would otherwise make NOT IN unknown for
+// every row and the statement add or delete nothing. Several masters hold a symbol once
+// per side; paragraphs match on symbol and side throughout.
 
 namespace {
 
@@ -31,7 +32,7 @@ const QString AddSubFunctions1 = QStringLiteral(
     "SELECT m.sub_symbol, m.sub_desc, m.sub_disabled, f.fun_id "
     "FROM klas.subFunctions0 AS m INNER JOIN klas.Functions0 AS mf ON mf.fun_id = m.sub_function "
     "INNER JOIN Functions AS f ON f.fun_symbol = mf.fun_symbol "
-    "WHERE NOT EXISTS (SELECT * FROM subFunctions AS t WHERE t.sub_symbol = m.sub_symbol)");
+    "WHERE m.sub_symbol NOT IN (SELECT t.sub_symbol FROM subFunctions AS t WHERE t.sub_symbol IS NOT NULL)");
 
 const QString RenameSubFunctions1 = QStringLiteral(
     "UPDATE subFunctions SET sub_desc = m.sub_desc FROM klas.subFunctions0 AS m "
@@ -45,7 +46,8 @@ QString addParagraphs1(const char* side, const char* tempGroup)
                "SELECT m.par_symbol, m.par_outlays, m.par_desc, m.par_invest, m.par_type, m.par_disabled, "
                "m.Par_gm, m.Par_woj, m.Par_pow, m.par_group, m.par_coef, %2 "
                "FROM klas.paragraphs0 AS m WHERE m.par_outlays = %1 "
-               "AND NOT EXISTS (SELECT * FROM paragraphs AS t WHERE t.par_outlays = %1 AND t.par_symbol = m.par_symbol)")
+               "AND m.par_symbol NOT IN (SELECT t.par_symbol FROM paragraphs AS t "
+               "WHERE t.par_outlays = %1 AND t.par_symbol IS NOT NULL)")
         .arg(QLatin1String(side), QLatin1String(tempGroup));
 }
 
@@ -60,26 +62,27 @@ const QString GroupsOfParagraphs2 = QStringLiteral(
 
 // The first merge's inserts keep the master's ids. A row whose id or symbol is already in
 // the table (a file whose first merge once stopped halfway) is left out rather than
-// failing the merge at every start; the later merges add any symbol still missing.
+// failing the merge at every start; the later merges add any symbol still missing. The
+// table is empty at a first merge, so the pair of symbol and side is looked up row by row.
 const QString FillParagraphs2 = QStringLiteral(
     "INSERT INTO paragraphs2 (par_id, par_symbol, par_outlays, par_desc, par_invest, par_type, par_disabled, "
     "Par_gm, Par_woj, Par_pow, par_group, par_coef, par_TempGroup) "
     "SELECT m.par_id, m.par_symbol, m.par_outlays, m.par_desc, m.par_invest, m.par_type, m.par_disabled, "
     "m.Par_gm, m.Par_woj, m.Par_pow, m.par_group, m.par_coef, m.par_TempGroup FROM klas.paragraphs AS m "
-    "WHERE NOT EXISTS (SELECT * FROM paragraphs2 AS t WHERE t.par_id = m.par_id) "
+    "WHERE m.par_id NOT IN (SELECT t.par_id FROM paragraphs2 AS t) "
     "AND NOT EXISTS (SELECT * FROM paragraphs2 AS t WHERE t.par_symbol = m.par_symbol AND t.par_outlays = m.par_outlays)");
 
 const QString FillFunctions2 = QStringLiteral(
     "INSERT INTO Functions2 (fun_id, fun_symbol, fun_desc, fun_disabled) "
     "SELECT m.fun_id, m.fun_symbol, m.fun_desc, m.fun_disabled FROM klas.Functions AS m "
-    "WHERE NOT EXISTS (SELECT * FROM Functions2 AS t WHERE t.fun_id = m.fun_id) "
-    "AND NOT EXISTS (SELECT * FROM Functions2 AS t WHERE t.fun_symbol = m.fun_symbol)");
+    "WHERE m.fun_id NOT IN (SELECT t.fun_id FROM Functions2 AS t) "
+    "AND m.fun_symbol NOT IN (SELECT t.fun_symbol FROM Functions2 AS t WHERE t.fun_symbol IS NOT NULL)");
 
 const QString FillSubFunctions2 = QStringLiteral(
     "INSERT INTO subFunctions2 (sub_id, sub_function, sub_symbol, sub_desc, sub_disabled) "
     "SELECT m.sub_id, m.sub_function, m.sub_symbol, m.sub_desc, m.sub_disabled FROM klas.subFunctions AS m "
-    "WHERE NOT EXISTS (SELECT * FROM subFunctions2 AS t WHERE t.sub_id = m.sub_id) "
-    "AND NOT EXISTS (SELECT * FROM subFunctions2 AS t WHERE t.sub_symbol = m.sub_symbol)");
+    "WHERE m.sub_id NOT IN (SELECT t.sub_id FROM subFunctions2 AS t) "
+    "AND m.sub_symbol NOT IN (SELECT t.sub_symbol FROM subFunctions2 AS t WHERE t.sub_symbol IS NOT NULL)");
 
 // Działy added by the later merges keep the master's fun_id where it is free. Where a row
 // of the file already holds that id, the dział is added under a new id instead of failing
@@ -89,8 +92,8 @@ QString addFunctionsKeepingIds(const char* target, const char* master)
     return QStringLiteral(
                "INSERT INTO %1 (fun_id, fun_symbol, fun_desc, fun_disabled) "
                "SELECT m.fun_id, m.fun_symbol, m.fun_desc, m.fun_disabled FROM %2 AS m "
-               "WHERE NOT EXISTS (SELECT * FROM %1 AS t WHERE t.fun_symbol = m.fun_symbol) "
-               "AND NOT EXISTS (SELECT * FROM %1 AS t WHERE t.fun_id = m.fun_id)")
+               "WHERE m.fun_symbol NOT IN (SELECT t.fun_symbol FROM %1 AS t WHERE t.fun_symbol IS NOT NULL) "
+               "AND m.fun_id NOT IN (SELECT t.fun_id FROM %1 AS t)")
         .arg(QLatin1String(target), QLatin1String(master));
 }
 
@@ -99,7 +102,7 @@ QString addFunctionsUnderNewIds(const char* target, const char* master)
     return QStringLiteral(
                "INSERT INTO %1 (fun_symbol, fun_desc, fun_disabled) "
                "SELECT m.fun_symbol, m.fun_desc, m.fun_disabled FROM %2 AS m "
-               "WHERE NOT EXISTS (SELECT * FROM %1 AS t WHERE t.fun_symbol = m.fun_symbol)")
+               "WHERE m.fun_symbol NOT IN (SELECT t.fun_symbol FROM %1 AS t WHERE t.fun_symbol IS NOT NULL)")
         .arg(QLatin1String(target), QLatin1String(master));
 }
 
@@ -121,7 +124,7 @@ QString addSubFunctions(const char* target, const char* master, const char* mast
                "SELECT m.sub_symbol, m.sub_desc, m.sub_disabled, f.fun_id "
                "FROM %2 AS m INNER JOIN %3 AS mf ON mf.fun_id = m.sub_function "
                "INNER JOIN %4 AS f ON f.fun_symbol = mf.fun_symbol "
-               "WHERE NOT EXISTS (SELECT * FROM %1 AS t WHERE t.sub_symbol = m.sub_symbol)")
+               "WHERE m.sub_symbol NOT IN (SELECT t.sub_symbol FROM %1 AS t WHERE t.sub_symbol IS NOT NULL)")
         .arg(QLatin1String(target), QLatin1String(master), QLatin1String(masterFunctions),
              QLatin1String(targetFunctions));
 }
@@ -136,7 +139,7 @@ QString withdrawSubFunctions(const char* target, const char* master)
 {
     return QStringLiteral(
                "UPDATE %1 SET sub_disabled = -1 "
-               "WHERE NOT EXISTS (SELECT * FROM %2 AS m WHERE m.sub_symbol = %1.sub_symbol)")
+               "WHERE sub_symbol NOT IN (SELECT m.sub_symbol FROM %2 AS m WHERE m.sub_symbol IS NOT NULL)")
         .arg(QLatin1String(target), QLatin1String(master));
 }
 
@@ -149,7 +152,8 @@ QString addParagraphs(const char* target, const char* master, const char* side)
                "SELECT m.par_symbol, m.par_outlays, m.par_desc, m.par_invest, m.par_type, m.par_disabled, "
                "m.Par_gm, m.Par_woj, m.Par_pow, m.par_group, m.par_coef, m.par_TempGroup "
                "FROM %2 AS m WHERE m.par_outlays = %3 "
-               "AND NOT EXISTS (SELECT * FROM %1 AS t WHERE t.par_outlays = %3 AND t.par_symbol = m.par_symbol)")
+               "AND m.par_symbol NOT IN (SELECT t.par_symbol FROM %1 AS t "
+               "WHERE t.par_outlays = %3 AND t.par_symbol IS NOT NULL)")
         .arg(QLatin1String(target), QLatin1String(master), QLatin1String(side));
 }
 
@@ -172,7 +176,8 @@ QString addParagraphsPrzych(const char* sideTest)
                "INSERT INTO paragraphsPrzych (parp_symbol, parp_desc, parp_outlay, parp_coef) "
                "SELECT m.parp_symbol, m.parp_desc, m.parp_outlay, m.parp_coef FROM klas.paragraphsPrzych AS m "
                "WHERE m.parp_outlay %1 "
-               "AND NOT EXISTS (SELECT * FROM paragraphsPrzych AS t WHERE t.parp_outlay %1 AND t.parp_symbol = m.parp_symbol)")
+               "AND m.parp_symbol NOT IN (SELECT t.parp_symbol FROM paragraphsPrzych AS t "
+               "WHERE t.parp_outlay %1 AND t.parp_symbol IS NOT NULL)")
         .arg(QLatin1String(sideTest));
 }
 
@@ -182,26 +187,26 @@ QString deleteUnusedParagraphs2(const char* sideTest)
 {
     return QStringLiteral(
                "DELETE FROM paragraphs2 WHERE par_outlays %1 "
-               "AND NOT EXISTS (SELECT * FROM (billEntries AS e INNER JOIN bills AS b ON b.bl_id = e.ent_bill) "
-               "INNER JOIN budgets AS g ON g.bud_id = b.bl_budget "
-               "WHERE g.bud_year = 2004 AND e.ent_par = paragraphs2.par_id) "
-               "AND NOT EXISTS (SELECT * FROM klas.paragraphs AS m WHERE m.par_outlays %1 AND m.par_symbol = paragraphs2.par_symbol)")
+               "AND par_id NOT IN (SELECT e.ent_par FROM (billEntries AS e INNER JOIN bills AS b ON b.bl_id = e.ent_bill) "
+               "INNER JOIN budgets AS g ON g.bud_id = b.bl_budget WHERE g.bud_year = 2004 AND e.ent_par IS NOT NULL) "
+               "AND par_symbol NOT IN (SELECT m.par_symbol FROM klas.paragraphs AS m "
+               "WHERE m.par_outlays %1 AND m.par_symbol IS NOT NULL)")
         .arg(QLatin1String(sideTest));
 }
 
 const QString DeleteUnusedSubFunctions2 = QStringLiteral(
     "DELETE FROM subFunctions2 "
-    "WHERE NOT EXISTS (SELECT * FROM (billEntries AS e INNER JOIN bills AS b ON b.bl_id = e.ent_bill) "
-    "INNER JOIN budgets AS g ON g.bud_id = b.bl_budget "
-    "WHERE g.bud_year = 2004 AND e.ent_sub = subFunctions2.sub_id) "
-    "AND NOT EXISTS (SELECT * FROM klas.subFunctions AS m WHERE m.sub_symbol = subFunctions2.sub_symbol)");
+    "WHERE sub_id NOT IN (SELECT e.ent_sub FROM (billEntries AS e INNER JOIN bills AS b ON b.bl_id = e.ent_bill) "
+    "INNER JOIN budgets AS g ON g.bud_id = b.bl_budget WHERE g.bud_year = 2004 AND e.ent_sub IS NOT NULL) "
+    "AND sub_symbol NOT IN (SELECT m.sub_symbol FROM klas.subFunctions AS m WHERE m.sub_symbol IS NOT NULL)");
 
 const QString Budgets2004WithEntries = QStringLiteral(
     "SELECT Count(*) AS lb From budgets WHERE budgets.bud_year=2004 AND bud_id in (SELECT bills.bl_budget "
     "FROM bills INNER JOIN billEntries ON bills.bl_id = billEntries.ent_bill  GROUP BY bills.bl_budget);");
 
 // The statements are numbered from 1 in the order they run; the number is what the
-// failure message gives after "linia:". Attaching klas.dat is number 0.
+// failure message gives after "linia:". Attaching klas.dat is number 0, the count of the
+// first merge and the final commit follow the last statement.
 std::vector<QString> firstStatements()
 {
     return {
@@ -256,9 +261,11 @@ std::vector<QString> mergeStatements()
     };
 }
 
-bool masterAttached(const AppState& app)
+bool masterAttached(AppState& app)
 {
-    return sqlite3_db_filename(app.dataConnection->handle(), "klas") != nullptr;
+    return app.dataConnection->scalar(QStringLiteral("SELECT Count(*) FROM pragma_database_list WHERE name = ?"), {Alias})
+               .toLong()
+           > 0;
 }
 
 void showFailure(const QString& description, int line)
@@ -294,11 +301,12 @@ bool runMerge(AppState& app, const char* procedure, const std::vector<QString>& 
 {
     errortrap::entry(Module, procedure);
     db::Connection* connection = app.dataConnection.get();
-    const bool attachedHere = !masterAttached(app);
+    bool attachedHere = false;
     bool inUnit = false;
     int line = 0;
     bool ok = true;
     try {
+        attachedHere = !masterAttached(app);
         if (attachedHere)
             connection->attach(app.klasPath(), Alias, true);
         connection->beginTrans();
@@ -311,7 +319,7 @@ bool runMerge(AppState& app, const char* procedure, const std::vector<QString>& 
             ++line;
             *budgets2004 = connection->scalar(Budgets2004WithEntries).toLong();
         }
-        line = 0;
+        ++line;
         connection->commitTrans();
         inUnit = false;
     } catch (...) {
@@ -326,8 +334,13 @@ bool runMerge(AppState& app, const char* procedure, const std::vector<QString>& 
         showFailure(description, line);
         ok = false;
     }
-    if (attachedHere && !connection->inTransaction())
-        detachClassificationMaster(app);
+    if (attachedHere && !connection->inTransaction()) {
+        try {
+            detachClassificationMaster(app);
+        } catch (const std::exception&) {
+            // Left attached, read-only, the master harms nothing; the next merge uses it.
+        }
+    }
     errortrap::exit(Module, procedure);
     return ok;
 }

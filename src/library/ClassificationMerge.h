@@ -12,9 +12,10 @@ struct AppState;
 // detach a file that an open transaction has read; the caller detaches it with
 // detachClassificationMaster once its transaction has ended.
 //
-// Rows with ids are inserted only where neither the id nor the symbol is in the target
-// yet, so a merge never collides with rows already there and never fails the same way at
-// every start.
+// A merge never collides with rows already in a target, so it cannot fail the same way
+// at every start: the first merge copies a master row with its id only when neither the
+// id nor the symbol is there yet (the later merges add any symbol still missing), and a
+// dział that a later merge adds takes a new id when the master's is taken.
 
 // Upgrade step 11: creates the 2004 tables, fills them with the master's ids and
 // completes the tables valid up to 2003; warns when 2004 budgets with entries exist.

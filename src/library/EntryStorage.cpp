@@ -19,6 +19,10 @@ const QString FindEntry = QStringLiteral(
     "select ent_id, ent_value_own, ent_value_del, ent_value_agr from billentries "
     "where ent_par=? AND ent_sub=? AND ent_sufix=? AND ent_outlay=? AND ent_bill=?");
 
+// The unique index of the position leaves out the rows of paragraph or rozdział 0 (the
+// import's unresolved rows); the engine uses it only for a query that says so itself.
+const QString FindIndexedEntry = FindEntry + QStringLiteral(" AND ent_par<>0 AND ent_sub<>0");
+
 const QString AddEntry = QStringLiteral(
     "insert into billentries (ent_par, ent_sub, ent_bill, ent_outlay, ent_sufix, "
     "ent_value_own, ent_value_del, ent_value_agr) values (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -45,7 +49,8 @@ struct StoredRow {
 
 std::optional<StoredRow> findRow(db::Connection& c, const db::Params& key)
 {
-    db::Recordset rs = c.openRecordset(FindEntry, db::CursorType::ForwardOnly, key);
+    const bool indexed = key[0].toLong() != 0 && key[1].toLong() != 0;
+    db::Recordset rs = c.openRecordset(indexed ? FindIndexedEntry : FindEntry, db::CursorType::ForwardOnly, key);
     if (rs.eof())
         return std::nullopt;
     StoredRow row;
@@ -63,8 +68,7 @@ std::optional<StoredRow> findRow(db::Connection& c, const db::Params& key)
 int writeAddedAmounts(db::Connection& c, const StoredRow& row, const EntryAmounts& result)
 {
     static const char* columns[3] = {"ent_value_own", "ent_value_del", "ent_value_agr"};
-    QString sql = QStringLiteral("update billentries set ent_value_own=?, ent_value_del=?, ent_value_agr=? "
-                                 "where ent_id=?");
+    QString sql = ReplaceAmounts;
     db::Params params{result.own, result.del, result.agr, row.id};
     for (std::size_t i = 0; i < 3; ++i) {
         if (row.amounts[i]) {

@@ -21,31 +21,27 @@ constexpr int InvalidUseOfNull = 94;
                       QStringLiteral("Nieprawidłowe użycie wartości Null (%1)").arg(f.name()));
 }
 
-inline std::int64_t toLong(const db::Field& f)
+// One read of the column gives both the Null test and the value (ids, numbers, flags, text).
+inline db::Value valueOf(const db::Field& f)
 {
-    if (f.isNull())
+    db::Value v = f.value();
+    if (v.isNull())
         throwNull(f);
-    return f.toLong();
+    return v;
 }
+
+inline std::int64_t toLong(const db::Field& f) { return valueOf(f).toLong(); }
 
 inline std::int32_t toId(const db::Field& f) { return std::int32_t(toLong(f)); }
 inline std::int16_t toInt16(const db::Field& f) { return std::int16_t(toLong(f)); }
 
-inline QString toString(const db::Field& f)
-{
-    if (f.isNull())
-        throwNull(f);
-    return f.toString();
-}
+inline QString toString(const db::Field& f) { return valueOf(f).toString(); }
 
 // Any non-zero value is true.
-inline bool toFlag(const db::Field& f)
-{
-    if (f.isNull())
-        throwNull(f);
-    return f.toBool();
-}
+inline bool toFlag(const db::Field& f) { return valueOf(f).toBool(); }
 
+// Amounts and dates through the field's own conversion, which knows an amount column
+// (and an expression over amounts) to hold ten-thousandths.
 inline Currency toCurrency(const db::Field& f)
 {
     if (f.isNull())

@@ -203,7 +203,7 @@ public:
         readVersion();
 
         if (due(1))
-            plainStep(1, [&] { op([&] { catalog().appendColumn(QStringLiteral("tempSpent"), column("sp_sessionId", ColumnType::Long)); }); });
+            plainStep(1, [&] { addColumn("tempSpent", column("sp_sessionId", ColumnType::Long)); });
         if (due(2))
             plainStep(2, [&] { step2(); });
         if (due(3))
@@ -211,49 +211,51 @@ public:
         if (due(4))
             numberFirstStep(4, [&] { step4(); });
         if (due(5))
-            plainStep(5, [&] { op([&] { catalog().appendColumn(QStringLiteral("paragraphs"), column("par_TempGroup", ColumnType::Text, 100)); }); });
+            plainStep(5, [&] { addColumn("paragraphs", column("par_TempGroup", ColumnType::Text, 100)); });
         if (due(6))
-            plainStep(6, [&] { op([&] { catalog().appendColumn(QStringLiteral("tasks"), column("tsk_prevId", ColumnType::Long)); }); });
+            plainStep(6, [&] { addColumn("tasks", column("tsk_prevId", ColumnType::Long)); });
         if (due(7)) {
             plainStep(7, [&] {
-                op([&] { catalog().deleteColumn(QStringLiteral("tasks"), QStringLiteral("tsk_prevId")); });
-                op([&] { catalog().appendColumn(QStringLiteral("tasks"), nullableColumn("tsk_prevId", ColumnType::Long)); });
+                dropColumn("tasks", "tsk_prevId");
+                addColumn("tasks", nullableColumn("tsk_prevId", ColumnType::Long));
             });
         }
         if (due(8)) {
             plainStep(8, [&] {
-                op([&] { catalog().deleteColumn(QStringLiteral("paragraphs"), QStringLiteral("par_TempGroup")); });
-                op([&] { catalog().appendColumn(QStringLiteral("paragraphs"), nullableColumn("par_TempGroup", ColumnType::Text, 100)); });
+                dropColumn("paragraphs", "par_TempGroup");
+                addColumn("paragraphs", nullableColumn("par_TempGroup", ColumnType::Text, 100));
             });
         }
         if (due(9))
             plainStep(9, [&] { step9(); });
         if (due(10))
-            plainStep(10, [&] { op([&] { catalog().appendColumn(QStringLiteral("accounts"), nullableColumn("acc_extraConditions", ColumnType::Text, 255)); }); });
+            plainStep(10, [&] { addColumn("accounts", nullableColumn("acc_extraConditions", ColumnType::Text, 255)); });
         if (due(11))
             mergeStep(11, mergeClassificationFirst);
         if (due(12))
             plainStep(12, [&] { op([&] { widenSyntheticAccount(); }); });
         if (due(18)) {
             plainStep(18, [&] {
-                op([&] { catalog().appendColumn(QStringLiteral("TempSpent"), nullableColumn("sp_detId", ColumnType::Long)); });
-                op([&] { catalog().appendColumn(QStringLiteral("units"), nullableColumn("unt_account", ColumnType::Text, 100)); });
-                op([&] { catalog().appendColumn(QStringLiteral("tasks"), nullableColumn("tsk_account", ColumnType::Text, 100)); });
+                addColumn("TempSpent", nullableColumn("sp_detId", ColumnType::Long));
+                addColumn("units", nullableColumn("unt_account", ColumnType::Text, 100));
+                addColumn("tasks", nullableColumn("tsk_account", ColumnType::Text, 100));
             });
         }
         if (due(20))
-            plainStep(20, [&] { op([&] { catalog().appendColumn(QStringLiteral("TempSpent"), nullableColumn("sp_detSymbol", ColumnType::Text, 200)); }); });
+            plainStep(20, [&] { addColumn("TempSpent", nullableColumn("sp_detSymbol", ColumnType::Text, 200)); });
         if (due(21))
-            plainStep(21, [&] { op([&] { catalog().appendColumn(QStringLiteral("TempSpent"), nullableColumn("sp_extra", ColumnType::Text, 200)); }); });
+            plainStep(21, [&] { addColumn("TempSpent", nullableColumn("sp_extra", ColumnType::Text, 200)); });
         if (due(22)) {
             plainStep(22, [&] {
-                op([&] { catalog().deleteColumn(QStringLiteral("TempSpent"), QStringLiteral("sp_extra")); });
-                op([&] { catalog().appendColumn(QStringLiteral("TempSpent"), nullableColumn("sp_extra", ColumnType::Text, 200)); });
-                op([&] { catalog().setColumnDefault(QStringLiteral("TempSpent"), QStringLiteral("sp_extra"), QStringLiteral("''")); });
+                dropColumn("TempSpent", "sp_extra");
+                addColumn("TempSpent", nullableColumn("sp_extra", ColumnType::Text, 200));
+                op([&] {
+                    catalog().setColumnDefault(QStringLiteral("TempSpent"), QStringLiteral("sp_extra"), QStringLiteral("''"));
+                });
             });
         }
         if (due(24))
-            plainStep(24, [&] { op([&] { catalog().appendColumn(QStringLiteral("units"), nullableColumn("unt_years", ColumnType::Text, 255)); }); });
+            plainStep(24, [&] { addColumn("units", nullableColumn("unt_years", ColumnType::Text, 255)); });
         if (due(25)) {
             // Stored whatever the copy gives: it has shown its own message, and running
             // it again would collide with the ids it did copy.
@@ -278,6 +280,16 @@ private:
 
     bool due(int n) const { return version_ < n && n <= stopAfter_; }
 
+    void addColumn(const char* table, const ColumnDef& col)
+    {
+        op([&] { catalog().appendColumn(QString::fromLatin1(table), col); });
+    }
+
+    void dropColumn(const char* table, const char* col)
+    {
+        op([&] { catalog().deleteColumn(QString::fromLatin1(table), QString::fromLatin1(col)); });
+    }
+
     // One numbered operation of the current step (its line is the step's number times 100
     // plus its place in the step); false when it failed and was skipped.
     template <class F>
@@ -300,7 +312,7 @@ private:
                 c().execute(AddProperty, {VersionName, QStringLiteral("0")});
         });
         op([&] {
-            const db::Value v = c().scalar(QStringLiteral("SELECT prop_value FROM properties WHERE prop_name='DatabaseVersion'"));
+            const db::Value v = c().scalar(PropertyByName, {VersionName});
             if (v.isNull())
                 throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak bieżącego rekordu."));
             version_ = int(wholeNumber(v.toString(), std::numeric_limits<std::int16_t>::min(),
@@ -384,9 +396,12 @@ private:
             catalog().createTable(t);
         });
         op([&] {
-            c().execute(AddUserFormat, {QStringLiteral("Standardowy"), QStringLiteral("# ### ##0.00;- # ### ##0.00;0.00"), true});
+            c().execute(AddUserFormat,
+                        {QStringLiteral("Standardowy"), QStringLiteral("# ### ##0.00;- # ### ##0.00;0.00"), true});
         });
-        op([&] { c().execute(AddUserFormatWithDefaultFlag, {QStringLiteral("Bez groszy"), QStringLiteral("# ### ##0;- # ### ##0;0")}); });
+        op([&] {
+            c().execute(AddUserFormatWithDefaultFlag, {QStringLiteral("Bez groszy"), QStringLiteral("# ### ##0;- # ### ##0;0")});
+        });
     }
 
     void addProperty(const QString& name, const QString& value)
@@ -409,8 +424,8 @@ private:
     {
         addProperty(QStringLiteral("numberOfRioExports"), QStringLiteral("0"));
         addProperty(QStringLiteral("RioFormatVersion"), QStringLiteral("0"));
-        op([&] { catalog().appendColumn(QStringLiteral("bills"), nullableColumn("bl_rioExportDate", ColumnType::Date)); });
-        op([&] { catalog().appendColumn(QStringLiteral("bills"), nullableColumn("bl_rioExportFile", ColumnType::Text, 50)); });
+        addColumn("bills", nullableColumn("bl_rioExportDate", ColumnType::Date));
+        addColumn("bills", nullableColumn("bl_rioExportFile", ColumnType::Text, 50));
     }
 
     std::int32_t colourOf(const QString& name)
@@ -443,23 +458,22 @@ private:
             {"Head2Font", "Arial CE;10;0;0;0;0;"},  {"footFont", "Arial CE;8;-1;0;0;0;"},
         };
         for (int i = 0; i < 8; ++i)
-            addProperty(QString::fromLatin1(fonts[i].name), QString::fromLatin1(fonts[i].font) + QString::number(colours[i]));
+            addProperty(QString::fromLatin1(fonts[i].name),
+                        QString::fromLatin1(fonts[i].font) + QString::number(colours[i]));
     }
 
-    // ALTER COLUMN of the original statement: only the width changes.
+    // "ALTER TABLE accounts ALTER COLUMN acc_1Account TEXT(6)": only the width changes, the
+    // column keeps its name, nullability and default.
     void widenSyntheticAccount()
     {
         db::Catalog cat = catalog();
-        for (ColumnDef col : cat.columns(QStringLiteral("accounts"))) {
-            if (col.name.compare(QLatin1String("acc_1Account"), Qt::CaseInsensitive) == 0) {
-                col.type = ColumnType::Text;
-                col.size = 6;
-                cat.alterColumn(QStringLiteral("accounts"), col);
-                return;
-            }
-        }
-        throw db::DbError(db::err::NoSuchField, 0,
-                          QStringLiteral("Nie znaleziono pola acc_1Account w tabeli accounts."));
+        std::optional<ColumnDef> col = cat.column(QStringLiteral("accounts"), QStringLiteral("acc_1Account"));
+        if (!col)
+            throw db::DbError(db::err::NoSuchField, 0,
+                              QStringLiteral("Nie znaleziono pola acc_1Account w tabeli accounts."));
+        col->type = ColumnType::Text;
+        col->size = 6;
+        cat.alterColumn(QStringLiteral("accounts"), *col);
     }
 
     // The step has to make sure the index is gone; a file that has lost it already is

@@ -1,6 +1,10 @@
 #include "shell/MainCommands.h"
 
+#include "shell/frmBudgetEdit.h"
+#include "shell/frmDatabasePath.h"
 #include "shell/frmMain.h"
+#include "shell/frmOpen.h"
+#include "shell/frmOwner.h"
 
 #include <QHash>
 
@@ -8,6 +12,10 @@ namespace {
 
 // The commands of this subsystem that are built; the other windows are wired here as
 // they exist.
+void newBudget(frmMain& m) { frmBudgetEdit::showForm(m.app(), 0, nullptr, &m); }
+void openBudgetList(frmMain& m) { frmOpen::showForm(m.app(), m.mdiArea()); }
+void ownerData(frmMain& m) { frmOwner::showForm(m.app(), &m); }
+void databaseFolder(frmMain& m) { frmDatabasePath::showForm(m.app(), &m); }
 void close(frmMain& m) { m.mnu_close_Click(); }
 void help(frmMain& m) { m.mnu_index_Click(); }
 void about(frmMain& m) { m.mnu_about_Click(); }
@@ -23,8 +31,8 @@ std::vector<MainCommand> buildCommands()
     const QString none;
     // control, procedure, caption, shortcut, menu, budget, closes, hidden, shown, runs, handler
     std::vector<MainCommand> c = {
-        {"mnu_new", "Sub mnu_new_Click", QStringLiteral("&Nowy"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_new", NotBuilt},
-        {"mnu_open", "Sub mnu_open_Click", QStringLiteral("&Otwórz"), QStringLiteral("Ctrl+O"), "mnuBudzet", false, true, false, S::Child, "mnu_open", NotBuilt},
+        {"mnu_new", "Sub mnu_new_Click", QStringLiteral("&Nowy"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_new", &newBudget},
+        {"mnu_open", "Sub mnu_open_Click", QStringLiteral("&Otwórz"), QStringLiteral("Ctrl+O"), "mnuBudzet", false, true, false, S::Child, "mnu_open", &openBudgetList},
         {"mnu_bills", "Sub mnu_bills_Click", QStringLiteral("&Uchwały"), QStringLiteral("Ctrl+U"), "mnuBudzet", true, false, false, S::Child, "mnu_bills", NotBuilt},
         {"mnu_billWizard", "Sub mnu_billWizard_Click", QStringLiteral("Kreator nowej uchwały"), none, "mnuBudzet", true, false, false, S::Modal, "mnu_billWizard", NotBuilt},
         {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
@@ -54,8 +62,8 @@ std::vector<MainCommand> buildCommands()
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
 
         {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", NotBuilt},
-        {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", NotBuilt},
-        {"mnu_databasePath", "Sub mnu_databasePath_Click", QStringLiteral("Ścieżka bazy danych"), none, "mnu_database", false, false, false, S::Modal, "mnu_databasePath", NotBuilt},
+        {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", &ownerData},
+        {"mnu_databasePath", "Sub mnu_databasePath_Click", QStringLiteral("Ścieżka bazy danych"), none, "mnu_database", false, false, false, S::Modal, "mnu_databasePath", &databaseFolder},
         {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", NotBuilt},
         {"mnu_backup", "Sub mnu_backup_Click", QStringLiteral("Tworzenie kopii zapasowej"), none, "mnu_database", false, false, false, S::Nothing, "mnu_backup", NotBuilt},
         {"mnu_restore", "Sub mnu_restore_Click", QStringLiteral("Odtwarzanie danych z kopii"), none, "mnu_database", false, false, false, S::Nothing, "mnu_restore", NotBuilt},

@@ -7,6 +7,8 @@
 #include "shell/WaitPanel.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProcess>
 #include <QThread>
 
@@ -260,4 +262,67 @@ void UpdateLink::mnu_versinoHistory_Click()
             proc.quietStep(40, [&] { appX->showVersionHistory(); });
         release();
     });
+}
+
+mdUpdate::mdUpdate(refreshKit* component, QObject* parent) : QObject(parent), appX(component)
+{
+    startProgram = &UpdateLink::startDetached;
+    // Errors in these handlers are ignored: they are the component's events.
+    connect(component, &refreshKit::destroyObject, this, [this] {
+        exiting = true;
+        release();
+    });
+    connect(component, &refreshKit::restartApp, this, [this](const QString& LoaderPar) {
+        errortrap::Procedure proc("mdUpdate.cls", "Sub appX_restartApp");
+        proc.run([&] {
+            proc.quietStep(10, [&] {
+                if (closeWindows)
+                    closeWindows();
+            });
+            proc.quietStep(20, [&] { release(); });
+            proc.quietStep(30, [&] {
+                if (startProgram)
+                    startProgram(LoaderPar);
+            });
+            proc.quietStep(40, [&] {
+                if (endProgram)
+                    endProgram();
+            });
+        });
+    });
+    connect(component, &refreshKit::sendMessage, this, [this](const QString& sMessage, qint16 percent) {
+        errortrap::Procedure proc("mdUpdate.cls", "Sub appX_sendMessage");
+        proc.run([&] {
+            proc.quietStep(10, [&] {
+                if (msgLbl) {
+                    msgLbl->setText(sMessage);
+                    msgLbl->repaint();
+                }
+            });
+            proc.quietStep(20, [&] {
+                if (pBar && percent != -1) {
+                    pBar->setVisible(true);
+                    pBar->setValue(percent);
+                    pBar->repaint();
+                }
+            });
+            proc.quietStep(30, [&] { QCoreApplication::processEvents(); });
+        });
+    });
+}
+
+mdUpdate::~mdUpdate()
+{
+    if (appX)
+        delete appX.data();
+}
+
+void mdUpdate::release()
+{
+    if (!appX)
+        return;
+    refreshKit* kit = appX;
+    appX = nullptr;
+    kit->disconnect(this);
+    kit->deleteLater();
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
+class QProgressBar;
 class WaitPanel;
 struct AppState;
 
@@ -64,5 +66,30 @@ private:
 
     const AppState& app_;
     Factory factory_;
+    QPointer<refreshKit> appX;
+};
+
+// A receiver of the component's events for a window that shows the progress in a label and
+// a progress bar of its own.
+class mdUpdate : public QObject {
+    Q_OBJECT
+public:
+    explicit mdUpdate(refreshKit* component, QObject* parent = nullptr);
+    ~mdUpdate() override;
+
+    bool exiting = false;
+    QLabel* msgLbl = nullptr;
+    QProgressBar* pBar = nullptr;
+    // The restart: the caller closes every window and ends the program; mdUpdate starts
+    // the named program in between.
+    std::function<void()> closeWindows;
+    std::function<void(const QString&)> startProgram;
+    std::function<void()> endProgram;
+
+    refreshKit* component() const { return appX; }
+
+private:
+    void release();
+
     QPointer<refreshKit> appX;
 };

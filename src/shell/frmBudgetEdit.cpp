@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidgetItem>
@@ -32,9 +33,14 @@ enum Column { ColName, ColYear, ColCreated, ColMemo, ColIncomes, ColOutlays, Col
 
 void frmBudgetEdit::showForm(AppState& app, std::int32_t budId, frmOpen* list, QWidget* parent)
 {
-    frmBudgetEdit dialog(app, list, parent);
-    dialog.prepare(budId);
-    dialog.exec();
+    // On the heap: opening the saved budget closes every window, this one among them,
+    // while its own handler is still running.
+    QPointer<frmBudgetEdit> dialog = new frmBudgetEdit(app, list, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->prepare(budId);
+    dialog->exec();
+    if (dialog)
+        delete dialog.data();
 }
 
 frmBudgetEdit::frmBudgetEdit(AppState& app, frmOpen* list, QWidget* parent)

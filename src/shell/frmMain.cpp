@@ -70,12 +70,14 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
 
     app_.windows.closeAllwindows = [this] { closeAllwindows(); };
     app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
+    app_.windows.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
 }
 
 frmMain::~frmMain()
 {
     app_.windows.closeAllwindows = nullptr;
     app_.windows.setMenu = nullptr;
+    app_.windows.setCaption = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)
@@ -137,6 +139,8 @@ void frmMain::buildToolbar()
             continue;
         const QString control = QString::fromLatin1(c.control);
         auto* a = new QAction(toolbarIcon(control), c.caption, this);
+        // The button keeps its access key ("&Otwórz"); Qt would drop it from the icon text.
+        a->setIconText(c.caption);
         a->setObjectName(control);
         connect(a, &QAction::triggered, this, [this, control] { runCommand(control); });
         auto* b = new QToolButton(toolbar_);

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -32,8 +33,11 @@ QString joinLines(const QString& first, const QString& second)
 
 void frmOwner::showForm(AppState& app, QWidget* parent)
 {
-    frmOwner dialog(app, parent);
-    dialog.exec();
+    QPointer<frmOwner> dialog = new frmOwner(app, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->exec();
+    if (dialog)
+        delete dialog.data();
 }
 
 frmOwner::frmOwner(AppState& app, QWidget* parent)

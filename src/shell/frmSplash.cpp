@@ -106,16 +106,19 @@ void frmSplash::Timer1_Timer()
     done_ = true;
     StartupSequence::colourDepthWarning(colorDepth(), showGdiMessage_);
     Timer1.stop();
-    // Closing may discard this window; what follows uses nothing of it.
-    const std::function<void()> loadMainWindow = aboutBox_ ? std::function<void()>() : loadMainWindow_;
+    const std::function<void()> load = aboutBox_ ? std::function<void()>() : loadMainWindow_;
     close();
-    if (!loadMainWindow)
+    if (!load)
         return;
-    try {
-        loadMainWindow();
-    } catch (const std::exception&) {
-        // The main window reports its own failures; one that escapes must not end the program here.
-    }
+    // The main window loads from the event loop, once this window, which closing
+    // discards, is out of the way.
+    QTimer::singleShot(0, qApp, [load] {
+        try {
+            load();
+        } catch (const std::exception&) {
+            // The main window reports its own failures; one that escapes must not end the program here.
+        }
+    });
 }
 
 void frmSplash::mousePressEvent(QMouseEvent*)

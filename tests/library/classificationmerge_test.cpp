@@ -48,7 +48,7 @@ INSERT INTO paragraphsPrzych VALUES (1, '950', 'Przychody 950', 0, 0), (2, '950'
                                     (3, '951', 'Przychody 951', 0, 0);
 )";
 
-class MergeTest : public ::testing::Test {
+class ClassificationMergeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -160,7 +160,7 @@ protected:
     QByteArray klasHash;
 };
 
-TEST_F(MergeTest, FirstMergeFillsThe2004SetWithTheMastersIdsAndCompletesTheOldSet)
+TEST_F(ClassificationMergeTest, FirstMergeFillsThe2004SetWithTheMastersIdsAndCompletesTheOldSet)
 {
     native(QStringLiteral("INSERT INTO paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, Par_woj, par_outlays, par_group) "
                           "VALUES ('001', 'mój opis', 0, 0, 0, 0, 0, 7)"));
@@ -192,7 +192,7 @@ TEST_F(MergeTest, FirstMergeFillsThe2004SetWithTheMastersIdsAndCompletesTheOldSe
     EXPECT_EQ(hashOf(klasPath), klasHash);
 }
 
-TEST_F(MergeTest, FirstMergeOnAHalfFilled2004SetAddsOnlyWhatIsMissing)
+TEST_F(ClassificationMergeTest, FirstMergeOnAHalfFilled2004SetAddsOnlyWhatIsMissing)
 {
     ASSERT_TRUE(createClassTables2(app));
     native(QStringLiteral("INSERT INTO Functions2 (fun_id, fun_symbol, fun_desc, fun_disabled) VALUES (1, '010', 'Rolnictwo 2004', 0)"));
@@ -211,7 +211,7 @@ struct Budgets2004 {
     const char* warning;  // nullptr: none
 };
 
-class FirstMergeWarningTest : public MergeTest, public ::testing::WithParamInterface<Budgets2004> {};
+class FirstMergeWarningTest : public ClassificationMergeTest, public ::testing::WithParamInterface<Budgets2004> {};
 
 TEST_P(FirstMergeWarningTest, Counts2004BudgetsThatHaveEntries)
 {
@@ -233,7 +233,7 @@ TEST_P(FirstMergeWarningTest, Counts2004BudgetsThatHaveEntries)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Budgets, FirstMergeWarningTest,
+    Budgets2004, FirstMergeWarningTest,
     ::testing::Values(Budgets2004{0, nullptr},
                       Budgets2004{1, "W bazie znajdują się nowy budżet na rok 2004 stworzeny przy pomocy starej klasyfikacji "
                                      "budżetowej.\r\nZaleca się usunięcie tego budżetu i stworzenie nowego wg nowej klasyfikacji"},
@@ -242,11 +242,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // After the first merge and the copy into the set from 2005, the file holds rows that the
 // master no longer has, some of them used by a 2004 budget.
-class LaterMergeTest : public MergeTest {
+class LaterMergeTest : public ClassificationMergeTest {
 protected:
     void SetUp() override
     {
-        MergeTest::SetUp();
+        ClassificationMergeTest::SetUp();
         ASSERT_TRUE(mergeClassificationFirst(app));
         ASSERT_TRUE(createClassTables5(app));
         bill2004 = addBudget(2004);
@@ -364,7 +364,7 @@ TEST_F(LaterMergeTest, FailingStatementIsShownWithItsNumberAndUndoesTheMerge)
     EXPECT_FALSE(c().inTransaction());
 }
 
-TEST_F(MergeTest, MissingMasterIsShownAsStatementZero)
+TEST_F(ClassificationMergeTest, MissingMasterIsShownAsStatementZero)
 {
     ASSERT_TRUE(QFile::remove(klasPath));
 
@@ -377,7 +377,7 @@ TEST_F(MergeTest, MissingMasterIsShownAsStatementZero)
     EXPECT_FALSE(QFile::exists(klasPath));
 }
 
-TEST_F(MergeTest, MergeGivesUpWithoutItsOwnMessageWhenThe2004TablesCannotBeMade)
+TEST_F(ClassificationMergeTest, MergeGivesUpWithoutItsOwnMessageWhenThe2004TablesCannotBeMade)
 {
     native(QStringLiteral("CREATE INDEX Functions2 ON budgets (bud_year)"));
 

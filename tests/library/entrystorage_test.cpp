@@ -133,6 +133,19 @@ TEST_F(EntryStorageTest, SuffixAndSideMakeTheirOwnRows)
                                          {outlay0}).toLong(), -1);
 }
 
+TEST_F(EntryStorageTest, ANullStoredAmountCountsAs0)
+{
+    const std::int32_t id = addEntry(bill, sub.sub_id, par401.par_id, 0, true, zl(5), zl(6), zl(7));
+    app.dataConnection->execute(QStringLiteral("update billEntries set ent_value_del = Null where ent_id = ?"), {id});
+    EXPECT_EQ(addItemToDatabase(app, par401, sub, 0, {zl(1), zl(2), zl(3)}, bill, -1, billDate, false), id);
+    EXPECT_TRUE(errors.empty());
+    const std::vector<Row> r = rows();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].own, zl(6));
+    EXPECT_EQ(r[0].del, zl(2));
+    EXPECT_EQ(r[0].agr, zl(10));
+}
+
 TEST_F(EntryStorageTest, AnEntryOfARozdzialOutsideTheYearsTableLeavesMemoryAlone)
 {
     const std::int32_t id = addEntry(bill, 424242, par401.par_id, 0, true, zl(5));

@@ -215,6 +215,49 @@ TEST_F(SchemaUpgradeTest, DeliveredFileRunsEveryStepAndReachesTheCurrentSchema)
     EXPECT_EQ(sqlite3_db_filename(c().handle(), "klas"), nullptr);
 }
 
+TEST_F(SchemaUpgradeTest, RowsSurviveTheColumnsAddedAndChangedUnderThem)
+{
+    native(QStringLiteral(
+        "INSERT INTO budgets (bud_id, bud_name, bud_year) VALUES (1, 'B', 2003);"
+        "INSERT INTO bills (bl_id, bl_budget, bl_number) VALUES (1, 1, 'u');"
+        "INSERT INTO tasks (tsk_budget, tsk_outlay, tsk_name) VALUES (1, -1, 'Zadanie');"
+        "INSERT INTO TempSpent (sp_sub, sp_par, sp_own) VALUES ('01001', '001', 12345);"
+        "INSERT INTO paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, Par_woj, par_outlays) "
+        "VALUES ('001', 'p', 0, 0, 0, 0, 0);"
+        "INSERT INTO accounts (acc_provider, acc_1account, acc_2account) VALUES (1, '12345', '%%%');"));
+
+    EXPECT_EQ(upgradeSchema(app), AllSteps);
+
+    EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+    // The required column added over old rows fills them with 0.
+    EXPECT_EQ(number(QStringLiteral("SELECT sp_sessionId FROM TempSpent")), 0);
+    EXPECT_EQ(c().scalar(QStringLiteral("SELECT sp_own FROM TempSpent")).toCurrency(), Currency::fromUnits(12345));
+    EXPECT_TRUE(c().scalar(QStringLiteral("SELECT tsk_prevId FROM tasks")).isNull());
+    EXPECT_EQ(text(QStringLiteral("SELECT tsk_name FROM tasks WHERE tsk_budget = 1")), QStringLiteral("Zadanie"));
+    EXPECT_TRUE(c().scalar(QStringLiteral("SELECT par_TempGroup FROM paragraphs WHERE par_symbol = '001' AND par_desc = 'p'")).isNull());
+    EXPECT_EQ(text(QStringLiteral("SELECT acc_1account FROM accounts")), QStringLiteral("12345"));
+    native(QStringLiteral("UPDATE accounts SET acc_1account = '123456'"));
+    EXPECT_EQ(text(QStringLiteral("SELECT acc_1account FROM accounts")), QStringLiteral("123456"));
+}
+
+TEST_F(SchemaUpgradeTest, VersionThatIsNotASmallWholeNumberGoesToTheErrorDialog)
+{
+    for (const char* stored : {"abc", "40000"}) {
+        SCOPED_TRACE(stored);
+        native(QStringLiteral("DELETE FROM properties WHERE prop_name = 'DatabaseVersion';"
+                              "INSERT INTO properties (prop_name, prop_value) VALUES ('DatabaseVersion', '%1')")
+                   .arg(QLatin1String(stored)));
+        ui.messages.clear();
+        ui.answers = {ui::Answer::Abort};
+
+        EXPECT_TRUE(upgradeSchema(app).empty());
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Wystąpił nieoczekiwany błąd, numer: ")));
+        EXPECT_EQ(version(), QString::fromLatin1(stored));
+    }
+}
+
 TEST_F(SchemaUpgradeTest, SecondCallRunsOnlyTheCleanUps)
 {
     updateDataBase(app);
@@ -249,7 +292,7 @@ TEST_P(OlderVersionTest, RunsExactlyTheStepsThatRemain)
     expectCurrentSchema();
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OlderVersionTest,
+INSTANTIATE_TEST_SUITE_P(UpgradeFrom, OlderVersionTest,
                          ::testing::Values(OlderVersion{10, {11, 12, 18, 20, 21, 22, 24, 25, 28, 29, 35, 36, 37, 38}},
                                            OlderVersion{30, {35, 36, 37, 38}}));
 
@@ -343,7 +386,7 @@ TEST_F(SchemaUpgradeTest, FailedFirstMergeIsNotRunAgainOnceStep12HasRun)
 
 // The broken rows and the duplicate rozdziały of the 2004 and 2005 sets, on an upgraded
 // file whose classification is replaced by a few rows.
-class CleanUpTest : public SchemaUpgradeTest {
+class SchemaCleanUpTest : public SchemaUpgradeTest {
 protected:
     void SetUp() override
     {
@@ -392,7 +435,7 @@ protected:
     int nextPar = 0;
 };
 
-TEST_F(CleanUpTest, KeepsTheHighestRowInForceOrTheLowestWithdrawnAndRepointsOnlyItsYears)
+TEST_F(SchemaCleanUpTest, KeepsTheHighestRowInForceOrTheLowestWithdrawnAndRepointsOnlyItsYears)
 {
     addRozdzial("subFunctions2", 5, "01001", 1, false);
     addRozdzial("subFunctions2", 9, "01001", 1, false);
@@ -431,7 +474,7 @@ TEST_F(CleanUpTest, KeepsTheHighestRowInForceOrTheLowestWithdrawnAndRepointsOnly
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(CleanUpTest, DeletesEntriesWithoutPositionAndUnitSplitsWithoutRozdzial)
+TEST_F(SchemaCleanUpTest, DeletesEntriesWithoutPositionAndUnitSplitsWithoutRozdzial)
 {
     native(QStringLiteral(
         "INSERT INTO billEntries (ent_bill, ent_sub, ent_par, ent_outlay) VALUES (20, 0, 1, 0), (20, 1, 0, 0), (20, 1, 1, 0);"
@@ -444,7 +487,7 @@ TEST_F(CleanUpTest, DeletesEntriesWithoutPositionAndUnitSplitsWithoutRozdzial)
     EXPECT_EQ(text(QStringLiteral("SELECT utm_sub FROM unit_items")), QStringLiteral("01001"));
 }
 
-TEST_F(CleanUpTest, GroupWhoseRepointingFailsKeepsItsRowsAndEntries)
+TEST_F(SchemaCleanUpTest, GroupWhoseRepointingFailsKeepsItsRowsAndEntries)
 {
     addRozdzial("subFunctions2", 5, "01001", 1, false);
     addRozdzial("subFunctions2", 9, "01001", 1, false);
@@ -466,7 +509,7 @@ TEST_F(CleanUpTest, GroupWhoseRepointingFailsKeepsItsRowsAndEntries)
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(CleanUpTest, FailedDeleteOfBrokenEntriesSkipsBothPassesQuietly)
+TEST_F(SchemaCleanUpTest, FailedDeleteOfBrokenEntriesSkipsBothPassesQuietly)
 {
     addRozdzial("subFunctions2", 5, "01001", 1, false);
     addRozdzial("subFunctions2", 9, "01001", 1, false);

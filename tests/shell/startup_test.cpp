@@ -3,6 +3,12 @@
 #include "library/SchemaUpgrade.h"
 #include "platform/clock/Clock.h"
 #include "shell/StartupSequence.h"
+#include "shell/frmSplash.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 #include <QDir>
 #include <QFile>
@@ -177,6 +183,32 @@ TEST_F(StartupTest, FullStartOnTheDeliveredFiles)
     EXPECT_EQ(statuses.back(), QStringLiteral("Nie można otworzyć bazy aktualizacyjnej."));
     // The busy pointer stays until the start-up window closes.
     EXPECT_EQ(ui.busyDepth, 1);
+}
+
+TEST_F(StartupTest, StartupWindowStaysThreeSecondsThenHandsOver)
+{
+    env.copyDelivered(QStringLiteral("data.dat"));
+    env.copyDelivered(QStringLiteral("docs.dat"));
+    env.copyDelivered(QStringLiteral("klas.dat"));
+    RegistryHelper().write(QStringLiteral("dataPath"), env.path(QStringLiteral("data.dat")));
+    RegistryHelper().write(QStringLiteral("showGdiMessage"), QStringLiteral("0"));
+    int mainWindowLoads = 0;
+    auto* splash = new frmSplash(app, [&] { ++mainWindowLoads; });
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmSplash> alive = splash;
+    QElapsedTimer shown;
+    shown.start();
+
+    ASSERT_EQ(splash->startUp(), StartupResult::Loaded);
+    EXPECT_TRUE(splash->lblVersion->text().startsWith(QStringLiteral("Wersja: 4.0.")));
+    EXPECT_EQ(splash->width(), 503);
+    EXPECT_EQ(splash->height(), 359);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowLoads > 0; }, 6000));
+    EXPECT_GE(shown.elapsed(), 2900);
+    EXPECT_EQ(mainWindowLoads, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000));
+    EXPECT_EQ(ui.busyDepth, 0);
 }
 
 TEST_F(StartupTest, SessionNumbersAreDrawnBelowTheLimit)

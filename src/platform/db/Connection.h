@@ -22,7 +22,9 @@ enum class CursorType {
 //
 // Opening never creates a file. Every open connection holds a shared advisory lock on
 // its file; an exclusive open takes it exclusively and fails while another connection,
-// in this or another process, has the file open.
+// in this or another process, has the file open. A busy file is waited for (5 s) before
+// a statement fails with err::Locked. beginTrans nests (savepoints inside the outer one).
+// Errors are DbError; a file that is gone or unreadable has native error 101 or 1.
 class Connection {
 public:
     Connection();

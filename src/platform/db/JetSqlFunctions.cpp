@@ -781,7 +781,7 @@ bool matchClass(const unsigned char*& p, const unsigned char* pe, char32_t c, bo
     return false;
 }
 
-// The engine's pattern through its OLE DB provider: % any run, _ one character, [..]
+// The engine's patterns as the program's connections read them: % any run, _ one character, [..]
 // classes; case does not matter, Polish letters included.
 bool likeMatch(const unsigned char* p, const unsigned char* pe, const unsigned char* s,
                const unsigned char* se, char32_t escape)

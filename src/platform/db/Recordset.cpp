@@ -73,7 +73,7 @@ struct Recordset::Impl final : detail::LiveCursor {
         bool deleted = false;
     };
     std::string table;       // SQLite text naming the table
-    QString tableName;
+    QString tableName;  // as a bracketed Jet name goes between [ and ]
     std::vector<QString> names;
     std::vector<ColKind> columnKinds;
     QHash<QString, int> byName;
@@ -145,17 +145,21 @@ struct Recordset::Impl final : detail::LiveCursor {
             useInfo(&ownInfo);
         }
         detail::bindParams(stmt, params, sql);
-        stepForward();
+        stepForward(true);
         anyRow = onRow;
     }
 
-    void stepForward()
+    // fromStart: SQLite re-prepares after a schema change only when a run begins, so the
+    // column metadata is looked at then and not on every row.
+    void stepForward(bool fromStart = false)
     {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             onRow = true;
-            if (info->stale(stmt))
-                useInfo((info->refresh(stmt), info));
+            if (fromStart && info->stale(stmt)) {
+                info->refresh(stmt);
+                useInfo(info);
+            }
             return;
         }
         onRow = false;
@@ -181,6 +185,8 @@ struct Recordset::Impl final : detail::LiveCursor {
                           QStringLiteral("Nie można otworzyć zestawu rekordów do zapisu (%1).").arg(shape.reason), sql);
         table = shape.table;
         tableName = QString::fromStdString(shape.tableName);
+        if (!shape.schema.empty())
+            tableName = QString::fromStdString(shape.schema) + QStringLiteral("].[") + tableName;
         detail::Stmt s(db(), shape.rewritten);
         if (int(params.size()) < shape.droppedParams)
             throw DbError(err::Parameters, 0, QStringLiteral("Za mało parametrów zapytania."), sql);
@@ -409,7 +415,7 @@ void Recordset::moveFirst()
         throw closedRecordset();
     if (d->type == CursorType::ForwardOnly) {
         sqlite3_reset(d->stmt);
-        d->stepForward();
+        d->stepForward(true);
         d->anyRow = d->onRow;
         return;
     }
@@ -493,7 +499,7 @@ void Recordset::deleteCurrent()
     d->rows[d->pos].deleted = true;
 }
 
-bool Recordset::find(const QString& criterion)
+bool Recordset::find(const QString& criterion, const Params& params)
 {
     if (!isOpen())
         throw closedRecordset();
@@ -509,6 +515,7 @@ bool Recordset::find(const QString& criterion)
         throw DbError(err::Syntax, 0, QStringLiteral("Nieprawidłowe kryterium wyszukiwania: %1").arg(criterion), jet);
     std::unordered_set<std::int64_t> matching;
     detail::Stmt s(d->db(), shape.rewritten);
+    detail::bindParams(s.get(), params, criterion);
     while (s.step())
         matching.insert(s.integer(0));
     for (; d->pos < d->rows.size(); ++d->pos)

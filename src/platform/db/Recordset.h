@@ -46,6 +46,15 @@ private:
 
 // Rows of one query. Forward-only recordsets step the engine's statement; keyset ones
 // hold the rows (with their row ids) of one base table and write changes back.
+//
+// Keyset, as in ADO: assigning a field begins the edit of the current row; addNew begins
+// a new row; update stores it (INSERT or UPDATE by row id) and reads it back, so the
+// AutoNumber and the defaults are visible, and stays on it. Moving (moveNext, moveFirst,
+// find) stores a pending edit first. After deleteCurrent the cursor stays on the deleted
+// row until it moves. close() during an edit throws; destroying the recordset (or closing
+// its connection) discards the edit. A Field keeps pointing at the Recordset object it came
+// from: take fields after the recordset has reached its place.
+
 class Recordset {
 public:
     Recordset();
@@ -73,9 +82,10 @@ public:
     void cancelUpdate();
     void deleteCurrent();
     // Moves to the next row, from the current one on, that satisfies a Jet criterion
-    // such as "prop_name='DatabaseVersion'"; at EOF when none does.
-    bool find(const QString& criterion);
-    int recordCount() const;
+    // such as "prop_name='DatabaseVersion'"; at EOF when none does. Values go in as '?'
+    // with params ("ent_par=? AND ent_sub=?"), never into the criterion's text.
+    bool find(const QString& criterion, const Params& params = {});
+    int recordCount() const;  // forward-only: -1
 
 private:
     friend class Connection;

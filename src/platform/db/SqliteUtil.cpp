@@ -511,8 +511,10 @@ SelectShape analyseSelect(const std::string& sql)
         shape.tableName = toks[i + 1].text;
         i += 2;
     }
-    shape.table = sql.substr(tableBegin, toks[i - 1].end - tableBegin);
+    const std::size_t tableEnd = toks[i - 1].end;
+    shape.table = sql.substr(tableBegin, tableEnd - tableBegin);
     shape.qualifier = shape.table;
+    bool needsAlias = false;
     static const std::initializer_list<const char*> clauseWords = {
         "WHERE", "ORDER", "GROUP", "LIMIT", "JOIN", "INNER", "LEFT", "RIGHT", "CROSS", "NATURAL", "FULL", "OUTER",
         "UNION", "EXCEPT", "INTERSECT", "HAVING", "WINDOW", "ON", "USING", "INDEXED", "NOT"};
@@ -522,6 +524,10 @@ SelectShape analyseSelect(const std::string& sql)
     } else if (isName(toks[i]) && !isAnyKeyword(toks[i], clauseWords)) {
         shape.qualifier = sql.substr(toks[i].begin, toks[i].end - toks[i].begin);
         ++i;
+    } else if (!shape.schema.empty()) {
+        // SQLite takes "table.*" but not "schema.table.*".
+        needsAlias = true;
+        shape.qualifier = "__keyset";
     }
     depth = 0;
     for (; toks[i].type != Tok::End; ++i) {
@@ -539,8 +545,9 @@ SelectShape analyseSelect(const std::string& sql)
                 return fail("zapytanie grupujące lub łączące wyniki");
         }
     }
-    shape.rewritten = sql.substr(0, selectEnd) + ' ' + shape.qualifier + ".rowid AS __rowid, " + shape.qualifier + ".* "
-                      + sql.substr(fromBegin);
+    const std::string from = needsAlias ? sql.substr(fromBegin, tableEnd - fromBegin) + " AS __keyset" + sql.substr(tableEnd)
+                                        : sql.substr(fromBegin);
+    shape.rewritten = sql.substr(0, selectEnd) + ' ' + shape.qualifier + ".rowid AS __rowid, " + shape.qualifier + ".* " + from;
     shape.droppedParams = params;
     shape.updatable = true;
     return shape;

@@ -275,6 +275,10 @@ TEST(Connection, AttachedFileReadOnlyAndNeverCreated)
     c.attach(klas, QStringLiteral("klas"), true);
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT fun_symbol FROM klas.Functions")).toString(), u"010"_s);
     EXPECT_EQ(thrown([&] { c.execute(QStringLiteral("DELETE FROM klas.Functions")); }).number(), err::ReadOnly);
+    {
+        Recordset rs = c.openRecordset(QStringLiteral("SELECT * FROM klas.Functions"), CursorType::Keyset);
+        EXPECT_TRUE(rs.find(QStringLiteral("fun_symbol='010'")));
+    }
     c.detach(QStringLiteral("klas"));
 
     EXPECT_EQ(thrown([&] { c.attach(klas, QStringLiteral("k; DROP TABLE budgets"), true); }).number(), err::Syntax);

@@ -177,8 +177,9 @@ TEST_F(RecordsetTest, FindMovesToTheMatchingRowAndEditsIt)
     EXPECT_FALSE(rs.find(u"prop_id=1"_s));
     EXPECT_TRUE(rs.eof());
     rs.moveFirst();
-    EXPECT_TRUE(rs.find(u"prop_id=2"_s));
+    EXPECT_TRUE(rs.find(u"prop_id=?"_s, {2}));
     EXPECT_EQ(rs["prop_name"].toString(), u"NumberOfRunsSinceLastCompact"_s);
+    EXPECT_FALSE(rs.find(u"prop_name=?"_s, {u"x' OR 'a'='a"_s}));
     EXPECT_EQ(c.scalar(u"SELECT prop_value FROM properties WHERE prop_name = ?"_s, {u"DatabaseVersion"_s}).toString(),
               u"38"_s);
 }
