@@ -37,6 +37,7 @@ CREATE TABLE bills (
   bl_accepted BIT NOT NULL DEFAULT 0,
   bl_importSession INTEGER
 );
+CREATE INDEX billsBudget ON bills (bl_budget);
 
 -- ent_par and ent_sub point into the classification set of the budget's year, which is
 -- chosen at run time, so they carry no relation. The amounts and ent_type default to 0
@@ -60,6 +61,10 @@ CREATE TABLE billEntries (
 CREATE UNIQUE INDEX billEntriesPosition
   ON billEntries (ent_par, ent_sub, ent_sufix, ent_outlay, ent_bill)
   WHERE ent_par <> 0 AND ent_sub <> 0;
+
+-- The budget's entries are loaded by resolution, and removing a resolution cascades
+-- through ent_bill: both want it indexed.
+CREATE INDEX billEntriesBill ON billEntries (ent_bill);
 
 -- utm_unit carries no relation: units are common to all budgets and their removal is
 -- the unit dictionary's business, not a cascade into resolutions.

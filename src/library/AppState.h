@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 // The owner of the program: properties rows 14 to 25, loaded at start-up.
 struct ownerRecord {
     QString name;         // row 14
@@ -68,6 +70,17 @@ struct AppState {
         std::function<void(bool enabled)> setMenu;
         std::function<void(std::int32_t budId)> showBills;  // the resolution list of a budget
         std::function<void(const QString& caption)> setCaption;  // the main window's caption
+
+        // The per-resolution windows the resolution list opens, each filled by its own
+        // window's module; while one is empty the list's command for it is disabled.
+        std::function<void(std::int32_t billId, JetDate billDate, bool outlays, const QString& billNumber)>
+            showBillEdit;  // incomes (false) or outlays (true) of a resolution
+        std::function<void(std::int32_t billId, JetDate billDate, const QString& billNumber)>
+            showUnitEntryOptions;
+        std::function<void(std::int32_t billId, const QString& billNumber, JetDate billDate)> openBillText;
+        std::function<void(std::int32_t billId, JetDate billDate, const QString& billNumber)> showPrzych;
+        // Modal over the resolution list, whose selected row it reads while it is open.
+        std::function<void(QWidget* billsWindow)> showSendToRio;
     } windows;
 
     // The report being prepared and the section styles every layout applies.
@@ -88,6 +101,10 @@ struct AppState {
 
     std::int32_t sessionId = 0;
     bool tempSpentFilled = false;
+
+    // The row a task or unit dialog has just saved, handed to the chooser that opened it;
+    // the chooser selects it and sets it back to 0.
+    std::int32_t lastSavedId = 0;
 
     QString klasPath() const
     {

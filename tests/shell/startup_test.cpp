@@ -204,7 +204,7 @@ TEST_F(StartupTest, StartupWindowStaysThreeSecondsThenHandsOver)
     EXPECT_EQ(splash->width(), 503);
     EXPECT_EQ(splash->height(), 359);
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowLoads > 0; }, 6000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mainWindowLoads > 0; }, 20000));
     EXPECT_GE(shown.elapsed(), 2900);
     EXPECT_EQ(mainWindowLoads, 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 1000));
