@@ -34,7 +34,7 @@ struct Budget {
     {
         errortrap::setLogFolder(dir.path());
         const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_BUILD_DIR "/data.dat"), path))
+        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
             throw std::runtime_error("no delivered data.dat in the build folder");
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         app.dataConnection->open(db::connectionStringFor(path));

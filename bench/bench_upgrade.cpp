@@ -12,7 +12,7 @@
 
 namespace {
 
-QString delivered(const char* name) { return QStringLiteral(WINTARO_BUILD_DIR "/") + QLatin1String(name); }
+QString delivered(const char* name) { return QStringLiteral(WINTARO_DELIVERED_DIR "/") + QLatin1String(name); }
 
 void copyFresh(const QString& from, const QString& to)
 {

@@ -21,6 +21,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 #include <QUrl>
 
 namespace {
@@ -147,7 +149,8 @@ void frmMain::buildToolbar()
         b->setObjectName(control);
         b->setDefaultAction(a);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFixedSize(twips(c.toolbarWidth), twips(735));
+        // The substitute for the original font is wider: never cut a caption.
+        b->setFixedSize(std::max(twips(c.toolbarWidth), b->sizeHint().width()), twips(735));
         toolbar_->addWidget(b);
         controls_.insert(control, a);
     }

@@ -180,10 +180,14 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithTheirWidths)
         ASSERT_NE(b, nullptr) << name;
         captions << b->text();
         widths << b->width();
+        // Never narrower than the caption needs in the font at hand.
+        EXPECT_GE(b->width(), b->sizeHint().width()) << name;
     }
     EXPECT_EQ(captions, (QStringList{"&Otwórz", "&Uchwały", "Plan dochodów", "Plan wydatków", "Wykonanie dochodów",
                                      "Wykonanie wydatków", "Pomoc"}));
-    EXPECT_EQ(widths, (QList<int>{81, 81, 85, 85, 121, 121, 81}));
+    const QList<int> designed{81, 81, 85, 85, 121, 121, 81};
+    for (int i = 0; i < designed.size(); ++i)
+        EXPECT_GE(widths[i], designed[i]) << i;
 }
 
 TEST_F(MainWindowTest, NoBudgetOpenLeavesOnlyTheCommandsThatNeedNone)

@@ -28,7 +28,7 @@ QString TestEnv::settingsFile() const { return dir_.path() + QStringLiteral("/se
 
 QString TestEnv::deliveredFile(const QString& name)
 {
-    return QStringLiteral(WINTARO_BUILD_DIR) + u'/' + name;
+    return QStringLiteral(WINTARO_DELIVERED_DIR) + u'/' + name;
 }
 
 QString TestEnv::copyDelivered(const QString& name)

@@ -18,7 +18,7 @@ public:
     // Copies a freshly built delivered file (data.dat, docs.dat, klas.dat) into the data
     // folder (klas.dat into the program folder) and returns its path.
     QString copyDelivered(const QString& name);
-    static QString deliveredFile(const QString& name);  // in the build folder
+    static QString deliveredFile(const QString& name);  // pristine, as the build wrote it
 
 private:
     QTemporaryDir dir_;
