@@ -1,5 +1,6 @@
 #include "shell/BudgetRules.h"
 
+#include "library/AmountFormat.h"
 #include "library/OpenBudget.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -86,20 +87,7 @@ QString generationChangeMessage(int oldYear, int newYear)
 
 QString formatTotal(Currency amount)
 {
-    const std::int64_t units = amount.units();
-    const bool negative = units < 0;
-    // Ten-thousandths to grosze, half away from zero.
-    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
-    const std::uint64_t grosze = (magnitude + 50) / 100;
-    const QString whole = QString::number(grosze / 100);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            grouped += u' ';
-        grouped += whole[i];
-    }
-    const QString text = grouped + u',' + QStringLiteral("%1").arg(grosze % 100, 2, 10, QLatin1Char('0'));
-    return negative && grosze != 0 ? u'-' + text : text;
+    return formatListAmount(amount);
 }
 
 QDate pickerDateFromListText(const QString& text)

@@ -1,9 +1,19 @@
 #include "shell/MainCommands.h"
 
+#include "classification/frmFunctions.h"
+#include "classification/frmParagraphs1.h"
+#include "classification/frmParagraphs2.h"
+#include "classification/frmSubFunctions.h"
+#include "library/AppState.h"
+#include "resolutions/frmBills.h"
+#include "shell/Backup.h"
+#include "shell/CompactCommand.h"
+#include "shell/Restore.h"
 #include "shell/frmBudgetEdit.h"
 #include "shell/frmDatabasePath.h"
 #include "shell/frmMain.h"
 #include "shell/frmOpen.h"
+#include "shell/frmImport.h"
 #include "shell/frmOwner.h"
 
 #include <QHash>
@@ -16,6 +26,20 @@ void newBudget(frmMain& m) { frmBudgetEdit::showForm(m.app(), 0, nullptr, &m); }
 void openBudgetList(frmMain& m) { frmOpen::showForm(m.app(), m.mdiArea()); }
 void ownerData(frmMain& m) { frmOwner::showForm(m.app(), &m); }
 void databaseFolder(frmMain& m) { frmDatabasePath::showForm(m.app(), &m); }
+void importOldData(frmMain& m) { frmImport::showForm(m.app(), &m); }
+void billList(frmMain& m) { frmBills::showForm(m.app(), m.mdiArea(), m.app().currentBudgetId); }
+void freshBillList(frmMain& m)
+{
+    frmBills::unloadForm(m.mdiArea());
+    billList(m);
+}
+void backup(frmMain& m) { Backup(m.app(), &m).mnu_backup_Click(); }
+void restoreData(frmMain& m) { Restore(m.app()).mnu_restore_Click(); }
+void compactDatabase(frmMain& m) { CompactCommand(m.app()).mnu_compactDatabase_Click(); }
+void functions(frmMain& m) { frmFunctions::showForm(m.app(), &m); }
+void subFunctions(frmMain& m) { frmSubFunctions::showForm(m.app(), &m); }
+void paragraphs(frmMain& m) { frmParagraphs1::showForm(m.app(), &m); }
+void paragraphsPrzych(frmMain& m) { frmParagraphs2::showForm(m.app(), &m); }
 void close(frmMain& m) { m.mnu_close_Click(); }
 void help(frmMain& m) { m.mnu_index_Click(); }
 void about(frmMain& m) { m.mnu_about_Click(); }
@@ -33,21 +57,21 @@ std::vector<MainCommand> buildCommands()
     std::vector<MainCommand> c = {
         {"mnu_new", "Sub mnu_new_Click", QStringLiteral("&Nowy"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_new", &newBudget},
         {"mnu_open", "Sub mnu_open_Click", QStringLiteral("&Otwórz"), QStringLiteral("Ctrl+O"), "mnuBudzet", false, true, false, S::Child, "mnu_open", &openBudgetList},
-        {"mnu_bills", "Sub mnu_bills_Click", QStringLiteral("&Uchwały"), QStringLiteral("Ctrl+U"), "mnuBudzet", true, false, false, S::Child, "mnu_bills", NotBuilt},
+        {"mnu_bills", "Sub mnu_bills_Click", QStringLiteral("&Uchwały"), QStringLiteral("Ctrl+U"), "mnuBudzet", true, false, false, S::Child, "mnu_bills", &billList},
         {"mnu_billWizard", "Sub mnu_billWizard_Click", QStringLiteral("Kreator nowej uchwały"), none, "mnuBudzet", true, false, false, S::Modal, "mnu_billWizard", NotBuilt},
         {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
         {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", NotBuilt},
         {"mnu_credits", "Sub mnu_credits_Click", QStringLiteral("&Kredyty, pożyczki"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_credits", NotBuilt},
         {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", NotBuilt},
-        {"mnu_Import", "Sub mnu_Import_Click", QStringLiteral("&Import z Wintaro 1.x"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_Import", NotBuilt},
+        {"mnu_Import", "Sub mnu_Import_Click", QStringLiteral("&Import z Wintaro 1.x"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_Import", &importOldData},
         {"mnu_close", "Sub mnu_close_Click", QStringLiteral("&Zakończ"), none, "mnuBudzet", false, false, false, S::Nothing, "mnu_close", &close},
 
-        {"mnu_fun", "Sub mnu_fun_Click", QStringLiteral("Działy"), none, "mnu_Class", false, false, false, S::Modal, "mnu_fun", NotBuilt},
-        {"mnu_subFun", "Sub mnu_subFun_Click", QStringLiteral("Rozdziały"), none, "mnu_Class", false, false, false, S::Modal, "mnu_subFun", NotBuilt},
-        {"mnu_par", "Sub mnu_par_Click", QStringLiteral("Paragrafy wydatków i dochodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par", NotBuilt},
+        {"mnu_fun", "Sub mnu_fun_Click", QStringLiteral("Działy"), none, "mnu_Class", false, false, false, S::Modal, "mnu_fun", &functions},
+        {"mnu_subFun", "Sub mnu_subFun_Click", QStringLiteral("Rozdziały"), none, "mnu_Class", false, false, false, S::Modal, "mnu_subFun", &subFunctions},
+        {"mnu_par", "Sub mnu_par_Click", QStringLiteral("Paragrafy wydatków i dochodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par", &paragraphs},
         {"mnu_parGroups", "Sub mnu_parGroups_Click", QStringLiteral("Grupy paragrafów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parGroups", NotBuilt},
         {"mnu_parToGroups", "Sub mnu_parToGroups_Click", QStringLiteral("Przyporządkowanie paragrafów do grup"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parToGroups", NotBuilt},
-        {"mnu_par2", "Sub mnu_par2_Click", QStringLiteral("Paragrafy przychodów i rozchodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par2", NotBuilt},
+        {"mnu_par2", "Sub mnu_par2_Click", QStringLiteral("Paragrafy przychodów i rozchodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par2", &paragraphsPrzych},
 
         {"mnu_tasks", "Sub mnu_tasks_Click", QStringLiteral("Zadania"), none, "mnu_dictionaries", true, false, false, S::Modal, "mnu_tasks", NotBuilt},
         {"mnu_units", "Sub mnu_units_Click", QStringLiteral("Jednostki podlegające"), none, "mnu_dictionaries", false, false, false, S::Modal, "mnu_units", NotBuilt},
@@ -64,9 +88,9 @@ std::vector<MainCommand> buildCommands()
         {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", NotBuilt},
         {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", &ownerData},
         {"mnu_databasePath", "Sub mnu_databasePath_Click", QStringLiteral("Ścieżka bazy danych"), none, "mnu_database", false, false, false, S::Modal, "mnu_databasePath", &databaseFolder},
-        {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", NotBuilt},
-        {"mnu_backup", "Sub mnu_backup_Click", QStringLiteral("Tworzenie kopii zapasowej"), none, "mnu_database", false, false, false, S::Nothing, "mnu_backup", NotBuilt},
-        {"mnu_restore", "Sub mnu_restore_Click", QStringLiteral("Odtwarzanie danych z kopii"), none, "mnu_database", false, false, false, S::Nothing, "mnu_restore", NotBuilt},
+        {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", &compactDatabase},
+        {"mnu_backup", "Sub mnu_backup_Click", QStringLiteral("Tworzenie kopii zapasowej"), none, "mnu_database", false, false, false, S::Nothing, "mnu_backup", &backup},
+        {"mnu_restore", "Sub mnu_restore_Click", QStringLiteral("Odtwarzanie danych z kopii"), none, "mnu_database", false, false, false, S::Nothing, "mnu_restore", &restoreData},
         {"mnu_columnsettings", "Sub mnu_columnsettings_Click", QStringLiteral("Kolumny i marginesy raportów"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_columnsettings", NotBuilt},
         {"mnu_formats", "Sub mnu_formats_Click", QStringLiteral("Formaty liczb na raportach"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_formats", NotBuilt},
         {"mnu_ReportColors", "Sub mnu_ReportColors_Click", QStringLiteral("Kolory sekcji"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_ReportColors", NotBuilt},
@@ -79,7 +103,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_about", "Sub mnu_about_Click", QStringLiteral("O programie"), none, "mnu_help", false, false, false, S::Nothing, "mnu_about", &about},
 
         {"cmdOpen", "Sub cmdOpen_Click", QStringLiteral("&Otwórz"), none, nullptr, false, false, false, S::Child, "mnu_open", nullptr, 0, 1215},
-        {"cmdBills", "Sub cmdBills_Click", QStringLiteral("&Uchwały"), none, nullptr, true, false, false, S::Child, "cmdBills", NotBuilt, 1215, 1215},
+        {"cmdBills", "Sub cmdBills_Click", QStringLiteral("&Uchwały"), none, nullptr, true, false, false, S::Child, "cmdBills", &freshBillList, 1215, 1215},
         {"cmdPlIncomes", "Sub cmdPlIncomes_Click", QStringLiteral("Plan dochodów"), none, nullptr, true, false, false, S::Child, "mnu_incomes", nullptr, 2430, 1275},
         {"cmdplOutlays", "Sub cmdplOutlays_Click", QStringLiteral("Plan wydatków"), none, nullptr, true, false, false, S::Child, "mnu_outlays", nullptr, 3705, 1275},
         {"cmdSpIncomes", "Sub cmdSpIncomes_Click", QStringLiteral("Wykonanie dochodów"), none, nullptr, true, false, false, S::Child, "mnu_incomesReal", nullptr, 4980, 1815},

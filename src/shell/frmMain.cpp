@@ -4,6 +4,7 @@
 #include "library/BudgetWindows.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "resolutions/frmBills.h"
 #include "shell/ClosingWork.h"
 #include "shell/MainCommands.h"
 #include "shell/ReportSettingsLoader.h"
@@ -73,6 +74,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     app_.windows.closeAllwindows = [this] { closeAllwindows(); };
     app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
     app_.windows.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    app_.windows.showBills = [this](std::int32_t budId) { frmBills::showForm(app_, mdi_, budId); };
 }
 
 frmMain::~frmMain()
@@ -80,6 +82,7 @@ frmMain::~frmMain()
     app_.windows.closeAllwindows = nullptr;
     app_.windows.setMenu = nullptr;
     app_.windows.setCaption = nullptr;
+    app_.windows.showBills = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)

@@ -84,29 +84,14 @@ public:
     // Returns the descriptor; throws when the file is in use in a way that forbids the open.
     int acquire(const QString& path, bool exclusive)
     {
-        struct stat st {};
-        const QByteArray native = QFile::encodeName(path);
-        if (::stat(native.constData(), &st) != 0)
-            throw fileNotFound(path);
-        const Key key{st.st_dev, st.st_ino};
-
-        std::lock_guard guard(mutex_);
-        if (auto it = entries_.find(key); it != entries_.end()) {
-            if (exclusive || it->second.exclusive)
-                throw inUse(path, exclusive);
-            ++it->second.users;
-            return it->second.fd;
+        // A restore or compaction renames new files into place while holding the old ones
+        // exclusively; a shared open that waited for such a file must not go on with it.
+        for (int attempt = 0;; ++attempt) {
+            const auto [fd, sameFile] = acquireOnce(path, exclusive);
+            if (sameFile || attempt >= 10)
+                return fd;
+            release(fd);
         }
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            throw DbError(err::FileInUse, errno,
-                          QStringLiteral("Nie można otworzyć pliku '%1': %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        if (!lock(fd, exclusive)) {
-            ::close(fd);
-            throw inUse(path, exclusive);
-        }
-        entries_.emplace(key, Entry{fd, 1, exclusive});
-        return fd;
     }
 
     void release(int fd)
@@ -124,6 +109,36 @@ public:
     }
 
 private:
+    // The descriptor, and whether the path still names the file that was locked.
+    std::pair<int, bool> acquireOnce(const QString& path, bool exclusive)
+    {
+        struct stat st {};
+        const QByteArray native = QFile::encodeName(path);
+        if (::stat(native.constData(), &st) != 0)
+            throw fileNotFound(path);
+        const Key key{st.st_dev, st.st_ino};
+
+        std::lock_guard guard(mutex_);
+        if (auto it = entries_.find(key); it != entries_.end()) {
+            if (exclusive || it->second.exclusive)
+                throw inUse(path, exclusive);
+            ++it->second.users;
+            return {it->second.fd, true};
+        }
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw DbError(err::FileInUse, errno,
+                          QStringLiteral("Nie można otworzyć pliku '%1': %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        if (!lock(fd, exclusive)) {
+            ::close(fd);
+            throw inUse(path, exclusive);
+        }
+        entries_.emplace(key, Entry{fd, 1, exclusive});
+        struct stat now {};
+        const bool same = ::stat(native.constData(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+        return {fd, same};
+    }
+
     using Key = std::pair<dev_t, ino_t>;
     struct Entry {
         int fd;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -146,6 +147,43 @@ TEST(Connection, ExclusiveOpenFailsWhileAnotherProcessHasTheFileOpen)
 
     exclusive.open(connectionStringFor(path) + u";Mode=Share Deny Read|Share Deny Write"_s);
     EXPECT_TRUE(exclusive.isOpen());
+}
+
+// A restore renames the restored file into place while it holds the old one exclusively;
+// a copy that was waiting to open the old file must end up on the new one.
+TEST(Connection, SharedOpenThatWaitedFollowsAFileRenamedIntoPlace)
+{
+    TestEnv env;
+    const QString path = makeDatabase(env.path(QStringLiteral("data.dat")), "CREATE TABLE t(v TEXT); INSERT INTO t VALUES('old');");
+    const QString replacement = makeDatabase(env.path(QStringLiteral("data.new")), "CREATE TABLE t(v TEXT); INSERT INTO t VALUES('new');");
+    int toParent[2];
+    ASSERT_EQ(pipe(toParent), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        char b = 'e';
+        try {
+            Connection holder;
+            holder.openFile(path, true);
+            b = 'o';
+            (void)!write(toParent[1], &b, 1);
+            QThread::msleep(300);
+            ::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData());
+            holder.close();
+        } catch (...) {
+            (void)!write(toParent[1], &b, 1);
+        }
+        _exit(0);
+    }
+    char b = 0;
+    ASSERT_EQ(read(toParent[0], &b, 1), 1);
+    ASSERT_EQ(b, 'o');
+
+    Connection waiting;
+    waiting.openFile(path);
+    EXPECT_EQ(waiting.scalar(QStringLiteral("SELECT v FROM t")).toString(), u"new");
+    int status = 0;
+    waitpid(pid, &status, 0);
 }
 
 TEST(Connection, BoundValuesNeverBecomeSql)

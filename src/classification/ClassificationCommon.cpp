@@ -1,0 +1,261 @@
+#include "classification/ClassificationCommon.h"
+
+#include "library/modLibrary.h"
+#include "platform/db/JetSql.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace classification {
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+constexpr int TagRole = Qt::UserRole + 1;
+
+const QString LookSheet = QStringLiteral(
+    "QLabel, QCheckBox, QRadioButton { color: white; }"
+    "QPushButton { color: white; background-color: rgb(95, 126, 186); border: 1px solid rgb(95, 126, 186);"
+    " padding: 3px 12px; min-width: 60px; }"
+    "QPushButton:hover { background-color: rgb(66, 119, 198); }"
+    "QPushButton:disabled { color: rgb(190, 190, 190); }"
+    "QPushButton:focus { border: 1px dotted white; }");
+
+}  // namespace
+
+QColor withdrawnColour()
+{
+    return QColor(190, 190, 190);
+}
+
+void applyDictionaryLook(QWidget* window)
+{
+    QPalette pal = window->palette();
+    pal.setColor(QPalette::Window, QColor(82, 123, 173));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    window->setStyleSheet(LookSheet);
+    QFont f = window->font();
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Liberation Sans")});
+    f.setPointSizeF(8.25);
+    window->setFont(f);
+}
+
+Qt::WindowFlags fixedDialogFlags()
+{
+    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QBoxLayout* makeOkCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = makeButton(dialog, "cmdOK", QStringLiteral("&OK    "));
+    ok->setDefault(true);
+    cancel = makeButton(dialog, "cmdCancel", QStringLiteral("&Anuluj"));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+QTabBar* makeSideTabs(QWidget* parent, const QString& incomesCaption, const QString& outlaysCaption)
+{
+    auto* tab = new QTabBar(parent);
+    tab->setObjectName(QStringLiteral("tab"));
+    const QSignalBlocker block(tab);
+    tab->setTabData(tab->addTab(incomesCaption), QStringLiteral("incomes"));
+    tab->setTabData(tab->addTab(outlaysCaption), QStringLiteral("outlays"));
+    tab->setCurrentIndex(0);
+    return tab;
+}
+
+std::int16_t sideOfTab(const QTabBar* tab, std::int16_t current)
+{
+    const QString key = tab->tabData(tab->currentIndex()).toString();
+    if (key == QLatin1String("incomes"))
+        return 0;
+    if (key == QLatin1String("outlays"))
+        return -1;
+    return current;
+}
+
+bool DictionaryRow::operator<(const QTreeWidgetItem& other) const
+{
+    const QTreeWidget* list = treeWidget();
+    const int column = list ? list->sortColumn() : 0;
+    return db::jet::comparePolish(text(column < 0 ? 0 : column), other.text(column < 0 ? 0 : column)) < 0;
+}
+
+QTreeWidget* makeReportList(QWidget* parent, const char* objectName, const QStringList& headers)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(objectName));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setAllColumnsShowFocus(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setColumnCount(int(headers.size()));
+    list->setHeaderLabels(headers);
+    list->header()->setStretchLastSection(true);
+    list->header()->setSectionsClickable(false);
+    list->setAutoFillBackground(true);
+    return list;
+}
+
+QTreeWidgetItem* addRow(QTreeWidget* list, const QString& key)
+{
+    auto* row = new DictionaryRow(list);
+    row->setData(0, KeyRole, key);
+    return row;
+}
+
+QString keyOf(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, KeyRole).toString() : QString();
+}
+
+std::int32_t idOf(const QTreeWidgetItem* row)
+{
+    return std::int32_t(keyOf(row).mid(1).toLong());
+}
+
+QTreeWidgetItem* rowByKey(const QTreeWidget* list, const QString& key)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (keyOf(list->topLevelItem(i)) == key)
+            return list->topLevelItem(i);
+    return nullptr;
+}
+
+void setTag(QTreeWidgetItem* row, std::int16_t tag)
+{
+    row->setData(0, TagRole, int(tag));
+}
+
+std::int16_t tagOf(const QTreeWidgetItem* row)
+{
+    return row ? std::int16_t(row->data(0, TagRole).toInt()) : std::int16_t(0);
+}
+
+void setRowWithdrawn(QTreeWidgetItem* row, bool withdrawn)
+{
+    const QBrush brush(withdrawn ? withdrawnColour() : QColor(Qt::black));
+    const int columns = row->treeWidget() ? row->treeWidget()->columnCount() : row->columnCount();
+    for (int c = 0; c < columns; ++c)
+        row->setForeground(c, brush);
+}
+
+QTreeWidgetItem* selectedRow(const QTreeWidget* list)
+{
+    const QList<QTreeWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void selectRow(QTreeWidgetItem* row)
+{
+    QTreeWidget* list = row->treeWidget();
+    list->clearSelection();
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    list->scrollToItem(row);
+}
+
+void sortByFirstColumn(QTreeWidget* list)
+{
+    list->sortItems(0, Qt::AscendingOrder);
+}
+
+std::int32_t searchList(QTreeWidget* list, const QString& text, bool wholeText, bool matchCase)
+{
+    std::int32_t found = modLibrary::findInList(list, text, wholeText, matchCase, false);
+    if (found == 0)
+        found = modLibrary::findInList(list, text, wholeText, matchCase, true);
+    if (found == 0)
+        return 0;
+    QTreeWidgetItem* row = list->topLevelItem(found - 1);
+    list->clearSelection();
+    list->scrollToItem(row);
+    list->setFocus();
+    list->setCurrentItem(row);
+    row->setSelected(true);
+    return found;
+}
+
+BoundedTextEdit::BoundedTextEdit(int maxLength, QWidget* parent)
+    : QPlainTextEdit(parent), maxLength_(maxLength), limit_(maxLength)
+{
+    setTabChangesFocus(true);
+}
+
+void BoundedTextEdit::setStoredText(const QString& text)
+{
+    limit_ = std::max(maxLength_, int(text.size()));
+    setPlainText(text);
+}
+
+int BoundedTextEdit::room() const
+{
+    const int selected = int(textCursor().selectedText().size());
+    return limit_ - (int(toPlainText().size()) - selected);
+}
+
+void BoundedTextEdit::keyPressEvent(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    const bool inserts = !typed.isEmpty() && (typed.at(0).isPrint() || typed == QLatin1String("\r"))
+                         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (inserts && room() < int(typed.size())) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void BoundedTextEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return;
+    const int free = std::max(0, room());
+    insertPlainText(source->text().left(free));
+}
+
+void BoundedTextEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    const int free = std::max(0, room());
+    if (e->commitString().size() > free) {
+        QInputMethodEvent cut(e->preeditString(), e->attributes());
+        cut.setCommitString(e->commitString().left(free), e->replacementStart(), e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void setStoredText(QLineEdit* box, int maxLength, const QString& text)
+{
+    box->setMaxLength(std::max(maxLength, int(text.size())));
+    box->setText(text);
+}
+
+}  // namespace classification

@@ -1,0 +1,109 @@
+#include "classification/frmEditGroup.h"
+
+#include "classification/ClassificationCommon.h"
+#include "classification/ParGroupQueries.h"
+#include "classification/frmParGroups.h"
+#include "library/AppState.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* Module = "frmEditGroup.frm";
+constexpr int NameLength = 100;
+
+}  // namespace
+
+void frmEditGroup::openForm(frmParGroups& list, std::int32_t id, std::int16_t side)
+{
+    QPointer<frmEditGroup> dialog = new frmEditGroup(list, id, side);
+    dialog->exec();
+    delete dialog.data();
+}
+
+frmEditGroup::frmEditGroup(frmParGroups& list, std::int32_t id, std::int16_t side)
+    : QDialog(&list, classification::fixedDialogFlags()), list_(list), id_(id), side_(side)
+{
+    setObjectName(QStringLiteral("frmEditGroup"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    auto* label = new QLabel(QStringLiteral("Nazwa grupy"), this);
+    txtName = new QLineEdit(this);
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setMaxLength(NameLength);
+    label->setBuddy(txtName);
+    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(txtName);
+    layout->addLayout(buttons);
+    setMinimumWidth(380);
+
+    // The name comes from the list row, not from the table.
+    if (id_ != 0)
+        if (const QTreeWidgetItem* row = classification::selectedRow(list_.lstGroups))
+            classification::setStoredText(txtName, NameLength, row->text(0));
+}
+
+bool frmEditGroup::cmdOK_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
+    bool saved = false;
+    proc.run([&] {
+        const QString name = txtName->text();
+        if (const QString message = ParGroupQueries::checkName(name); !message.isEmpty()) {
+            ui::msgBox(message);
+            txtName->setFocus();
+            return;
+        }
+        db::Connection& data = *list_.app().dataConnection;
+        QTreeWidget* groups = list_.lstGroups;
+        if (id_ == 0) {
+            std::int32_t newId = 0;
+            if (!proc.step(10, [&] { newId = ParGroupQueries::addGroup(data, name, side_); }))
+                return;
+            proc.step(20, [&] {
+                QTreeWidgetItem* row = classification::addRow(groups, QStringLiteral("G") + QString::number(newId));
+                row->setText(0, name);
+                classification::sortByFirstColumn(groups);
+                classification::selectRow(row);
+            });
+        } else {
+            if (!proc.step(30, [&] { ParGroupQueries::renameGroup(data, id_, name); }))
+                return;
+            proc.step(40, [&] {
+                if (QTreeWidgetItem* row = classification::rowByKey(groups, QStringLiteral("G") + QString::number(id_)))
+                    row->setText(0, name);
+            });
+        }
+        saved = true;
+        accept();
+    });
+    return saved;
+}
+
+void frmEditGroup::cmdCancel_Click()
+{
+    reject();
+}

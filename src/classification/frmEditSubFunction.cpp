@@ -1,0 +1,142 @@
+#include "classification/frmEditSubFunction.h"
+
+#include "classification/ClassificationCommon.h"
+#include "classification/ClassificationQueries.h"
+#include "classification/frmSubFunctions.h"
+#include "library/AppState.h"
+#include "library/modLibrary.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* Module = "frmEditSubFunction.frm";
+
+QString keyFor(std::int32_t id)
+{
+    return QStringLiteral("R") + QString::number(id);
+}
+
+}  // namespace
+
+frmEditSubFunction::frmEditSubFunction(AppState& app, frmSubFunctions* owner)
+    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+{
+    setObjectName(QStringLiteral("frmEditSubFunction"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    txtSymbol = new QLineEdit(this);
+    txtSymbol->setObjectName(QStringLiteral("txtSymbol"));
+    txtSymbol->setMaxLength(SymbolLength);
+    txtDesc = new classification::BoundedTextEdit(DescLength, this);
+    txtDesc->setObjectName(QStringLiteral("txtDesc"));
+    chkDisabled = new QCheckBox(QStringLiteral("Nieaktywny"), this);
+    chkDisabled->setObjectName(QStringLiteral("chkDisabled"));
+
+    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Rozdział"), txtSymbol);
+    form->addRow(QStringLiteral("Treść"), txtDesc);
+    form->addRow(QString(), chkDisabled);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    txtDesc->setFixedSize(360, 90);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmEditSubFunction::openForm(std::int32_t subId, std::int32_t funId)
+{
+    prepare(subId, funId);
+    modLibrary::centerForm(this);
+    exec();
+}
+
+void frmEditSubFunction::prepare(std::int32_t subId, std::int32_t funId)
+{
+    subId_ = subId;
+    funId_ = funId;
+    if (subId == 0)
+        return;
+    QTreeWidgetItem* row = classification::selectedRow(owner_->lstSubFunctions);
+    if (!row)
+        return;
+    classification::setStoredText(txtSymbol, SymbolLength, row->text(0));
+    txtDesc->setStoredText(row->text(1));
+    chkDisabled->setChecked(classification::tagOf(row) != 0);
+}
+
+void frmEditSubFunction::cmdCancel_Click()
+{
+    reject();
+}
+
+bool frmEditSubFunction::cmdOK_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
+    bool saved = false;
+    proc.run([&] {
+        const classification::InputCheck check =
+            classification::checkSubFunctionInput(txtSymbol->text(), txtDesc->text());
+        if (!check.ok()) {
+            ui::msgBox(check.message);
+            if (check.focus == classification::InputBox::Symbol)
+                txtSymbol->setFocus();
+            else
+                txtDesc->setFocus();
+            return;
+        }
+        classification::SubFunctionRow r;
+        r.sub_id = subId_;
+        r.sub_function = funId_;
+        r.sub_symbol = txtSymbol->text();
+        r.sub_desc = txtDesc->text();
+        r.sub_disabled = chkDisabled->isChecked();
+
+        bool stored = false;
+        proc.step(10, [&] {
+            if (subId_ == 0) {
+                r.sub_id = classification::insertSubFunction(*app_.dataConnection, app_.tableSubFunctions, r);
+            } else if (!classification::updateSubFunction(*app_.dataConnection, app_.tableSubFunctions, r)) {
+                // No message of its own: a vanished rozdział is reported like any failed write.
+                classification::throwRowGone();
+            }
+            stored = true;
+        });
+        if (!stored)
+            return;
+        proc.step(20, [&] { writeListRow(r.sub_id, r.sub_disabled); });
+        proc.step(30, [&] { accept(); });
+        saved = true;
+    });
+    return saved;
+}
+
+// A new rozdział's row appears only once the table holds it, so a failed write leaves no
+// empty row behind in the list.
+void frmEditSubFunction::writeListRow(std::int32_t storedId, bool disabled)
+{
+    QTreeWidget* list = owner_->lstSubFunctions;
+    QTreeWidgetItem* row = classification::rowByKey(list, keyFor(storedId));
+    if (!row)
+        row = classification::addRow(list, keyFor(storedId));
+    row->setText(0, txtSymbol->text());
+    row->setText(1, txtDesc->text());
+    classification::sortByFirstColumn(list);
+    classification::selectRow(row);
+    classification::setTag(row, disabled ? -1 : 0);
+    classification::setRowWithdrawn(row, disabled);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class frmSubFunctions;
+struct AppState;
+
+namespace classification {
+class BoundedTextEdit;
+}
+
+// The modal dialog in which one rozdział of a dział is added or changed. It writes the
+// row itself on OK and brings the row of its list window up to date.
+class frmEditSubFunction : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString Caption = QStringLiteral("Edycja rozdziału");
+    static inline const QString NewCaption = QStringLiteral("Nowy rozdział");
+    static constexpr int SymbolLength = 5;
+    static constexpr int DescLength = 250;
+
+    frmEditSubFunction(AppState& app, frmSubFunctions* owner);
+
+    // Keeps the rozdział's id (0: a new one) and the dział it belongs to; for an existing
+    // rozdział fills the boxes from the selected row of the owner's list; then shows the
+    // dialog modally.
+    void openForm(std::int32_t subId, std::int32_t funId);
+    // openForm without showing.
+    void prepare(std::int32_t subId, std::int32_t funId);
+
+    // True when the rozdział was stored and the dialog closed.
+    bool cmdOK_Click();
+    void cmdCancel_Click();
+
+    std::int32_t subId() const { return subId_; }
+    std::int32_t funId() const { return funId_; }
+
+    QLineEdit* txtSymbol = nullptr;
+    classification::BoundedTextEdit* txtDesc = nullptr;
+    QCheckBox* chkDisabled = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void writeListRow(std::int32_t storedId, bool disabled);
+
+    AppState& app_;
+    frmSubFunctions* owner_;
+    std::int32_t subId_ = 0;
+    std::int32_t funId_ = 0;
+};

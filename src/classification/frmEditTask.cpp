@@ -1,0 +1,138 @@
+#include "classification/frmEditTask.h"
+
+#include "classification/ClassificationCommon.h"
+#include "library/AppState.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace {
+
+constexpr const char* Module = "frmEditTask.frm";
+
+constexpr int NameLength = 255;
+constexpr int SymbolLength = 50;
+constexpr int PersonLength = 50;
+constexpr int DeadlineLength = 10;
+constexpr int DescLength = std::numeric_limits<int>::max();
+constexpr int AccountLength = 50;
+
+}  // namespace
+
+bool frmEditTask::editTask(AppState& app, std::int32_t TaskId, std::int16_t outlay, QWidget* parent)
+{
+    app.lastSavedId = 0;
+    QPointer<frmEditTask> dialog = new frmEditTask(app, TaskId, outlay, parent);
+    const bool saved = dialog->exec() == QDialog::Accepted;
+    delete dialog.data();
+    return saved;
+}
+
+frmEditTask::frmEditTask(AppState& app, std::int32_t TaskId, std::int16_t outlay, QWidget* parent)
+    : QDialog(parent, classification::fixedDialogFlags()),
+      app_(app),
+      taskId_(TaskId),
+      // A flag is -1 or 0 in the table, whatever non-zero value the caller had.
+      outlay_(outlay != 0 ? std::int16_t(-1) : std::int16_t(0))
+{
+    setObjectName(QStringLiteral("frmEditTask"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    auto* form = new QFormLayout;
+    auto box = [&](const char* name, const char* label, int maxLength) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMaxLength(maxLength);
+        form->addRow(new QLabel(QString::fromUtf8(label), this), b);
+        return b;
+    };
+    txtName = box("txtName", "Nazwa zadania", NameLength);
+    txtSymbol = box("txtSymbol", "Symbol zadania", SymbolLength);
+    txtPerson = box("txtPerson", "Osoba odpowiedzialna", PersonLength);
+    txtDeadline = box("txtDeadline", "Data planowa", DeadlineLength);
+    txtDesc = box("txtDesc", "Opis zadania", DescLength);
+    txtAccount = box("txtAccount", "Inne ust.", AccountLength);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+
+    loadTask();
+}
+
+void frmEditTask::loadTask()
+{
+    errortrap::Procedure proc(Module, "Sub editTask");
+    proc.run([&] {
+        if (taskId_ == 0)
+            return;
+        std::optional<TaskQueries::TaskRow> row;
+        proc.step(10, [&] { row = TaskQueries::readTask(*app_.dataConnection, taskId_); });
+        if (!row)
+            return;
+        const TaskQueries::TaskFields& f = row->fields;
+        classification::setStoredText(txtName, NameLength, f.name);
+        classification::setStoredText(txtSymbol, SymbolLength, f.symbol);
+        classification::setStoredText(txtDesc, DescLength, f.desc);
+        classification::setStoredText(txtPerson, PersonLength, f.responsible);
+        classification::setStoredText(txtDeadline, DeadlineLength, TaskQueries::deadlineText(f.deadline));
+        classification::setStoredText(txtAccount, AccountLength, f.account);
+    });
+}
+
+TaskQueries::TaskFields frmEditTask::fields() const
+{
+    return {txtName->text(), txtSymbol->text(), txtPerson->text(), txtDeadline->text(), txtDesc->text(),
+            txtAccount->text()};
+}
+
+bool frmEditTask::cmdOK_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
+    bool saved = false;
+    proc.run([&] {
+        const TaskQueries::TaskFields f = fields();
+        if (const TaskQueries::CheckResult check = TaskQueries::checkTask(f); !check.ok()) {
+            ui::msgBox(check.message);
+            (check.focus == TaskQueries::TaskField::Deadline ? txtDeadline : txtName)->setFocus();
+            return;
+        }
+        std::int32_t id = 0;
+        if (!proc.step(10, [&] {
+                id = TaskQueries::saveTask(*app_.dataConnection, taskId_, app_.currentBudgetId, outlay_, f);
+            }))
+            return;
+        app_.lastSavedId = id;
+        saved = true;
+        accept();
+    });
+    return saved;
+}
+
+void frmEditTask::cmdCancel_Click()
+{
+    reject();
+}

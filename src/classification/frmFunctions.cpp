@@ -1,0 +1,136 @@
+#include "classification/frmFunctions.h"
+
+#include "classification/ClassificationCommon.h"
+#include "classification/ClassificationQueries.h"
+#include "classification/frmEditFunction.h"
+#include "library/AppState.h"
+#include "library/Dictionaries.h"
+#include "library/modLibrary.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "shell/Twips.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* Module = "frmFunctions.frm";
+
+}  // namespace
+
+void frmFunctions::showForm(AppState& app, QWidget* parent)
+{
+    frmFunctions window(app, parent);
+    window.Form_Load();
+    window.exec();
+}
+
+frmFunctions::frmFunctions(AppState& app, QWidget* parent)
+    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+{
+    setObjectName(QStringLiteral("frmFunctions"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    lstFunctions = classification::makeReportList(this, "lstFunctions", {QStringLiteral("Dział"), QStringLiteral("Treść")});
+    lstFunctions->setColumnWidth(0, twips(900));
+    connect(lstFunctions, &QTreeWidget::itemDoubleClicked, this, [this] { lstFunctions_DblClick(); });
+
+    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edytuj"));
+    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdEdit);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstFunctions);
+    layout->addLayout(buttons);
+    setFixedSize(twips(8400), twips(6000));
+}
+
+void frmFunctions::Form_Load()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Load");
+    proc.run([&] {
+        proc.step(10, [&] { modLibrary::centerForm(this); });
+        proc.step(20, [&] { populateList(); });
+    });
+}
+
+void frmFunctions::populateList()
+{
+    errortrap::Procedure proc(Module, "Sub populateList");
+    proc.run([&] {
+        std::vector<classification::FunctionRow> rows;
+        proc.step(10, [&] { rows = classification::readFunctions(*app_.dataConnection, app_.tableFunctions); });
+        for (const classification::FunctionRow& r : rows) {
+            proc.step(20, [&] {
+                QTreeWidgetItem* row = classification::addRow(lstFunctions, QStringLiteral("D") + QString::number(r.fun_id));
+                row->setText(0, r.fun_symbol);
+                row->setText(1, r.fun_desc);
+                classification::setTag(row, r.fun_disabled ? -1 : 0);
+                if (r.fun_disabled)
+                    classification::setRowWithdrawn(row, true);
+            });
+        }
+    });
+}
+
+void frmFunctions::cmdAdd_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
+    proc.run([&] {
+        dialogOpened_ = true;
+        frmEditFunction dialog(app_, this);
+        dialog.setWindowTitle(frmEditFunction::NewCaption);
+        proc.step(10, [&] { dialog.openForm(0); });
+    });
+}
+
+void frmFunctions::cmdEdit_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
+    proc.run([&] {
+        QTreeWidgetItem* row = classification::selectedRow(lstFunctions);
+        if (!row)
+            return;
+        dialogOpened_ = true;
+        frmEditFunction dialog(app_, this);
+        proc.step(10, [&] { dialog.openForm(classification::idOf(row)); });
+    });
+}
+
+void frmFunctions::lstFunctions_DblClick()
+{
+    cmdEdit_Click();
+}
+
+void frmFunctions::cmdClose_Click()
+{
+    close();
+}
+
+void frmFunctions::done(int result)
+{
+    Form_QueryUnload();
+    QDialog::done(result);
+}
+
+void frmFunctions::Form_QueryUnload()
+{
+    errortrap::Procedure proc(Module, "Sub Form_QueryUnload");
+    proc.run([&] {
+        // The other windows look działy up in memory; they see the edits only after this.
+        if (dialogOpened_)
+            proc.step(10, [&] { PopulateDictionaries(app_, QStringLiteral("functions")); });
+    });
+}

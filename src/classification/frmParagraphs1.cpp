@@ -1,0 +1,177 @@
+#include "classification/frmParagraphs1.h"
+
+#include "classification/ClassificationCommon.h"
+#include "classification/ClassificationQueries.h"
+#include "classification/frmEditParagraph.h"
+#include "library/AppState.h"
+#include "library/Dictionaries.h"
+#include "library/modLibrary.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "shell/Twips.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* Module = "frmParagraphs1.frm";
+
+}  // namespace
+
+void frmParagraphs1::showForm(AppState& app, QWidget* parent)
+{
+    frmParagraphs1 window(app, parent);
+    window.Form_Load();
+    window.exec();
+}
+
+frmParagraphs1::frmParagraphs1(AppState& app, QWidget* parent)
+    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+{
+    setObjectName(QStringLiteral("frmParagraphs1"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    tab = classification::makeSideTabs(this, QStringLiteral("Paragrafy dochodów"), QStringLiteral("Paragrafy wydatków"));
+    connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
+
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    cmdSearch = classification::makeButton(this, "cmdSearch", QStringLiteral("&Szukaj"));
+    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+
+    lstParagraphs =
+        classification::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
+    lstParagraphs->setColumnWidth(0, twips(1000));
+    connect(lstParagraphs, &QTreeWidget::itemDoubleClicked, this, [this] { lstParagraphs_DblClick(); });
+
+    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edyduj"));
+    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    auto* search = new QHBoxLayout;
+    search->addWidget(txtSearch, 1);
+    search->addWidget(cmdSearch);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdEdit);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tab);
+    layout->addLayout(search);
+    layout->addWidget(lstParagraphs);
+    layout->addLayout(buttons);
+    setFixedSize(twips(9000), twips(7200));
+}
+
+void frmParagraphs1::Form_Load()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Load");
+    proc.run([&] {
+        proc.step(10, [&] { modLibrary::centerForm(this); });
+        side_ = 0;
+        proc.step(20, [&] { populateLists(); });
+    });
+}
+
+void frmParagraphs1::populateLists()
+{
+    errortrap::Procedure proc(Module, "Sub populateLists");
+    proc.run([&] {
+        std::vector<classification::ParagraphRow> rows;
+        proc.step(10, [&] {
+            rows = classification::readParagraphs(*app_.dataConnection, app_.tableParagraphs, side_ != 0);
+        });
+        for (const classification::ParagraphRow& r : rows) {
+            proc.step(20, [&] {
+                QTreeWidgetItem* row =
+                    classification::addRow(lstParagraphs, QStringLiteral("P") + QString::number(r.par_id));
+                row->setText(0, r.par_symbol);
+                row->setText(1, r.par_desc);
+            });
+        }
+        if (sorted_)
+            proc.step(30, [&] { classification::sortByFirstColumn(lstParagraphs); });
+    });
+}
+
+void frmParagraphs1::keepSorted()
+{
+    sorted_ = true;
+    classification::sortByFirstColumn(lstParagraphs);
+}
+
+void frmParagraphs1::Tab_Click()
+{
+    errortrap::Procedure proc(Module, "Sub Tab_Click");
+    proc.run([&] {
+        side_ = classification::sideOfTab(tab, side_);
+        proc.step(10, [&] { lstParagraphs->clear(); });
+        proc.step(20, [&] { populateLists(); });
+    });
+}
+
+void frmParagraphs1::cmdSearch_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdSearch_Click");
+    proc.run([&] {
+        proc.step(10, [&] { classification::searchList(lstParagraphs, txtSearch->text(), false, false); });
+    });
+}
+
+void frmParagraphs1::cmdAdd_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
+    proc.run([&] {
+        reloadMark_ = true;
+        frmEditParagraph dialog(app_, this);
+        proc.step(10, [&] { dialog.openForm(0, side_); });
+    });
+}
+
+void frmParagraphs1::cmdEdit_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
+    proc.run([&] {
+        QTreeWidgetItem* row = classification::selectedRow(lstParagraphs);
+        if (!row)
+            return;
+        reloadMark_ = true;
+        frmEditParagraph dialog(app_, this);
+        proc.step(10, [&] { dialog.openForm(classification::idOf(row), side_); });
+    });
+}
+
+void frmParagraphs1::lstParagraphs_DblClick()
+{
+    cmdEdit_Click();
+}
+
+void frmParagraphs1::cmdClose_Click()
+{
+    close();
+}
+
+void frmParagraphs1::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmParagraphs1::Form_Unload()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Unload");
+    proc.run([&] {
+        if (reloadMark_)
+            proc.step(10, [&] { PopulateDictionaries(app_, QStringLiteral("paragraphs")); });
+    });
+}

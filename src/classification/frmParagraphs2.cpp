@@ -1,0 +1,152 @@
+#include "classification/frmParagraphs2.h"
+
+#include "classification/ClassificationCommon.h"
+#include "classification/ClassificationQueries.h"
+#include "classification/frmEditParagraph2.h"
+#include "library/AppState.h"
+#include "library/Dictionaries.h"
+#include "library/modLibrary.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "shell/Twips.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* Module = "frmParagraphs2.frm";
+
+}  // namespace
+
+void frmParagraphs2::showForm(AppState& app, QWidget* parent)
+{
+    frmParagraphs2 window(app, parent);
+    window.Form_Load();
+    window.exec();
+}
+
+frmParagraphs2::frmParagraphs2(AppState& app, QWidget* parent)
+    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+{
+    setObjectName(QStringLiteral("frmParagraphs2"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    tab = classification::makeSideTabs(this, QStringLiteral("Paragrafy przychodów"), QStringLiteral("Paragrafy rozchodów"));
+    connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
+
+    lstParagraphs =
+        classification::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
+    lstParagraphs->setColumnWidth(0, twips(1000));
+    connect(lstParagraphs, &QTreeWidget::itemDoubleClicked, this, [this] { lstParagraphs_DblClick(); });
+
+    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edyduj"));
+    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdEdit);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tab);
+    layout->addWidget(lstParagraphs);
+    layout->addLayout(buttons);
+    setFixedSize(twips(9000), twips(6600));
+}
+
+void frmParagraphs2::Form_Load()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Load");
+    proc.run([&] {
+        proc.step(10, [&] { modLibrary::centerForm(this); });
+        side_ = 0;
+        proc.step(20, [&] { populateLists(); });
+    });
+}
+
+void frmParagraphs2::populateLists()
+{
+    errortrap::Procedure proc(Module, "Sub populateLists");
+    proc.run([&] {
+        std::vector<classification::ParagraphPrzychRow> rows;
+        proc.step(10, [&] { rows = classification::readParagraphsPrzych(*app_.dataConnection, side_ != 0); });
+        for (const classification::ParagraphPrzychRow& r : rows) {
+            proc.step(20, [&] {
+                QTreeWidgetItem* row =
+                    classification::addRow(lstParagraphs, QStringLiteral("P") + QString::number(r.parp_id));
+                row->setText(0, r.parp_symbol);
+                row->setText(1, r.parp_desc);
+            });
+        }
+        if (sorted_)
+            proc.step(30, [&] { classification::sortByFirstColumn(lstParagraphs); });
+    });
+}
+
+void frmParagraphs2::keepSorted()
+{
+    sorted_ = true;
+    classification::sortByFirstColumn(lstParagraphs);
+}
+
+void frmParagraphs2::Tab_Click()
+{
+    errortrap::Procedure proc(Module, "Sub Tab_Click");
+    proc.run([&] {
+        side_ = classification::sideOfTab(tab, side_);
+        proc.step(10, [&] { lstParagraphs->clear(); });
+        proc.step(20, [&] { populateLists(); });
+    });
+}
+
+void frmParagraphs2::cmdAdd_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
+    proc.run([&] {
+        frmEditParagraph2 dialog(app_, this);
+        proc.step(10, [&] { dialog.openForm(0, side_); });
+    });
+}
+
+void frmParagraphs2::cmdEdit_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
+    proc.run([&] {
+        QTreeWidgetItem* row = classification::selectedRow(lstParagraphs);
+        if (!row)
+            return;
+        frmEditParagraph2 dialog(app_, this);
+        proc.step(10, [&] { dialog.openForm(classification::idOf(row), side_); });
+    });
+}
+
+void frmParagraphs2::lstParagraphs_DblClick()
+{
+    cmdEdit_Click();
+}
+
+void frmParagraphs2::cmdClose_Click()
+{
+    close();
+}
+
+void frmParagraphs2::done(int result)
+{
+    Form_Unload();
+    QDialog::done(result);
+}
+
+void frmParagraphs2::Form_Unload()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Unload");
+    proc.run([&] { proc.step(10, [&] { PopulateDictionaries(app_, QStringLiteral("paragraphsPrzych")); }); });
+}

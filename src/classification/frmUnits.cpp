@@ -1,0 +1,173 @@
+#include "classification/frmUnits.h"
+
+#include "classification/ClassificationCommon.h"
+#include "classification/ScreenCentre.h"
+#include "classification/UnitQueries.h"
+#include "classification/frmEditUnit.h"
+#include "library/AppState.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+#include "shell/SortableList.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr const char* Module = "frmUnits.frm";
+
+const QString CannotRemove =
+    QStringLiteral("Nie można usunąć tej jednostki ponieważ występuję ona w jednym lub więcej paragrafów.");
+
+}  // namespace
+
+void frmUnits::showForm(AppState& app, QWidget* parent)
+{
+    QPointer<frmUnits> form = new frmUnits(app, parent);
+    form->exec();
+    delete form.data();
+}
+
+frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+{
+    setObjectName(QStringLiteral("frmUnits"));
+    setWindowTitle(Caption);
+    setModal(true);
+    classification::applyDictionaryLook(this);
+
+    lstUnits = classification::makeReportList(
+        this, "lstUnits", {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")});
+    lstUnits->setColumnWidth(0, 300);
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
+    cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
+    cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdEdit);
+    buttons->addWidget(cmdRemove);
+    buttons->addStretch();
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstUnits);
+    layout->addLayout(buttons);
+    resize(620, 400);
+
+    Form_Load();
+
+    connect(lstUnits, &QTreeWidget::itemDoubleClicked, this, [this] { lstUnits_DblClick(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    classification::centreOnScreen(this);
+}
+
+void frmUnits::Form_Load()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Load");
+    proc.run([&] {
+        proc.step(10, [&] { populateList(); });
+        proc.step(20, [&] {
+            sorter = new lstFunctions(this);
+            sorter->setLst(lstUnits);
+        });
+    });
+}
+
+void frmUnits::populateList()
+{
+    errortrap::Procedure proc(Module, "Sub populateList");
+    proc.run([&] {
+        std::vector<UnitQueries::UnitRow> units;
+        proc.step(10, [&] { units = UnitQueries::readUnits(*app_.dataConnection); });
+        for (const UnitQueries::UnitRow& u : units) {
+            QTreeWidgetItem* row = classification::addRow(lstUnits, QStringLiteral("U") + QString::number(u.id));
+            row->setText(0, u.fields.name);
+            row->setText(1, u.fields.symbol);
+            row->setText(2, u.fields.group);
+        }
+    });
+}
+
+void frmUnits::refill()
+{
+    lstUnits->clear();
+    populateList();
+}
+
+void frmUnits::cmdAdd_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
+    proc.run([&] {
+        proc.step(10, [&] { frmEditUnit::openForm(app_, 0, this); });
+        proc.step(20, [&] { refill(); });
+    });
+}
+
+void frmUnits::cmdEdit_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
+    proc.run([&] {
+        const QTreeWidgetItem* row = classification::selectedRow(lstUnits);
+        if (!row)
+            return;
+        proc.step(10, [&] { frmEditUnit::openForm(app_, classification::idOf(row), this); });
+        proc.step(20, [&] { refill(); });
+    });
+}
+
+void frmUnits::lstUnits_DblClick()
+{
+    cmdEdit_Click();
+}
+
+void frmUnits::cmdRemove_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
+    proc.run([&] {
+        QTreeWidgetItem* row = classification::selectedRow(lstUnits);
+        if (!row)
+            return;
+        const std::int32_t id = classification::idOf(row);
+        std::int64_t cnt = 0;
+        if (!proc.step(10, [&] { cnt = UnitQueries::countUnitItems(*app_.dataConnection, id); }))
+            return;
+        if (cnt > 0) {
+            ui::msgBox(CannotRemove, ui::Buttons::Ok, ui::Icon::None);
+            return;
+        }
+        if (ui::msgBox(QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"), ui::Buttons::YesNo, ui::Icon::None,
+                       {}, 1)
+            != ui::Answer::Yes)
+            return;
+        bool removed = false;
+        if (!proc.step(20, [&] { removed = UnitQueries::deleteUnit(*app_.dataConnection, id); }))
+            return;
+        if (!removed) {
+            // Another copy assigned an amount to the unit between the count and the delete.
+            ui::msgBox(CannotRemove, ui::Buttons::Ok, ui::Icon::None);
+            return;
+        }
+        delete row;
+        // Nothing stands selected afterwards, so that a second "Usuń " never meets a row
+        // the user did not choose.
+        lstUnits->clearSelection();
+        lstUnits->setCurrentItem(nullptr);
+    });
+}
+
+void frmUnits::cmdClose_Click()
+{
+    reject();
+}

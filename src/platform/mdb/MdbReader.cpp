@@ -1,0 +1,232 @@
+#include "platform/mdb/MdbReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+#include <cstring>
+#include <mdbtools.h>
+
+namespace mdb {
+
+namespace {
+
+// libmdb cuts a text or memo at the bind size without saying so; a value that fills the
+// buffer is refused rather than taken short. The buffer also has to hold the library's
+// largest chunk of an OLE field (64 × MDB_BIND_SIZE).
+constexpr std::size_t BindSize = 64 * MDB_BIND_SIZE;
+
+struct TableDeleter {
+    void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
+};
+using TablePtr = std::unique_ptr<MdbTableDef, TableDeleter>;
+
+template <class T>
+T readLittleEndian(const unsigned char* p)
+{
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        v |= std::uint64_t(p[i]) << (8 * i);
+    if constexpr (sizeof(T) == 8) {
+        T out;
+        std::memcpy(&out, &v, 8);
+        return out;
+    } else {
+        using U = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::conditional_t<sizeof(T) == 2, std::uint16_t, std::uint8_t>>;
+        const U narrow = U(v);
+        T out;
+        std::memcpy(&out, &narrow, sizeof(T));
+        return out;
+    }
+}
+
+bool isBound(int type)
+{
+    switch (type) {
+    case MDB_BOOL:
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_NUMERIC:
+    case MDB_REPID:
+    case MDB_OLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString columnName(const MdbColumn* col) { return QString::fromUtf8(col->name); }
+
+[[noreturn]] void badField(const MdbTableDef* t, const MdbColumn* col, const char* why)
+{
+    throw MdbError(QStringLiteral("Tabela %1, kolumna %2: %3")
+                       .arg(QString::fromUtf8(t->name), columnName(col), QString::fromUtf8(why)));
+}
+
+db::Value boundText(const MdbTableDef* t, const MdbColumn* col, const char* buffer)
+{
+    const std::size_t length = std::strlen(buffer);
+    if (length + 1 >= BindSize)
+        badField(t, col, "wartość zbyt długa do odczytu");
+    return QString::fromUtf8(buffer, qsizetype(length));
+}
+
+// The fixed-size value of the current row, straight from the row's page: the library's
+// text forms of dates and doubles are rounded.
+template <class T>
+T fixed(MdbHandle* mdb, const MdbTableDef* t, const MdbColumn* col)
+{
+    if (col->cur_value_len != int(sizeof(T)) || col->cur_value_start < 0
+        || std::size_t(col->cur_value_start) + sizeof(T) > sizeof(mdb->pg_buf))
+        badField(t, col, "niespodziewana długość pola");
+    return readLittleEndian<T>(mdb->pg_buf + col->cur_value_start);
+}
+
+db::Value fieldValue(MdbHandle* mdb, const MdbTableDef* t, MdbColumn* col, const char* buffer)
+{
+    // Yes/No lives in the row's null mask: it is never empty.
+    if (col->col_type == MDB_BOOL)
+        return buffer[0] == '1';
+    if (col->cur_value_len == 0)
+        return db::Value();
+    switch (col->col_type) {
+    case MDB_BYTE:
+        return std::int64_t(fixed<std::uint8_t>(mdb, t, col));
+    case MDB_INT:
+        return std::int64_t(fixed<std::int16_t>(mdb, t, col));
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+        return std::int64_t(fixed<std::int32_t>(mdb, t, col));
+    case MDB_FLOAT:
+        return double(fixed<float>(mdb, t, col));
+    case MDB_DOUBLE:
+        return fixed<double>(mdb, t, col);
+    case MDB_MONEY:
+        return Currency::fromUnits(fixed<std::int64_t>(mdb, t, col));
+    case MDB_DATETIME:
+        return JetDate(fixed<double>(mdb, t, col));
+    case MDB_TEXT:
+    case MDB_MEMO:
+    case MDB_REPID:
+        return boundText(t, col, buffer);
+    case MDB_NUMERIC: {
+        const QString text = boundText(t, col, buffer).toString();
+        if (col->col_scale <= 4) {
+            if (const auto c = Currency::parse(text))
+                return *c;
+        }
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (!ok)
+            badField(t, col, "nieczytelna liczba");
+        return d;
+    }
+    case MDB_BINARY:
+        if (col->cur_value_start < 0 || std::size_t(col->cur_value_start) + std::size_t(col->cur_value_len) > sizeof(mdb->pg_buf))
+            badField(t, col, "niespodziewana długość pola");
+        return QByteArray(reinterpret_cast<const char*>(mdb->pg_buf + col->cur_value_start), col->cur_value_len);
+    case MDB_OLE: {
+        std::size_t size = 0;
+        void* data = mdb_ole_read_full(mdb, col, &size);
+        QByteArray bytes(static_cast<const char*>(data), qsizetype(size));
+        std::free(data);
+        return bytes;
+    }
+    default:
+        badField(t, col, "nieobsługiwany typ danych");
+    }
+}
+
+}  // namespace
+
+struct MdbReader::Handle {
+    MdbHandle* mdb = nullptr;
+    ~Handle()
+    {
+        if (mdb)
+            mdb_close(mdb);
+    }
+
+    std::vector<MdbCatalogEntry*> userTables() const
+    {
+        std::vector<MdbCatalogEntry*> out;
+        for (guint i = 0; mdb->catalog && i < mdb->catalog->len; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+            if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+                out.push_back(entry);
+        }
+        return out;
+    }
+};
+
+MdbReader::MdbReader(const QString& path) : path_(path), handle_(std::make_unique<Handle>())
+{
+    if (!QFileInfo(path).isFile())
+        throw MdbError(QStringLiteral("Nie ma pliku ") + path);
+    // Without MDB_WRITABLE the library opens the file for reading only.
+    handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!handle_->mdb)
+        throw MdbError(QStringLiteral("Plik nie jest bazą danych Access: ") + path);
+    mdb_set_bind_size(handle_->mdb, BindSize);
+    mdb_set_boolean_fmt_numbers(handle_->mdb);
+    if (!mdb_read_catalog(handle_->mdb, MDB_TABLE))
+        throw MdbError(QStringLiteral("Nie można odczytać spisu tabel pliku ") + path);
+}
+
+MdbReader::~MdbReader() = default;
+
+QStringList MdbReader::tableNames() const
+{
+    QStringList names;
+    for (const MdbCatalogEntry* entry : handle_->userTables())
+        names << QString::fromUtf8(entry->object_name);
+    return names;
+}
+
+Table MdbReader::table(const QString& name) const
+{
+    MdbCatalogEntry* found = nullptr;
+    for (MdbCatalogEntry* entry : handle_->userTables()) {
+        if (QString::fromUtf8(entry->object_name).compare(name, Qt::CaseInsensitive) == 0) {
+            found = entry;
+            break;
+        }
+    }
+    if (!found)
+        throw MdbError(QStringLiteral("Brak tabeli ") + name + QStringLiteral(" w pliku ") + path_);
+
+    TablePtr t(mdb_read_table(found));
+    if (!t || !mdb_read_columns(t.get()))
+        throw MdbError(QStringLiteral("Nie można odczytać tabeli ") + name);
+
+    MdbHandle* mdb = handle_->mdb;
+    Table out;
+    out.name = QString::fromUtf8(found->object_name);
+    std::vector<MdbColumn*> columns(t->num_cols);
+    std::vector<std::vector<char>> buffers(t->num_cols);
+    for (unsigned i = 0; i < t->num_cols; ++i) {
+        columns[i] = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
+        out.columns << columnName(columns[i]);
+        if (isBound(columns[i]->col_type)) {
+            buffers[i].assign(BindSize, '\0');
+            mdb_bind_column(t.get(), int(i) + 1, buffers[i].data(), nullptr);
+        }
+    }
+
+    mdb_rewind_table(t.get());
+    while (mdb_fetch_row(t.get())) {
+        std::vector<db::Value> row(columns.size());
+        // Fields held in the row's page first: reading an OLE field pages through others.
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i]->col_type != MDB_OLE)
+                row[i] = fieldValue(mdb, t.get(), columns[i], buffers[i].data());
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i]->col_type == MDB_OLE)
+                row[i] = fieldValue(mdb, t.get(), columns[i], buffers[i].data());
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+}  // namespace mdb

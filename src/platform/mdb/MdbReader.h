@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/mdb/TableSource.h"
+
+#include <memory>
+
+namespace mdb {
+
+// An Access (Jet 3 or Jet 4) file opened read only: the file is never written.
+//
+// Values: Text and Memo as text, Byte/Integer/Long as whole numbers, Single/Double as
+// doubles, Currency exact, Date/Time as JetDate (the file holds the same day numbers),
+// Yes/No as a flag (-1/0), OLE and Binary as bytes; an empty field is Null.
+class MdbReader : public TableSource {
+public:
+    // MdbError when the file is missing or is not an Access database.
+    explicit MdbReader(const QString& path);
+    ~MdbReader() override;
+    MdbReader(const MdbReader&) = delete;
+    MdbReader& operator=(const MdbReader&) = delete;
+
+    QStringList tableNames() const override;
+    Table table(const QString& name) const override;
+
+    const QString& path() const { return path_; }
+
+private:
+    struct Handle;
+    QString path_;
+    std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace mdb
