@@ -1,9 +1,13 @@
 #include "shell/MainCommands.h"
 
 #include "classification/frmFunctions.h"
+#include "classification/frmGroupingParag.h"
+#include "classification/frmParGroups.h"
 #include "classification/frmParagraphs1.h"
 #include "classification/frmParagraphs2.h"
 #include "classification/frmSubFunctions.h"
+#include "classification/frmTasks.h"
+#include "classification/frmUnits.h"
 #include "library/AppState.h"
 #include "resolutions/frmBills.h"
 #include "shell/Backup.h"
@@ -40,6 +44,10 @@ void functions(frmMain& m) { frmFunctions::showForm(m.app(), &m); }
 void subFunctions(frmMain& m) { frmSubFunctions::showForm(m.app(), &m); }
 void paragraphs(frmMain& m) { frmParagraphs1::showForm(m.app(), &m); }
 void paragraphsPrzych(frmMain& m) { frmParagraphs2::showForm(m.app(), &m); }
+void parGroups(frmMain& m) { frmParGroups::showForm(m.app(), &m); }
+void parToGroups(frmMain& m) { frmGroupingParag::showForm(m.app(), &m); }
+void tasks(frmMain& m) { frmTasks::showForm(m.app(), &m); }
+void units(frmMain& m) { frmUnits::showForm(m.app(), &m); }
 void close(frmMain& m) { m.mnu_close_Click(); }
 void help(frmMain& m) { m.mnu_index_Click(); }
 void about(frmMain& m) { m.mnu_about_Click(); }
@@ -69,12 +77,12 @@ std::vector<MainCommand> buildCommands()
         {"mnu_fun", "Sub mnu_fun_Click", QStringLiteral("Działy"), none, "mnu_Class", false, false, false, S::Modal, "mnu_fun", &functions},
         {"mnu_subFun", "Sub mnu_subFun_Click", QStringLiteral("Rozdziały"), none, "mnu_Class", false, false, false, S::Modal, "mnu_subFun", &subFunctions},
         {"mnu_par", "Sub mnu_par_Click", QStringLiteral("Paragrafy wydatków i dochodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par", &paragraphs},
-        {"mnu_parGroups", "Sub mnu_parGroups_Click", QStringLiteral("Grupy paragrafów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parGroups", NotBuilt},
-        {"mnu_parToGroups", "Sub mnu_parToGroups_Click", QStringLiteral("Przyporządkowanie paragrafów do grup"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parToGroups", NotBuilt},
+        {"mnu_parGroups", "Sub mnu_parGroups_Click", QStringLiteral("Grupy paragrafów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parGroups", &parGroups},
+        {"mnu_parToGroups", "Sub mnu_parToGroups_Click", QStringLiteral("Przyporządkowanie paragrafów do grup"), none, "mnu_Class", false, false, false, S::Modal, "mnu_parToGroups", &parToGroups},
         {"mnu_par2", "Sub mnu_par2_Click", QStringLiteral("Paragrafy przychodów i rozchodów"), none, "mnu_Class", false, false, false, S::Modal, "mnu_par2", &paragraphsPrzych},
 
-        {"mnu_tasks", "Sub mnu_tasks_Click", QStringLiteral("Zadania"), none, "mnu_dictionaries", true, false, false, S::Modal, "mnu_tasks", NotBuilt},
-        {"mnu_units", "Sub mnu_units_Click", QStringLiteral("Jednostki podlegające"), none, "mnu_dictionaries", false, false, false, S::Modal, "mnu_units", NotBuilt},
+        {"mnu_tasks", "Sub mnu_tasks_Click", QStringLiteral("Zadania"), none, "mnu_dictionaries", true, false, false, S::Modal, "mnu_tasks", &tasks},
+        {"mnu_units", "Sub mnu_units_Click", QStringLiteral("Jednostki podlegające"), none, "mnu_dictionaries", false, false, false, S::Modal, "mnu_units", &units},
 
         {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", NotBuilt},
         {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
