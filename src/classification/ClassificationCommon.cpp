@@ -1,12 +1,18 @@
 #include "classification/ClassificationCommon.h"
 
+#include "classification/ClassificationQueries.h"
 #include "library/modLibrary.h"
 #include "platform/db/JetSql.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
 
+#include <QCheckBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -14,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace classification {
@@ -57,24 +64,71 @@ Qt::WindowFlags fixedDialogFlags()
     return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& caption)
+void setUpDialog(QDialog* dialog, const char* objectName, const QString& caption)
+{
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setWindowTitle(caption);
+    dialog->setModal(true);
+    applyDictionaryLook(dialog);
+}
+
+void setUpDialog(QDialog* dialog, const char* objectName)
+{
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setModal(true);
+    applyDictionaryLook(dialog);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& caption, EnterKey enter)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(objectName));
-    b->setAutoDefault(false);
+    // Left alone, a button of a dialog takes Enter while it has the focus.
+    if (enter == EnterKey::DefaultButton)
+        b->setAutoDefault(false);
     return b;
 }
 
-QBoxLayout* makeOkCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel)
+QBoxLayout* makeOkCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, EnterKey enter)
 {
-    ok = makeButton(dialog, "cmdOK", QStringLiteral("&OK    "));
+    ok = makeButton(dialog, "cmdOK", QStringLiteral("&OK    "), enter);
     ok->setDefault(true);
-    cancel = makeButton(dialog, "cmdCancel", QStringLiteral("&Anuluj"));
+    cancel = makeButton(dialog, "cmdCancel", QStringLiteral("&Anuluj"), enter);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+void AboveList::addTo(QBoxLayout* column) const
+{
+    if (widget_)
+        column->addWidget(widget_);
+    else
+        column->addLayout(layout_);
+}
+
+void layOutListWindow(QDialog* window, std::initializer_list<AboveList> above, QTreeWidget* list,
+                      std::initializer_list<QPushButton*> left, QPushButton* close)
+{
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : left)
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(window);
+    for (const AboveList& a : above)
+        a.addTo(layout);
+    layout->addWidget(list);
+    layout->addLayout(buttons);
+}
+
+void makeSearchBox(QWidget* parent, QLineEdit*& box, QPushButton*& button)
+{
+    box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("txtSearch"));
+    button = makeButton(parent, "cmdSearch", QStringLiteral("&Szukaj"));
 }
 
 QTabBar* makeSideTabs(QWidget* parent, const QString& incomesCaption, const QString& outlaysCaption)
@@ -256,6 +310,122 @@ void setStoredText(QLineEdit* box, int maxLength, const QString& text)
 {
     box->setMaxLength(std::max(maxLength, int(text.size())));
     box->setText(text);
+}
+
+QLineEdit* addLineRow(QFormLayout* form, QWidget* parent, const char* objectName, const char* label, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setMaxLength(maxLength);
+    form->addRow(new QLabel(QString::fromUtf8(label), parent), box);
+    return box;
+}
+
+void layOutRecordDialog(QDialog* dialog, QFormLayout* form, QBoxLayout* buttons)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    dialog->setMinimumWidth(460);
+}
+
+QLineEdit* makeSymbolBox(QWidget* parent, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("txtSymbol"));
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+BoundedTextEdit* makeDescBox(QWidget* parent, int maxLength)
+{
+    auto* box = new BoundedTextEdit(maxLength, parent);
+    box->setObjectName(QStringLiteral("txtDesc"));
+    return box;
+}
+
+QCheckBox* makeDisabledBox(QWidget* parent, const char* objectName)
+{
+    auto* box = new QCheckBox(QStringLiteral("Nieaktywny"), parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    return box;
+}
+
+void fillFromListRow(const QTreeWidgetItem* row, QLineEdit* symbol, int symbolLength, BoundedTextEdit* desc,
+                     QCheckBox* disabled)
+{
+    if (!row)
+        return;
+    setStoredText(symbol, symbolLength, row->text(0));
+    desc->setStoredText(row->text(1));
+    disabled->setChecked(tagOf(row) != 0);
+}
+
+void layOutEditDialog(QDialog* dialog, QFormLayout* form, QBoxLayout* buttons, BoundedTextEdit* desc)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    desc->setFixedSize(360, 90);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool acceptInput(const InputCheck& check, QWidget* symbolBox, QWidget* descBox)
+{
+    if (check.ok())
+        return true;
+    ui::msgBox(check.message);
+    if (check.focus == InputBox::Symbol)
+        symbolBox->setFocus();
+    else
+        descBox->setFocus();
+    return false;
+}
+
+void writeParagraphRow(QTreeWidget* list, const QString& key, const QString& symbol, const QString& desc,
+                       const std::function<void()>& added)
+{
+    QTreeWidgetItem* row = rowByKey(list, key);
+    const bool isNew = !row;
+    if (isNew)
+        row = addRow(list, key);
+    row->setText(0, symbol);
+    row->setText(1, desc);
+    if (isNew)
+        added();
+    selectRow(row);
+}
+
+void removeSelectedRow(errortrap::Procedure& proc, QTreeWidget* list, const QString& cannotRemove,
+                       const QString& confirm, const std::function<std::int64_t(std::int32_t)>& countUses,
+                       const std::function<bool(std::int32_t)>& remove)
+{
+    QTreeWidgetItem* row = selectedRow(list);
+    if (!row)
+        return;
+    const std::int32_t id = idOf(row);
+    std::int64_t cnt = 0;
+    if (!proc.step(10, [&] { cnt = countUses(id); }))
+        return;
+    if (cnt > 0) {
+        ui::msgBox(cannotRemove);
+        return;
+    }
+    if (ui::msgBox(confirm, ui::Buttons::YesNo, ui::Icon::None, {}, 1) != ui::Answer::Yes)
+        return;
+    bool removed = false;
+    if (!proc.step(20, [&] { removed = remove(id); }))
+        return;
+    if (!removed) {
+        // Another copy named the row between the count and the delete.
+        ui::msgBox(cannotRemove);
+        return;
+    }
+    delete row;
+    // Nothing stands selected afterwards, so that a second "Usuń " never meets a row the
+    // user did not choose.
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
 }
 
 }  // namespace classification

@@ -1,5 +1,6 @@
 #include "classification/ClassificationQueries.h"
 
+#include "classification/RowGone.h"
 #include "library/FieldRead.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -270,9 +271,8 @@ bool updateParagraphPrzych(db::Connection& c, const ParagraphPrzychRow& r)
 
 void throwRowGone()
 {
-    throw db::DbError(db::err::NoCurrentRecord, 0,
-                      QStringLiteral("Nie można odnaleźć wiersza do aktualizacji; mógł zostać usunięty przez innego "
-                                     "użytkownika."));
+    throw rowGone(QStringLiteral("Nie można odnaleźć wiersza do aktualizacji; mógł zostać usunięty przez innego "
+                                 "użytkownika."));
 }
 
 InputCheck checkFunctionInput(const QString& symbol, const QString& desc)

@@ -10,11 +10,9 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,18 +28,11 @@ QString keyFor(std::int32_t id)
 frmEditFunction::frmEditFunction(AppState& app, frmFunctions* owner)
     : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    setObjectName(QStringLiteral("frmEditFunction"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditFunction", Caption);
 
-    txtSymbol = new QLineEdit(this);
-    txtSymbol->setObjectName(QStringLiteral("txtSymbol"));
-    txtSymbol->setMaxLength(SymbolLength);
-    txtDesc = new classification::BoundedTextEdit(DescLength, this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    chkDisabled = new QCheckBox(QStringLiteral("Nieaktywny"), this);
-    chkDisabled->setObjectName(QStringLiteral("chkDisabled"));
+    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
+    txtDesc = classification::makeDescBox(this, DescLength);
+    chkDisabled = classification::makeDisabledBox(this, "chkDisabled");
 
     QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -51,11 +42,7 @@ frmEditFunction::frmEditFunction(AppState& app, frmFunctions* owner)
     form->addRow(QStringLiteral("Dział"), txtSymbol);
     form->addRow(QStringLiteral("Treść"), txtDesc);
     form->addRow(QString(), chkDisabled);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    txtDesc->setFixedSize(360, 90);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    classification::layOutEditDialog(this, form, buttons, txtDesc);
 }
 
 void frmEditFunction::openForm(std::int32_t id)
@@ -70,14 +57,8 @@ void frmEditFunction::prepare(std::int32_t id)
     id_ = id;
     if (id == 0)
         return;
-    QTreeWidgetItem* row = classification::selectedRow(owner_->lstFunctions);
-    if (!row)
-        return;
-    // From the list row, as the user last saw it; a name longer than the box's limit
-    // stays whole.
-    classification::setStoredText(txtSymbol, SymbolLength, row->text(0));
-    txtDesc->setStoredText(row->text(1));
-    chkDisabled->setChecked(classification::tagOf(row) != 0);
+    classification::fillFromListRow(classification::selectedRow(owner_->lstFunctions), txtSymbol, SymbolLength, txtDesc,
+                                    chkDisabled);
 }
 
 void frmEditFunction::cmdCancel_Click()
@@ -91,14 +72,8 @@ bool frmEditFunction::cmdOK_Click()
     bool saved = false;
     proc.run([&] {
         const classification::InputCheck check = classification::checkFunctionInput(txtSymbol->text(), txtDesc->text());
-        if (!check.ok()) {
-            ui::msgBox(check.message);
-            if (check.focus == classification::InputBox::Symbol)
-                txtSymbol->setFocus();
-            else
-                txtDesc->setFocus();
+        if (!classification::acceptInput(check, txtSymbol, txtDesc))
             return;
-        }
         classification::FunctionRow r;
         r.fun_id = id_;
         r.fun_symbol = txtSymbol->text();

@@ -7,7 +7,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,28 +32,18 @@ void frmEditGroup::openForm(frmParGroups& list, std::int32_t id, std::int16_t si
 frmEditGroup::frmEditGroup(frmParGroups& list, std::int32_t id, std::int16_t side)
     : QDialog(&list, classification::fixedDialogFlags()), list_(list), id_(id), side_(side)
 {
-    setObjectName(QStringLiteral("frmEditGroup"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditGroup", Caption);
 
     auto* label = new QLabel(QStringLiteral("Nazwa grupy"), this);
     txtName = new QLineEdit(this);
     txtName->setObjectName(QStringLiteral("txtName"));
     txtName->setMaxLength(NameLength);
     label->setBuddy(txtName);
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    QBoxLayout* buttons =
+        classification::makeOkCancel(this, cmdOK, cmdCancel, classification::EnterKey::FocusedButton);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(txtName);

@@ -14,8 +14,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,16 +34,10 @@ void selectKind(QComboBox* combo, std::optional<std::int32_t> kind)
 frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
     : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    setObjectName(QStringLiteral("frmEditParagraph"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditParagraph", Caption);
 
-    txtSymbol = new QLineEdit(this);
-    txtSymbol->setObjectName(QStringLiteral("txtSymbol"));
-    txtSymbol->setMaxLength(SymbolLength);
-    txtDesc = new classification::BoundedTextEdit(DescLength, this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
+    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
+    txtDesc = classification::makeDescBox(this, DescLength);
     // Both kind lists sit in the same place; only the side's own is shown.
     auto* kinds = new QHBoxLayout;
     for (int i : {OutlayKinds, IncomeKinds}) {
@@ -60,8 +52,7 @@ frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
     chkPow->setObjectName(QStringLiteral("chkPow"));
     ChkWoj = new QCheckBox(QStringLiteral("paragraf występuje w wojewódzwtwie"), this);
     ChkWoj->setObjectName(QStringLiteral("ChkWoj"));
-    ChkDisabled = new QCheckBox(QStringLiteral("Nieaktywny"), this);
-    ChkDisabled->setObjectName(QStringLiteral("ChkDisabled"));
+    ChkDisabled = classification::makeDisabledBox(this, "ChkDisabled");
 
     QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -73,11 +64,7 @@ frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
     form->addRow(QStringLiteral("Rodzaj"), kinds);
     for (QCheckBox* c : {chkGm, chkPow, ChkWoj, ChkDisabled})
         form->addRow(QString(), c);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    txtDesc->setFixedSize(360, 90);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    classification::layOutEditDialog(this, form, buttons, txtDesc);
 }
 
 void frmEditParagraph::fillKinds()
@@ -141,14 +128,8 @@ bool frmEditParagraph::cmdOK_Click()
     bool saved = false;
     proc.run([&] {
         const classification::InputCheck check = classification::checkParagraphInput(txtSymbol->text(), txtDesc->text());
-        if (!check.ok()) {
-            ui::msgBox(check.message);
-            if (check.focus == classification::InputBox::Symbol)
-                txtSymbol->setFocus();
-            else
-                txtDesc->setFocus();
+        if (!classification::acceptInput(check, txtSymbol, txtDesc))
             return;
-        }
         classification::ParagraphEdit e;
         e.par_id = id_;
         e.outlays = outlays_;
@@ -180,14 +161,6 @@ bool frmEditParagraph::cmdOK_Click()
 
 void frmEditParagraph::writeListRow(std::int32_t storedId)
 {
-    QTreeWidget* list = owner_->lstParagraphs;
-    QTreeWidgetItem* row = classification::rowByKey(list, keyFor(storedId));
-    const bool isNew = !row;
-    if (isNew)
-        row = classification::addRow(list, keyFor(storedId));
-    row->setText(0, txtSymbol->text());
-    row->setText(1, txtDesc->text());
-    if (isNew)
-        owner_->keepSorted();
-    classification::selectRow(row);
+    classification::writeParagraphRow(owner_->lstParagraphs, keyFor(storedId), txtSymbol->text(), txtDesc->text(),
+                                      [this] { owner_->keepSorted(); });
 }

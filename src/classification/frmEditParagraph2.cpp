@@ -12,8 +12,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,15 +27,10 @@ QString keyFor(std::int32_t id)
 frmEditParagraph2::frmEditParagraph2(AppState& app, frmParagraphs2* owner)
     : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    setObjectName(QStringLiteral("frmEditParagraph2"));
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditParagraph2");
 
-    txtSymbol = new QLineEdit(this);
-    txtSymbol->setObjectName(QStringLiteral("txtSymbol"));
-    txtSymbol->setMaxLength(SymbolLength);
-    txtDesc = new classification::BoundedTextEdit(DescLength, this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
+    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
+    txtDesc = classification::makeDescBox(this, DescLength);
     QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -45,11 +38,7 @@ frmEditParagraph2::frmEditParagraph2(AppState& app, frmParagraphs2* owner)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Paragraf"), txtSymbol);
     form->addRow(QStringLiteral("Treść"), txtDesc);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    txtDesc->setFixedSize(360, 90);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    classification::layOutEditDialog(this, form, buttons, txtDesc);
 }
 
 void frmEditParagraph2::openForm(std::int32_t id, std::int16_t outlays)
@@ -112,14 +101,6 @@ bool frmEditParagraph2::cmdOK_Click()
 
 void frmEditParagraph2::writeListRow(std::int32_t storedId)
 {
-    QTreeWidget* list = owner_->lstParagraphs;
-    QTreeWidgetItem* row = classification::rowByKey(list, keyFor(storedId));
-    const bool isNew = !row;
-    if (isNew)
-        row = classification::addRow(list, keyFor(storedId));
-    row->setText(0, txtSymbol->text());
-    row->setText(1, txtDesc->text());
-    if (isNew)
-        owner_->keepSorted();
-    classification::selectRow(row);
+    classification::writeParagraphRow(owner_->lstParagraphs, keyFor(storedId), txtSymbol->text(), txtDesc->text(),
+                                      [this] { owner_->keepSorted(); });
 }

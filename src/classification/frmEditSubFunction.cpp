@@ -6,15 +6,12 @@
 #include "library/AppState.h"
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "platform/ui/Ui.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,18 +27,11 @@ QString keyFor(std::int32_t id)
 frmEditSubFunction::frmEditSubFunction(AppState& app, frmSubFunctions* owner)
     : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    setObjectName(QStringLiteral("frmEditSubFunction"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditSubFunction", Caption);
 
-    txtSymbol = new QLineEdit(this);
-    txtSymbol->setObjectName(QStringLiteral("txtSymbol"));
-    txtSymbol->setMaxLength(SymbolLength);
-    txtDesc = new classification::BoundedTextEdit(DescLength, this);
-    txtDesc->setObjectName(QStringLiteral("txtDesc"));
-    chkDisabled = new QCheckBox(QStringLiteral("Nieaktywny"), this);
-    chkDisabled->setObjectName(QStringLiteral("chkDisabled"));
+    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
+    txtDesc = classification::makeDescBox(this, DescLength);
+    chkDisabled = classification::makeDisabledBox(this, "chkDisabled");
 
     QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -51,11 +41,7 @@ frmEditSubFunction::frmEditSubFunction(AppState& app, frmSubFunctions* owner)
     form->addRow(QStringLiteral("Rozdział"), txtSymbol);
     form->addRow(QStringLiteral("Treść"), txtDesc);
     form->addRow(QString(), chkDisabled);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    txtDesc->setFixedSize(360, 90);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    classification::layOutEditDialog(this, form, buttons, txtDesc);
 }
 
 void frmEditSubFunction::openForm(std::int32_t subId, std::int32_t funId)
@@ -71,12 +57,8 @@ void frmEditSubFunction::prepare(std::int32_t subId, std::int32_t funId)
     funId_ = funId;
     if (subId == 0)
         return;
-    QTreeWidgetItem* row = classification::selectedRow(owner_->lstSubFunctions);
-    if (!row)
-        return;
-    classification::setStoredText(txtSymbol, SymbolLength, row->text(0));
-    txtDesc->setStoredText(row->text(1));
-    chkDisabled->setChecked(classification::tagOf(row) != 0);
+    classification::fillFromListRow(classification::selectedRow(owner_->lstSubFunctions), txtSymbol, SymbolLength,
+                                    txtDesc, chkDisabled);
 }
 
 void frmEditSubFunction::cmdCancel_Click()
@@ -91,14 +73,8 @@ bool frmEditSubFunction::cmdOK_Click()
     proc.run([&] {
         const classification::InputCheck check =
             classification::checkSubFunctionInput(txtSymbol->text(), txtDesc->text());
-        if (!check.ok()) {
-            ui::msgBox(check.message);
-            if (check.focus == classification::InputBox::Symbol)
-                txtSymbol->setFocus();
-            else
-                txtDesc->setFocus();
+        if (!classification::acceptInput(check, txtSymbol, txtDesc))
             return;
-        }
         classification::SubFunctionRow r;
         r.sub_id = subId_;
         r.sub_function = funId_;

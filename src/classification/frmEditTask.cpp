@@ -6,12 +6,10 @@
 #include "platform/ui/Ui.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <limits>
 
 namespace {
@@ -43,18 +41,11 @@ frmEditTask::frmEditTask(AppState& app, std::int32_t TaskId, std::int16_t outlay
       // A flag is -1 or 0 in the table, whatever non-zero value the caller had.
       outlay_(outlay != 0 ? std::int16_t(-1) : std::int16_t(0))
 {
-    setObjectName(QStringLiteral("frmEditTask"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditTask", Caption);
 
     auto* form = new QFormLayout;
     auto box = [&](const char* name, const char* label, int maxLength) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMaxLength(maxLength);
-        form->addRow(new QLabel(QString::fromUtf8(label), this), b);
-        return b;
+        return classification::addLineRow(form, this, name, label, maxLength);
     };
     txtName = box("txtName", "Nazwa zadania", NameLength);
     txtSymbol = box("txtSymbol", "Symbol zadania", SymbolLength);
@@ -63,22 +54,12 @@ frmEditTask::frmEditTask(AppState& app, std::int32_t TaskId, std::int16_t outlay
     txtDesc = box("txtDesc", "Opis zadania", DescLength);
     txtAccount = box("txtAccount", "Inne ust.", AccountLength);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    QBoxLayout* buttons =
+        classification::makeOkCancel(this, cmdOK, cmdCancel, classification::EnterKey::FocusedButton);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    setMinimumWidth(460);
+    classification::layOutRecordDialog(this, form, buttons);
 
     loadTask();
 }

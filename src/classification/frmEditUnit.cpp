@@ -7,13 +7,12 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,18 +37,11 @@ bool frmEditUnit::openForm(AppState& app, std::int32_t id, QWidget* parent)
 frmEditUnit::frmEditUnit(AppState& app, std::int32_t id, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app), id_(id)
 {
-    setObjectName(QStringLiteral("frmEditUnit"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmEditUnit", Caption);
 
     auto* form = new QFormLayout;
     auto line = [&](const char* name, const char* label, int maxLength) {
-        auto* b = new QLineEdit(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMaxLength(maxLength);
-        form->addRow(new QLabel(QString::fromUtf8(label), this), b);
-        return b;
+        return classification::addLineRow(form, this, name, label, maxLength);
     };
     txtName = line("txtName", "Nazwa", NameLength);
     txtSymbol = line("txtSymbol", "Symbol", SymbolLength);
@@ -65,22 +57,12 @@ frmEditUnit::frmEditUnit(AppState& app, std::int32_t id, QWidget* parent)
     txtAccount = line("txtAccount", "Inne ust.", AccountLength);
     txtYear = line("txtYear", "Rok", YearLength);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    QBoxLayout* buttons =
+        classification::makeOkCancel(this, cmdOK, cmdCancel, classification::EnterKey::FocusedButton);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(buttons);
-    setMinimumWidth(460);
+    classification::layOutRecordDialog(this, form, buttons);
 
     loadUnit();
 }

@@ -9,10 +9,8 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/Twips.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,10 +28,7 @@ void frmFunctions::showForm(AppState& app, QWidget* parent)
 frmFunctions::frmFunctions(AppState& app, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmFunctions"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmFunctions", Caption);
 
     lstFunctions = classification::makeReportList(this, "lstFunctions", {QStringLiteral("Dział"), QStringLiteral("Treść")});
     lstFunctions->setColumnWidth(0, twips(900));
@@ -46,14 +41,7 @@ frmFunctions::frmFunctions(AppState& app, QWidget* parent)
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lstFunctions);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {}, lstFunctions, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(8400), twips(6000));
 }
 

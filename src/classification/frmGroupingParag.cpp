@@ -139,10 +139,7 @@ void frmGroupingParag::showForm(AppState& app, QWidget* parent)
 frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmGroupingParag"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmGroupingParag", Caption);
 
     tbTab = new QTabBar(this);
     tbTab->setObjectName(QStringLiteral("tbTab"));
@@ -200,9 +197,7 @@ frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     trvGroups = tree;
 
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
     };
     cmdAddPar = button("cmdAddPar", QStringLiteral(">>"));
     cmdDeletePar = button("cmdDeletePar", QStringLiteral("<<"));

@@ -8,13 +8,11 @@
 #include "library/Dictionaries.h"
 #include "platform/errortrap/ErrorTrap.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,10 +30,7 @@ void frmParGroups::showForm(AppState& app, QWidget* parent)
 frmParGroups::frmParGroups(AppState& app, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmParGroups"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmParGroups", Caption);
 
     Tab = new QTabBar(this);
     Tab->setObjectName(QStringLiteral("Tab"));
@@ -44,23 +39,13 @@ frmParGroups::frmParGroups(AppState& app, QWidget* parent)
     lstGroups = classification::makeReportList(this, "lstGroups", {QStringLiteral("Grupa")});
 
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
     };
     cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
     cmdEdit = button("cmdEdit", QStringLiteral("&Edyduj"));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Tab);
-    layout->addWidget(lstGroups);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {Tab}, lstGroups, {cmdAdd, cmdEdit}, cmdClose);
     resize(420, 360);
 
     Form_Load();

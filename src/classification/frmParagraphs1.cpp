@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -32,17 +31,12 @@ void frmParagraphs1::showForm(AppState& app, QWidget* parent)
 frmParagraphs1::frmParagraphs1(AppState& app, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmParagraphs1"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmParagraphs1", Caption);
 
     tab = classification::makeSideTabs(this, QStringLiteral("Paragrafy dochodów"), QStringLiteral("Paragrafy wydatków"));
     connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
 
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    cmdSearch = classification::makeButton(this, "cmdSearch", QStringLiteral("&Szukaj"));
+    classification::makeSearchBox(this, txtSearch, cmdSearch);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
 
     lstParagraphs =
@@ -60,16 +54,7 @@ frmParagraphs1::frmParagraphs1(AppState& app, QWidget* parent)
     auto* search = new QHBoxLayout;
     search->addWidget(txtSearch, 1);
     search->addWidget(cmdSearch);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tab);
-    layout->addLayout(search);
-    layout->addWidget(lstParagraphs);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {tab, search}, lstParagraphs, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(9000), twips(7200));
 }
 

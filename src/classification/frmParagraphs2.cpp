@@ -9,11 +9,9 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/Twips.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -31,10 +29,7 @@ void frmParagraphs2::showForm(AppState& app, QWidget* parent)
 frmParagraphs2::frmParagraphs2(AppState& app, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmParagraphs2"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmParagraphs2", Caption);
 
     tab = classification::makeSideTabs(this, QStringLiteral("Paragrafy przychodów"), QStringLiteral("Paragrafy rozchodów"));
     connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
@@ -51,15 +46,7 @@ frmParagraphs2::frmParagraphs2(AppState& app, QWidget* parent)
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tab);
-    layout->addWidget(lstParagraphs);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {tab}, lstParagraphs, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(9000), twips(6600));
 }
 

@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -37,10 +36,7 @@ void frmSubFunctions::showForm(AppState& app, QWidget* parent)
 frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmSubFunctions"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmSubFunctions", Caption);
 
     cmbFunctions = new QComboBox(this);
     cmbFunctions->setObjectName(QStringLiteral("cmbFunctions"));
@@ -49,9 +45,7 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     cmbFunctions->setMinimumContentsLength(40);
     connect(cmbFunctions, &QComboBox::currentIndexChanged, this, [this] { cmbFunctions_Click(); });
 
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    cmdSearch = classification::makeButton(this, "cmdSearch", QStringLiteral("&Szukaj"));
+    classification::makeSearchBox(this, txtSearch, cmdSearch);
     chkWholeWordOnly = new QCheckBox(QStringLiteral("Tylko całe wyrazy"), this);
     chkWholeWordOnly->setObjectName(QStringLiteral("chkWholeWordOnly"));
     chkCaseSensitive = new QCheckBox(QStringLiteral("Uwzględniaj wielkość liter"), this);
@@ -81,15 +75,7 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     options->addStretch();
     filter->addLayout(options, 2, 1, 1, 3);
     filter->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filter);
-    layout->addWidget(lstSubFunctions);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {filter}, lstSubFunctions, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(9000), twips(7200));
 }
 

@@ -6,15 +6,12 @@
 #include "classification/frmEditTask.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "platform/ui/Ui.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -42,10 +39,7 @@ void frmTasks::openForm(AppState& app, std::int16_t outlays, QWidget* parent)
 frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
     : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmTasks"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmTasks", Caption);
 
     tbTab = new QTabBar(this);
     tbTab->setObjectName(QStringLiteral("tbTab"));
@@ -56,25 +50,14 @@ frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
     lstTasks->setColumnWidth(0, 260);
 
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
     };
     cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
     cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
     cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdRemove);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tbTab);
-    layout->addWidget(lstTasks);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {tbTab}, lstTasks, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
     resize(640, 400);
 
     Form_Load(outlays);
@@ -173,33 +156,11 @@ void frmTasks::cmdRemove_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstTasks);
-        if (!row)
-            return;
-        const std::int32_t id = classification::idOf(row);
-        std::int64_t cnt = 0;
-        if (!proc.step(10, [&] { cnt = TaskQueries::countTaskItems(*app_.dataConnection, id); }))
-            return;
-        if (cnt > 0) {
-            ui::msgBox(CannotRemove);
-            return;
-        }
-        if (ui::msgBox(QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"), ui::Buttons::YesNo, ui::Icon::None, {}, 1)
-            != ui::Answer::Yes)
-            return;
-        bool removed = false;
-        if (!proc.step(20, [&] { removed = TaskQueries::deleteTask(*app_.dataConnection, id); }))
-            return;
-        if (!removed) {
-            // Another copy split an amount to the task between the count and the delete.
-            ui::msgBox(CannotRemove);
-            return;
-        }
-        delete row;
-        // Nothing stands selected afterwards, so that a second "Usuń " never meets a row
-        // the user did not choose.
-        lstTasks->clearSelection();
-        lstTasks->setCurrentItem(nullptr);
+        // A split amount names its task.
+        classification::removeSelectedRow(
+            proc, lstTasks, CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"),
+            [&](std::int32_t id) { return TaskQueries::countTaskItems(*app_.dataConnection, id); },
+            [&](std::int32_t id) { return TaskQueries::deleteTask(*app_.dataConnection, id); });
     });
 }
 

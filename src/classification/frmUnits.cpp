@@ -6,14 +6,11 @@
 #include "classification/frmEditUnit.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "platform/ui/Ui.h"
 #include "shell/SortableList.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -33,34 +30,21 @@ void frmUnits::showForm(AppState& app, QWidget* parent)
 
 frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, classification::fixedDialogFlags()), app_(app)
 {
-    setObjectName(QStringLiteral("frmUnits"));
-    setWindowTitle(Caption);
-    setModal(true);
-    classification::applyDictionaryLook(this);
+    classification::setUpDialog(this, "frmUnits", Caption);
 
     lstUnits = classification::makeReportList(
         this, "lstUnits", {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")});
     lstUnits->setColumnWidth(0, 300);
 
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
     };
     cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
     cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
     cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdEdit);
-    buttons->addWidget(cmdRemove);
-    buttons->addStretch();
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lstUnits);
-    layout->addLayout(buttons);
+    classification::layOutListWindow(this, {}, lstUnits, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
     resize(620, 400);
 
     Form_Load();
@@ -136,34 +120,11 @@ void frmUnits::cmdRemove_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstUnits);
-        if (!row)
-            return;
-        const std::int32_t id = classification::idOf(row);
-        std::int64_t cnt = 0;
-        if (!proc.step(10, [&] { cnt = UnitQueries::countUnitItems(*app_.dataConnection, id); }))
-            return;
-        if (cnt > 0) {
-            ui::msgBox(CannotRemove, ui::Buttons::Ok, ui::Icon::None);
-            return;
-        }
-        if (ui::msgBox(QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"), ui::Buttons::YesNo, ui::Icon::None,
-                       {}, 1)
-            != ui::Answer::Yes)
-            return;
-        bool removed = false;
-        if (!proc.step(20, [&] { removed = UnitQueries::deleteUnit(*app_.dataConnection, id); }))
-            return;
-        if (!removed) {
-            // Another copy assigned an amount to the unit between the count and the delete.
-            ui::msgBox(CannotRemove, ui::Buttons::Ok, ui::Icon::None);
-            return;
-        }
-        delete row;
-        // Nothing stands selected afterwards, so that a second "Usuń " never meets a row
-        // the user did not choose.
-        lstUnits->clearSelection();
-        lstUnits->setCurrentItem(nullptr);
+        // An amount assigned to a unit names it.
+        classification::removeSelectedRow(
+            proc, lstUnits, CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"),
+            [&](std::int32_t id) { return UnitQueries::countUnitItems(*app_.dataConnection, id); },
+            [&](std::int32_t id) { return UnitQueries::deleteUnit(*app_.dataConnection, id); });
     });
 }
 

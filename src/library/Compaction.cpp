@@ -1,6 +1,7 @@
 #include "library/Compaction.h"
 
 #include "library/AppState.h"
+#include "library/FileSync.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -91,15 +91,6 @@ Failure failureOf(const db::DbError& e)
     default:
         return Failure::Other;
     }
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // Copies source over target through a whole, synced temporary file in target's folder

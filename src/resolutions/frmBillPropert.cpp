@@ -8,16 +8,14 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillList.h"
 #include "resolutions/BillRules.h"
+#include "shell/DialogParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -56,11 +54,8 @@ frmBillPropert::frmBillPropert(AppState& app, QWidget* parent)
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setTabChangesFocus(true);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = dialogs::okButton(this);
+    cmdCancel = dialogs::cancelButton(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(dtpDate, &QDateEdit::dateChanged, this, [this] { dtpDate_Change(); });
@@ -70,13 +65,9 @@ frmBillPropert::frmBillPropert(AppState& app, QWidget* parent)
     form->addRow(QStringLiteral("Data uchwały"), dtpDate);
     form->addRow(QStringLiteral("Podjęta przez"), cmbType);
     form->addRow(QStringLiteral("Uwagi"), txtMemo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(dialogs::buttonRow(cmdOK, cmdCancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     classification::applyDictionaryLook(this);
 
@@ -90,10 +81,7 @@ void frmBillPropert::Form_Load()
     dtpDate->setDate(Clock::today());
     cmbType->addItems(BillRules::organTexts());
     cmbType->setCurrentIndex(-1);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    dialogs::centreOnScreen(this);
 }
 
 void frmBillPropert::prepare(std::int32_t BillId, const QTreeWidgetItem* listRow)

@@ -2,6 +2,7 @@
 
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
+#include "library/FileSync.h"
 #include "library/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -18,9 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -73,15 +72,6 @@ bool onlyPlainFiles(const std::vector<zipfile::Entry>& entries)
         if (!zipfile::isSafeName(e.name) || e.isLink || e.isFolder)
             return false;
     return true;
-}
-
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 bool renameFile(const QString& from, const QString& to)

@@ -19,6 +19,18 @@ const QString CannotOpenForCommand = QStringLiteral(
     "Nie można otworzyć bazy aktualizacji ponieważ jest ona niedostępna lub otworzona w trybie wyłączności przez "
     "innego użytkownika");
 
+// The receiver stops listening at once; the component may still be inside the call that
+// raised the event, so it goes later.
+void releaseKit(QPointer<refreshKit>& appX, QObject* receiver)
+{
+    if (!appX)
+        return;
+    refreshKit* kit = appX;
+    appX = nullptr;
+    kit->disconnect(receiver);
+    kit->deleteLater();
+}
+
 }  // namespace
 
 UpdateLink::UpdateLink(const AppState& app, Factory factory) : app_(app), factory_(std::move(factory))
@@ -68,13 +80,7 @@ refreshKit* UpdateLink::create(bool mainWindowEvents)
 
 void UpdateLink::release()
 {
-    if (!appX)
-        return;
-    refreshKit* kit = appX;
-    appX = nullptr;
-    kit->disconnect(this);
-    // The component may still be inside the call that raised the event.
-    kit->deleteLater();
+    releaseKit(appX, this);
 }
 
 void UpdateLink::prepare(bool withProgramFolder)
@@ -230,36 +236,28 @@ void UpdateLink::mnu_options_Click()
 
 void UpdateLink::mnu_changeSettings_Click()
 {
-    errortrap::Procedure proc("frmMain.frm", "Sub mnu_changeSettings_Click");
-    proc.run([&] {
-        bool opened = false;
-        proc.quietStep(10, [&] { create(false); });
-        if (!appX)
-            return;
-        proc.quietStep(20, [&] { appX->setUpdateDatabasePath(updateDatabasePath(app_.databasePaths[0])); });
-        proc.quietStep(30, [&] { opened = appX->openUpdateDatabase(); });
-        if (!opened)
-            ui::msgBox(CannotOpenForCommand);
-        else
-            proc.quietStep(40, [&] { appX->showOptions(); });
-        release();
-    });
+    showComponentWindow("Sub mnu_changeSettings_Click", false, &refreshKit::showOptions);
 }
 
 void UpdateLink::mnu_versinoHistory_Click()
 {
-    errortrap::Procedure proc("frmMain.frm", "Sub mnu_versinoHistory_Click");
+    showComponentWindow("Sub mnu_versinoHistory_Click", true, &refreshKit::showVersionHistory);
+}
+
+void UpdateLink::showComponentWindow(const char* procedure, bool withProgramFolder, void (refreshKit::*show)())
+{
+    errortrap::Procedure proc("frmMain.frm", procedure);
     proc.run([&] {
         bool opened = false;
         proc.quietStep(10, [&] { create(false); });
         if (!appX)
             return;
-        proc.quietStep(20, [&] { prepare(true); });
+        proc.quietStep(20, [&] { prepare(withProgramFolder); });
         proc.quietStep(30, [&] { opened = appX->openUpdateDatabase(); });
         if (!opened)
             ui::msgBox(CannotOpenForCommand);
         else
-            proc.quietStep(40, [&] { appX->showVersionHistory(); });
+            proc.quietStep(40, [&] { (appX->*show)(); });
         release();
     });
 }
@@ -319,10 +317,5 @@ mdUpdate::~mdUpdate()
 
 void mdUpdate::release()
 {
-    if (!appX)
-        return;
-    refreshKit* kit = appX;
-    appX = nullptr;
-    kit->disconnect(this);
-    kit->deleteLater();
+    releaseKit(appX, this);
 }

@@ -60,6 +60,8 @@ public:
 private:
     refreshKit* create(bool mainWindowEvents);
     void prepare(bool withProgramFolder);
+    // The two menu commands that open one of the component's own windows.
+    void showComponentWindow(const char* procedure, bool withProgramFolder, void (refreshKit::*show)());
     void appX_destroyObject();
     void appX_restartApp(const QString& LoaderPar);
     void appX_sendMessage(const QString& sMessage, qint16 percent);

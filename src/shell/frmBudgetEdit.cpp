@@ -8,17 +8,15 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/BudgetRules.h"
+#include "shell/DialogParts.h"
 #include "shell/frmOpen.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 
@@ -44,7 +42,7 @@ void frmBudgetEdit::showForm(AppState& app, std::int32_t budId, frmOpen* list, Q
 }
 
 frmBudgetEdit::frmBudgetEdit(AppState& app, frmOpen* list, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, dialogs::fixedSizeFlags()),
       app_(app),
       list_(list)
 {
@@ -67,11 +65,8 @@ frmBudgetEdit::frmBudgetEdit(AppState& app, frmOpen* list, QWidget* parent)
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setTabChangesFocus(true);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = dialogs::okButton(this);
+    cmdCancel = dialogs::cancelButton(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -80,13 +75,9 @@ frmBudgetEdit::frmBudgetEdit(AppState& app, frmOpen* list, QWidget* parent)
     form->addRow(QStringLiteral("Rok budżetu"), txtYear);
     form->addRow(QStringLiteral("Data stworzenia"), txtCreateDate);
     form->addRow(QStringLiteral("Uwagi"), txtMemo);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(dialogs::buttonRow(cmdOK, cmdCancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
@@ -95,10 +86,7 @@ frmBudgetEdit::frmBudgetEdit(AppState& app, frmOpen* list, QWidget* parent)
 void frmBudgetEdit::Form_Load()
 {
     txtCreateDate->setDate(Clock::today());
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    dialogs::centreOnScreen(this);
 }
 
 void frmBudgetEdit::prepare(std::int32_t budId)

@@ -4,13 +4,11 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/DataFolder.h"
+#include "shell/DialogParts.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr const char* Module = "frmDatabasePath.frm";
@@ -28,40 +26,21 @@ void frmDatabasePath::showForm(AppState& app, QWidget* parent)
 }
 
 frmDatabasePath::frmDatabasePath(AppState& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, dialogs::fixedSizeFlags()),
       app_(app)
 {
     setObjectName(QStringLiteral("frmDatabasePath"));
     setWindowTitle(Caption);
     setModal(true);
 
-    auto* label = new QLabel(QStringLiteral("Ścieżka bazy danych programu"), this);
-    txtPath = new QLineEdit(this);
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setMinimumWidth(360);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const dialogs::PathForm form = dialogs::buildPathForm(this, QStringLiteral("Ścieżka bazy danych programu"));
+    txtPath = form.txtPath;
+    cmdBrowse = form.cmdBrowse;
+    cmdOK = form.cmdOK;
+    cmdCancel = form.cmdCancel;
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(txtPath, 1);
-    pathRow->addWidget(cmdBrowse);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addLayout(pathRow);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
 }

@@ -4,15 +4,13 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/mdb/MdbReader.h"
 #include "platform/ui/Ui.h"
+#include "shell/DialogParts.h"
 #include "shell/frmImport2.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 constexpr const char* Module = "frmImport.frm";
@@ -25,7 +23,7 @@ void frmImport::showForm(AppState& app, QWidget* parent)
 }
 
 frmImport::frmImport(AppState& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, dialogs::fixedSizeFlags()),
       app_(app)
 {
     setObjectName(QStringLiteral("frmImport"));
@@ -37,33 +35,14 @@ frmImport::frmImport(AppState& app, QWidget* parent)
     };
     chooseUnits = [this](std::vector<OldDataImport::OldTask>& tasks) { return frmImport2::showForm(tasks, this); };
 
-    auto* label = new QLabel(QStringLiteral("Ścieżka bazy danych programu wintaro 1.0"), this);
-    txtPath = new QLineEdit(this);
-    txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setMinimumWidth(360);
-    cmdBrowse = new QPushButton(QStringLiteral("..."), this);
-    cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const dialogs::PathForm form = dialogs::buildPathForm(this, QStringLiteral("Ścieżka bazy danych programu wintaro 1.0"));
+    txtPath = form.txtPath;
+    cmdBrowse = form.cmdBrowse;
+    cmdOK = form.cmdOK;
+    cmdCancel = form.cmdCancel;
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(txtPath, 1);
-    pathRow->addWidget(cmdBrowse);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addLayout(pathRow);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
 }

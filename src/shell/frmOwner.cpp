@@ -3,18 +3,17 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/DialogParts.h"
 #include "shell/OwnerRules.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +40,7 @@ void frmOwner::showForm(AppState& app, QWidget* parent)
 }
 
 frmOwner::frmOwner(AppState& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, dialogs::fixedSizeFlags()),
       app_(app)
 {
     setObjectName(QStringLiteral("frmOwner"));
@@ -84,29 +83,20 @@ frmOwner::frmOwner(AppState& app, QWidget* parent)
     barProgress->setTextVisible(false);
     barProgress->hide();
 
-    cmdOK = new QPushButton(QStringLiteral("&OK    "), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = dialogs::okButton(this);
+    cmdCancel = dialogs::cancelButton(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(barProgress, 1);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = dialogs::buttonRow(cmdOK, cmdCancel);
+    buttons->insertWidget(0, barProgress, 1);
     auto* main = new QVBoxLayout(this);
     main->addLayout(form);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    dialogs::centreOnScreen(this);
 }
 
 QLineEdit* frmOwner::txtOwner(int index) const

@@ -4,10 +4,28 @@
 // lays down the few działy, rozdziały and paragrafy it needs; the helpers read a list
 // window's rows and the messages shown.
 
+#include "classification/ClassificationQueries.h"
 #include "shell/BudgetsFixture.h"
 
 #include <QStringList>
 #include <QTreeWidget>
+#include <memory>
+
+// One case of the input check of a dział, rozdział or paragraf dialog.
+struct InputCase {
+    const char* symbol;
+    const char* desc;
+    const char* message;  // "" passes
+    classification::InputBox focus;
+};
+
+// The first failing check gives its message and names its box.
+inline void expectInputCheck(classification::InputCheck (*check)(const QString&, const QString&), const InputCase& c)
+{
+    const classification::InputCheck r = check(QString::fromUtf8(c.symbol), QString::fromUtf8(c.desc));
+    EXPECT_EQ(r.message, QString::fromUtf8(c.message));
+    EXPECT_EQ(r.focus, c.focus);
+}
 
 class DictionaryFixture : public BudgetsFixture {
 protected:
@@ -51,6 +69,16 @@ protected:
         data().execute(QStringLiteral("insert into paragraphsPrzych (parp_symbol, parp_desc, parp_outlay) values (?, ?, ?)"),
                        {symbol, desc, outlay});
         return std::int32_t(data().lastInsertId());
+    }
+
+    // A list window as the main window's command opens it, shown without its modal loop.
+    template <class Window>
+    std::unique_ptr<Window> loadedWindow()
+    {
+        auto window = std::make_unique<Window>(app, &mainWindow);
+        window->Form_Load();
+        window->show();
+        return window;
     }
 
     // "symbol|name" of every row, top to bottom.

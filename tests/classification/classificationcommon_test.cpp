@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -10,6 +12,27 @@
 namespace {
 
 using classification::BoundedTextEdit;
+using classification::EnterKey;
+
+TEST(OkCancel, EnterPressesTheFocusedButtonOnlyWhereTheWindowKeepsThatHabit)
+{
+    QDialog dictionary;
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    classification::makeOkCancel(&dictionary, ok, cancel);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_FALSE(ok->autoDefault());
+    EXPECT_FALSE(cancel->autoDefault());
+    EXPECT_EQ(ok->objectName(), QStringLiteral("cmdOK"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("&Anuluj"));
+
+    QDialog record;
+    classification::makeOkCancel(&record, ok, cancel, EnterKey::FocusedButton);
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_TRUE(ok->autoDefault());
+    EXPECT_TRUE(cancel->autoDefault());
+    EXPECT_EQ(ok->text(), QStringLiteral("&OK    "));
+}
 
 TEST(BoundedTextEdit, TypingAndPastingStopAtTheLimit)
 {

@@ -14,22 +14,11 @@ namespace {
 
 using classification::InputBox;
 
-struct InputCase {
-    const char* symbol;
-    const char* desc;
-    const char* message;  // "" passes
-    InputBox focus;
-};
-
 class FunctionInputChecks : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(FunctionInputChecks, FirstFailingCheckGivesItsMessageAndBox)
 {
-    const InputCase& c = GetParam();
-    const classification::InputCheck r =
-        classification::checkFunctionInput(QString::fromUtf8(c.symbol), QString::fromUtf8(c.desc));
-    EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-    EXPECT_EQ(r.focus, c.focus);
+    expectInputCheck(classification::checkFunctionInput, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,9 +34,7 @@ class FunctionsWindow : public DictionaryFixture {
 protected:
     void openWindow()
     {
-        window = std::make_unique<frmFunctions>(app, &mainWindow);
-        window->Form_Load();
-        window->show();
+        window = loadedWindow<frmFunctions>();
     }
 
     void select(int row)

@@ -16,22 +16,11 @@ namespace {
 
 using classification::InputBox;
 
-struct InputCase {
-    const char* symbol;
-    const char* desc;
-    const char* message;  // "" passes
-    InputBox focus;
-};
-
 class ParagraphInputChecks : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(ParagraphInputChecks, FirstFailingCheckGivesItsMessageAndBox)
 {
-    const InputCase& c = GetParam();
-    const classification::InputCheck r =
-        classification::checkParagraphInput(QString::fromUtf8(c.symbol), QString::fromUtf8(c.desc));
-    EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-    EXPECT_EQ(r.focus, c.focus);
+    expectInputCheck(classification::checkParagraphInput, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,9 +47,7 @@ protected:
 
     void openWindow()
     {
-        window = std::make_unique<frmParagraphs1>(app, &mainWindow);
-        window->Form_Load();
-        window->show();
+        window = loadedWindow<frmParagraphs1>();
     }
 
     QTreeWidgetItem* row(int i) const { return window->lstParagraphs->topLevelItem(i); }

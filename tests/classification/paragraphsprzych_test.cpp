@@ -23,9 +23,7 @@ protected:
 
     void openWindow()
     {
-        window = std::make_unique<frmParagraphs2>(app, &mainWindow);
-        window->Form_Load();
-        window->show();
+        window = loadedWindow<frmParagraphs2>();
     }
 
     QTreeWidgetItem* row(int i) const { return window->lstParagraphs->topLevelItem(i); }

@@ -16,22 +16,11 @@ namespace {
 
 using classification::InputBox;
 
-struct InputCase {
-    const char* symbol;
-    const char* desc;
-    const char* message;  // "" passes
-    InputBox focus;
-};
-
 class SubFunctionInputChecks : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(SubFunctionInputChecks, FirstFailingCheckGivesItsMessageAndBox)
 {
-    const InputCase& c = GetParam();
-    const classification::InputCheck r =
-        classification::checkSubFunctionInput(QString::fromUtf8(c.symbol), QString::fromUtf8(c.desc));
-    EXPECT_EQ(r.message, QString::fromUtf8(c.message));
-    EXPECT_EQ(r.focus, c.focus);
+    expectInputCheck(classification::checkSubFunctionInput, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,9 +47,7 @@ protected:
 
     void openWindow()
     {
-        window = std::make_unique<frmSubFunctions>(app, &mainWindow);
-        window->Form_Load();
-        window->show();
+        window = loadedWindow<frmSubFunctions>();
     }
 
     void choose(std::int32_t funId)

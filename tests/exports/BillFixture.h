@@ -9,9 +9,10 @@
 #include "library/Dictionaries.h"
 #include "library/OpenBudget.h"
 #include "platform/clock/Clock.h"
+#include "support/NativeSql.h"
+#include "support/TestRows.h"
 
 #include <QFile>
-#include <sqlite3.h>
 #include <stdexcept>
 
 class BillFixture : public BudgetsFixture {
@@ -57,10 +58,7 @@ protected:
         if (!id.isNull())
             return std::int32_t(id.toLong());
         const db::Value fun = data().scalar(QStringLiteral("select min(fun_id) from %1").arg(app.tableFunctions));
-        data().execute(QStringLiteral("insert into %1 (sub_function, sub_symbol, sub_desc, sub_disabled) values (?, ?, ?, 0)")
-                           .arg(table),
-                       {fun.isNull() ? 0 : fun.toLong(), symbol, QStringLiteral("Rozdział ") + symbol});
-        return std::int32_t(data().lastInsertId());
+        return insertSubFunction(data(), table, fun.isNull() ? 0 : fun.toLong(), symbol);
     }
 
     std::int32_t paragraph(const QString& symbol, bool outlays)
@@ -71,11 +69,7 @@ protected:
             {symbol, outlays});
         if (!id.isNull())
             return std::int32_t(id.toLong());
-        data().execute(QStringLiteral("insert into %1 (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, Par_woj, "
-                                      "par_invest, par_outlays) values (?, ?, 0, 0, 0, 0, 0, ?)")
-                           .arg(table),
-                       {symbol, QStringLiteral("Paragraf ") + symbol, outlays});
-        return std::int32_t(data().lastInsertId());
+        return insertParagraph(data(), table, symbol, outlays);
     }
 
     std::int32_t przychParagraph(const QString& symbol, bool outlay)
@@ -93,17 +87,13 @@ protected:
     std::int32_t resolution(const QString& number, QDate date, int type, const db::Value& memo = db::Value(),
                             std::int32_t budget = 0)
     {
-        data().execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type, bl_memo) values (?, ?, ?, ?, ?)"),
-                       {budget ? budget : budgetId, number, JetDate::fromDate(date), type, memo});
-        return std::int32_t(data().lastInsertId());
+        return addResolution(budget ? budget : budgetId, number, date, type, memo);
     }
 
     void entry(std::int32_t billId, std::int32_t sub, std::int32_t par, int sufix, bool outlay, Currency own,
                Currency del = {}, Currency agr = {})
     {
-        data().execute(QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
-                                      "ent_value_own, ent_value_del, ent_value_agr) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {billId, sub, par, sufix, outlay, own, del, agr});
+        insertEntry(data(), billId, sub, par, sufix, outlay, own, del, agr);
     }
 
     void przychItem(std::int32_t billId, std::int32_t par, Currency value)
@@ -113,15 +103,7 @@ protected:
     }
 
     // SQL the data layer does not take (triggers that make the engine fail on purpose).
-    void native(const QString& sql)
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(data().handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string text = message ? message : "?";
-            sqlite3_free(message);
-            throw std::runtime_error(text);
-        }
-    }
+    void native(const QString& sql) { runNativeSql(data().handle(), sql); }
 
     // Ten-thousandths, so that amounts below a grosz can be written too.
     static Currency units(std::int64_t u) { return Currency::fromUnits(u); }

@@ -7,12 +7,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "support/NativeSql.h"
 #include "support/TestEnv.h"
+#include "support/TestRows.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdexcept>
 #include <vector>
 
 class BudgetFixture : public ::testing::Test {
@@ -39,16 +39,7 @@ protected:
         });
     }
 
-    void native(const QString& sql)
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(app.dataConnection->handle(), sql.toUtf8().constData(), nullptr, nullptr, &message)
-            != SQLITE_OK) {
-            const std::string text = message ? message : "?";
-            sqlite3_free(message);
-            throw std::runtime_error(text + " in " + sql.toStdString());
-        }
-    }
+    void native(const QString& sql) { runNativeSql(app.dataConnection->handle(), sql); }
 
     // The tables of a newer classification generation (suffix "2" or "5"), shaped like the
     // plain ones, until the schema upgrade creates them in the delivered file.
@@ -84,22 +75,13 @@ protected:
 
     std::int32_t addSubFunction(const QString& table, std::int32_t funId, const QString& symbol, bool disabled = false)
     {
-        app.dataConnection->execute(
-            QStringLiteral("insert into %1 (sub_function, sub_symbol, sub_desc, sub_disabled) values (?, ?, ?, ?)")
-                .arg(table),
-            {funId, symbol, QStringLiteral("Rozdział ") + symbol, disabled});
-        return lastId();
+        return insertSubFunction(*app.dataConnection, table, funId, symbol, disabled);
     }
 
     std::int32_t addParagraph(const QString& table, const QString& symbol, bool outlays,
                               const db::Value& invest = 0, const QString& desc = QString(), bool disabled = false)
     {
-        app.dataConnection->execute(
-            QStringLiteral("insert into %1 (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, Par_woj, "
-                           "par_invest, par_outlays) values (?, ?, ?, 0, 0, 0, ?, ?)")
-                .arg(table),
-            {symbol, desc.isEmpty() ? QStringLiteral("Paragraf ") + symbol : desc, disabled, invest, outlays});
-        return lastId();
+        return insertParagraph(*app.dataConnection, table, symbol, outlays, invest, desc, disabled);
     }
 
     std::int32_t addBudget(int year)
@@ -120,11 +102,7 @@ protected:
     std::int32_t addEntry(std::int32_t billId, std::int32_t subId, std::int32_t parId, int sufix, bool outlay,
                           Currency own, Currency del = {}, Currency agr = {})
     {
-        app.dataConnection->execute(
-            QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
-                           "ent_value_own, ent_value_del, ent_value_agr) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {billId, subId, parId, sufix, outlay, own, del, agr});
-        return lastId();
+        return insertEntry(*app.dataConnection, billId, subId, parId, sufix, outlay, own, del, agr);
     }
 
     static JetDate day(int y, int m, int d, int hour = 0)

@@ -8,6 +8,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "support/NativeSql.h"
 #include "support/TestEnv.h"
 
 #include <QCryptographicHash>
@@ -91,15 +92,7 @@ protected:
 
     db::Connection& c() { return *app.dataConnection; }
 
-    void native(const QString& sql)
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(c().handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string text = message ? message : "?";
-            sqlite3_free(message);
-            throw std::runtime_error(text + " in " + sql.toStdString());
-        }
-    }
+    void native(const QString& sql) { runNativeSql(c().handle(), sql); }
 
     QString text(const QString& sql, const db::Params& params = {}) { return c().scalar(sql, params).toString(); }
     // SQLite's own text, for checks that list rows with its string functions.

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "support/NativeSql.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -32,15 +33,7 @@ protected:
     db::Connection& c() { return *app.dataConnection; }
     db::Catalog catalog() { return db::Catalog(c()); }
 
-    void native(const QString& sql)
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(c().handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string text = message ? message : "?";
-            sqlite3_free(message);
-            throw std::runtime_error(text + " in " + sql.toStdString());
-        }
-    }
+    void native(const QString& sql) { runNativeSql(c().handle(), sql); }
 
     qint64 number(const QString& sql) { return c().scalar(sql).toLong(); }
 

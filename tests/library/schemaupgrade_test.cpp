@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "support/NativeSql.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
@@ -40,15 +41,7 @@ protected:
     db::Catalog catalog() { return db::Catalog(c()); }
 
     // Runs SQLite's own text on the file, for fixtures that the program never writes.
-    void native(const QString& sql)
-    {
-        char* message = nullptr;
-        if (sqlite3_exec(c().handle(), sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-            const std::string text = message ? message : "?";
-            sqlite3_free(message);
-            throw std::runtime_error(text + " in " + sql.toStdString());
-        }
-    }
+    void native(const QString& sql) { runNativeSql(c().handle(), sql); }
 
     QString text(const QString& sql, const db::Params& params = {}) { return c().scalar(sql, params).toString(); }
     qint64 number(const QString& sql, const db::Params& params = {}) { return c().scalar(sql, params).toLong(); }

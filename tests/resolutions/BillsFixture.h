@@ -21,15 +21,6 @@ protected:
         app.currentBudgetYear = 2004;
     }
 
-    std::int32_t addResolution(std::int32_t budgetId, const QString& number, const QDate& date, int type = 1,
-                               const db::Value& memo = db::Value())
-    {
-        data().execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type, bl_memo) "
-                                      "values (?, ?, ?, ?, ?)"),
-                       {budgetId, number, JetDate::fromDate(date), type, memo});
-        return std::int32_t(data().lastInsertId());
-    }
-
     frmBills* showList() { return frmBills::showForm(app, mdi, budget); }
 
     static QStringList rowTexts(const QTreeWidgetItem* row)

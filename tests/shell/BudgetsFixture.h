@@ -7,6 +7,7 @@
 
 #include "library/BudgetWindows.h"
 #include "library/SchemaUpgrade.h"
+#include "support/TestRows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,11 +69,19 @@ protected:
         return id;
     }
 
+    // A resolution with its own date, organ and notes, and no document.
+    std::int32_t addResolution(std::int32_t budgetId, const QString& number, const QDate& date, int type = 1,
+                               const db::Value& memo = db::Value())
+    {
+        data().execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type, bl_memo) "
+                                      "values (?, ?, ?, ?, ?)"),
+                       {budgetId, number, JetDate::fromDate(date), type, memo});
+        return std::int32_t(data().lastInsertId());
+    }
+
     void addEntry(std::int32_t billId, bool outlay, Currency own, Currency del = {}, Currency agr = {}, int par = 1)
     {
-        data().execute(QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
-                                      "ent_value_own, ent_value_del, ent_value_agr) values (?, 1, ?, 0, ?, ?, ?, ?)"),
-                       {billId, par, outlay, own, del, agr});
+        insertEntry(data(), billId, 1, par, 0, outlay, own, del, agr);
     }
 
     static Currency zl(std::int64_t zloty, std::int64_t grosze = 0)

@@ -1,3 +1,4 @@
+#include "QuietKit.h"
 #include "ShellFixture.h"
 
 #include "library/BudgetWindows.h"
@@ -39,19 +40,9 @@ QStringList names(const QMenu* m)
 }
 
 // Never ends its check, as a component that is still talking to its server.
-class HangingKit : public refreshKit {
+class HangingKit : public QuietKit {
 public:
-    void setProgramFolder(const QString&) override {}
-    void setUpdateDatabasePath(const QString&) override {}
-    bool openUpdateDatabase() override { return true; }
-    void setProgramVersion(std::int32_t) override {}
-    void updateFromDatabase() override {}
-    void startVersionCheck() override {}
-    bool checkServerVersion() override { return false; }
-    void runUpdate(QVariant&) override {}
-    void showOptions() override {}
-    void showVersionHistory() override {}
-    void finish() { emit destroyObject(); }
+    HangingKit() : QuietKit(false) {}
 };
 
 class UrlCatcher : public QObject {

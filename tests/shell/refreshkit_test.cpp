@@ -1,3 +1,4 @@
+#include "QuietKit.h"
 #include "ShellFixture.h"
 
 #include "shell/ProgramVersion.h"
@@ -380,20 +381,9 @@ TEST_F(UpdateLinkTest, OptionsNameTheServerFolderAndHistoryShowsIt)
 }
 
 // A component whose events the test raises.
-class EventKit : public refreshKit {
+class EventKit : public QuietKit {
 public:
-    void setProgramFolder(const QString&) override {}
-    void setUpdateDatabasePath(const QString&) override {}
-    bool openUpdateDatabase() override { return true; }
-    void setProgramVersion(std::int32_t) override {}
-    void updateFromDatabase() override {}
-    void startVersionCheck() override {}
-    bool checkServerVersion() override { return true; }
-    void runUpdate(QVariant&) override {}
-    void showOptions() override {}
-    void showVersionHistory() override {}
-    void progress(const QString& text, qint16 percent) { emit sendMessage(text, percent); }
-    void finished() { emit destroyObject(); }
+    EventKit() : QuietKit(true) {}
     void restart(const QString& loader) { emit restartApp(loader); }
 };
 
@@ -414,7 +404,7 @@ TEST(StandAloneReceiver, ShowsProgressInItsOwnLabelAndBar)
     EXPECT_TRUE(bar.isVisibleTo(nullptr));
     EXPECT_EQ(bar.value(), 40);
 
-    kit->finished();
+    kit->finish();
     EXPECT_TRUE(receiver.exiting);
     EXPECT_EQ(receiver.component(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

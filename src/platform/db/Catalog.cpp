@@ -387,6 +387,20 @@ void requireOpen(const Connection& c)
         throw DbError(err::Generic, 0, QStringLiteral("Połączenie z bazą danych jest zamknięte."));
 }
 
+// ALTER TABLE with the given action; false when SQLite refused it and the table must be
+// rebuilt instead. A locked or read-only file or a lost connection is a real error.
+bool alteredInPlace(sqlite3* db, const QString& table, const QString& action)
+{
+    try {
+        detail::execNative(db, (QStringLiteral("ALTER TABLE ") + quoteIdent(table) + action).toStdString());
+        return true;
+    } catch (const DbError& e) {
+        if (e.number() == err::Locked || e.number() == err::ReadOnly || e.connectionLost())
+            throw;
+        return false;
+    }
+}
+
 // ---- the rebuild of a table, for what ALTER TABLE cannot do ----
 
 struct Rebuild {
@@ -746,19 +760,10 @@ void Catalog::appendColumn(const QString& table, const ColumnDef& column)
     if (this->column(table, column.name))
         throw DbError(err::AlreadyExists, 0, QStringLiteral("Pole '%1' już istnieje w tabeli '%2'.").arg(column.name, table));
     const QString definition = quoteIdent(column.name) + u' ' + columnSql(column);
-    if (!column.autoIncrement) {
-        try {
-            detail::execNative(c_.handle(), (QStringLiteral("ALTER TABLE ") + quoteIdent(table) + QStringLiteral(" ADD COLUMN ")
-                                             + definition)
-                                                .toStdString());
-            return;
-        } catch (const DbError& e) {
-            // ALTER refuses a required column without default on a table with rows, and a
-            // few other definitions; the rebuild below does those. Anything else is real.
-            if (e.number() == err::Locked || e.number() == err::ReadOnly || e.connectionLost())
-                throw;
-        }
-    }
+    // ALTER refuses a required column without default on a table with rows, and a few other
+    // definitions; the rebuild below does those.
+    if (!column.autoIncrement && alteredInPlace(c_.handle(), table, QStringLiteral(" ADD COLUMN ") + definition))
+        return;
     Rebuilder(c_.handle(), table).run([&](Rebuild& r) {
         int last = -1;
         for (std::size_t i = 0; i < r.table.items.size(); ++i)
@@ -782,16 +787,9 @@ void Catalog::deleteColumn(const QString& table, const QString& column)
     const auto existing = this->column(table, column);
     if (!existing)
         throw noSuchColumn(table, column);
-    try {
-        detail::execNative(c_.handle(),
-                           (QStringLiteral("ALTER TABLE ") + quoteIdent(table) + QStringLiteral(" DROP COLUMN ") + quoteIdent(existing->name))
-                               .toStdString());
+    // DROP COLUMN refuses a column that an index covers; the rebuild drops such indexes.
+    if (alteredInPlace(c_.handle(), table, QStringLiteral(" DROP COLUMN ") + quoteIdent(existing->name)))
         return;
-    } catch (const DbError& e) {
-        // DROP COLUMN refuses a column that an index covers; the rebuild drops such indexes.
-        if (e.number() == err::Locked || e.number() == err::ReadOnly || e.connectionLost())
-            throw;
-    }
     Rebuilder(c_.handle(), table).run([&](Rebuild& r) {
         const int at = r.table.indexOfColumn(existing->name);
         const QString item = r.table.items[std::size_t(at)].text;

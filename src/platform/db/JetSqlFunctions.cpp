@@ -305,28 +305,38 @@ void fnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultRange(ctx, b, e);
 }
 
-void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+// Left(s, n) and Right(s, n): the count is checked before the text, so that a bad count is
+// an error even on Null. Empty when the result is already set.
+std::optional<std::int64_t> edgeCount(sqlite3_context* ctx, sqlite3_value** argv)
 {
     const auto n = toWhole(ctx, argv[1]);
     if (!n)
+        return std::nullopt;
+    if (*n < 0) {
+        sqlite3_result_error(ctx, BadCall, -1);
+        return std::nullopt;
+    }
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    return n;
+}
+
+void fnLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto n = edgeCount(ctx, argv);
+    if (!n)
         return;
-    if (*n < 0)
-        return sqlite3_result_error(ctx, BadCall, -1);
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     const ArgText s(argv[0]);
     resultRange(ctx, s.begin(), skipChars(s.begin(), s.end(), *n));
 }
 
 void fnRight(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto n = toWhole(ctx, argv[1]);
+    const auto n = edgeCount(ctx, argv);
     if (!n)
         return;
-    if (*n < 0)
-        return sqlite3_result_error(ctx, BadCall, -1);
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     const ArgText s(argv[0]);
     const std::int64_t total = charCount(s.begin(), s.end());
     const std::int64_t skip = total > *n ? total - *n : 0;
