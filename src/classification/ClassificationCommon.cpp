@@ -5,6 +5,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/DialogParts.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -61,7 +62,7 @@ void applyDictionaryLook(QWidget* window)
 
 Qt::WindowFlags fixedDialogFlags()
 {
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    return dialogs::fixedSizeFlags();
 }
 
 void setUpDialog(QDialog* dialog, const char* objectName, const QString& caption)

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWidget>
+#include "shell/DialogParts.h"
 
 namespace classification {
 
 // The windows opened from the menus stand in the middle of the screen, not of their opener.
-inline void centreOnScreen(QWidget* window)
-{
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        window->adjustSize();
-        window->move(screen->availableGeometry().center() - window->rect().center());
-    }
-}
+using dialogs::centreOnScreen;
 
 }  // namespace classification

@@ -3,6 +3,7 @@
 #include "platform/ui/Ui.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,6 +62,43 @@ bool renameOver(const QString& from, const QString& to, QString& error)
     std::filesystem::rename(from.toStdString(), to.toStdString(), ec);
     if (ec) {
         error = QStringLiteral("Nie można zastąpić pliku ") + QDir::toNativeSeparators(to);
+        return false;
+    }
+    return true;
+}
+
+// Empty when the manifest gives no usable hash for the file.
+QByteArray expectedHash(const FolderRefreshKit::Manifest& m, const QString& name, QString& error)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    const auto it = m.sha256.constFind(name.toLower());
+    if (it == m.sha256.constEnd()) {
+        error = QStringLiteral("Brak sumy kontrolnej pliku ") + name + QStringLiteral(" w pliku ")
+                + FolderRefreshKit::ManifestFile + u'.';
+        return {};
+    }
+    if (!hex.match(*it).hasMatch()) {
+        error = QStringLiteral("Nieprawidłowa suma kontrolna pliku ") + name + QStringLiteral(" w pliku ")
+                + FolderRefreshKit::ManifestFile + u'.';
+        return {};
+    }
+    return it->toLatin1().toLower();
+}
+
+// The copy at `path` of the listed file `name` is what the manifest says it is.
+bool verifyCopy(const FolderRefreshKit::Manifest& m, const QString& name, const QString& path, QString& error)
+{
+    const QByteArray expected = expectedHash(m, name, error);
+    if (expected.isEmpty())
+        return false;
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f)) {
+        error = QStringLiteral("Nie można odczytać pliku ") + QDir::toNativeSeparators(path);
+        return false;
+    }
+    if (hash.result().toHex() != expected) {
+        error = QStringLiteral("Plik ") + name + QStringLiteral(" jest uszkodzony lub niekompletny.");
         return false;
     }
     return true;
@@ -148,6 +186,10 @@ FolderRefreshKit::Manifest FolderRefreshKit::readManifest(const QString& folder)
     for (QString& f : m.files)
         f = f.trimmed();
     m.files.removeAll(QString());
+    s.beginGroup(QStringLiteral("sha256"));
+    for (const QString& key : s.childKeys())
+        m.sha256.insert(key.toLower(), s.value(key).toString().trimmed());
+    s.endGroup();
     if (!ok || m.number <= 0) {
         m.error = QStringLiteral("Nieprawidłowy numer wersji w pliku ") + QDir::toNativeSeparators(path);
         return m;
@@ -290,6 +332,19 @@ bool FolderRefreshKit::installFromServer(const Manifest& m, QString& error)
     for (const QString& f : names)
         if (!copyFile(join(server, f), join(staged, f), error))
             return false;
+    // Checked here, before the old package goes: a bad copy must neither reach this
+    // program nor be left for the other workstations to follow.
+    const Manifest copied = readManifest(staged);
+    bool sound = copied.valid && copied.number == m.number && copied.files == m.files && copied.sha256 == m.sha256;
+    if (!sound)
+        error = QStringLiteral("Plik ") + ManifestFile
+                + QStringLiteral(" na serwerze zmienił się w trakcie kopiowania. Spróbuj ponownie za chwilę.");
+    for (int i = 0; sound && i < m.files.size(); ++i)
+        sound = verifyCopy(m, m.files[i], join(staged, m.files[i]), error);
+    if (!sound) {
+        QDir(staged).removeRecursively();
+        return false;
+    }
     QDir(package).removeRecursively();
     if (!QDir().rename(staged, package)) {
         error = QStringLiteral("Nie można zastąpić folderu ") + QDir::toNativeSeparators(package);
@@ -324,6 +379,12 @@ bool FolderRefreshKit::installPackage(const QString& folder, const Manifest& m, 
             return false;
         }
         staged << temp;
+    }
+    for (int i = 0; i < m.files.size(); ++i) {
+        if (!verifyCopy(m, m.files[i], staged[i], error)) {
+            discard();
+            return false;
+        }
     }
     for (int i = 0; i < m.files.size(); ++i) {
         if (!renameOver(staged[i], join(programFolder_, m.files[i]), error)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,8 +49,17 @@ signals:
 //   number=400257          the version as programVersion::number gives it
 //   name=4.0.257
 //   files=wintaro, klas.dat
+//   [sha256]               the SHA-256 of every listed file, as 64 hex digits
+//   wintaro=<64 hex digits>
+//   klas.dat=<64 hex digits>
 // Installing copies the listed files into the program folder (each staged under a
 // temporary name and then renamed over the old one) and restarts the program.
+// A copy is only as good as the shared folder it came from: a file half-written, damaged
+// or replaced after its manifest would otherwise be installed and run. So every staged
+// copy (in the update database's package and again in the program folder) is hashed
+// before anything is renamed over the old files, and one missing, malformed or
+// mismatching hash refuses the whole version: the staged copies go, the program folder
+// stays as it was and the program is not restarted.
 class FolderRefreshKit final : public refreshKit {
     Q_OBJECT
 public:
@@ -81,6 +91,9 @@ public:
         std::int32_t number = 0;
         QString name;
         QStringList files;
+        // The [sha256] entries as written, by lower-case file name; checked when installing,
+        // so that an older package without them still reads as the version it is.
+        QHash<QString, QString> sha256;
         QString error;
     };
     static Manifest readManifest(const QString& folder);

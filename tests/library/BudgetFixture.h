@@ -30,6 +30,14 @@ protected:
         errortrap::setLogFolder(QString());
     }
 
+    // The plain classification tables, those without a generation suffix.
+    void usePlainTables()
+    {
+        app.tableParagraphs = QStringLiteral("paragraphs");
+        app.tableSubFunctions = QStringLiteral("subFunctions");
+        app.tableFunctions = QStringLiteral("Functions");
+    }
+
     // Answers every error with the given action and keeps what was reported.
     void answerErrors(int action)
     {

@@ -14,9 +14,7 @@ protected:
     void SetUp() override
     {
         BudgetFixture::SetUp();
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        usePlainTables();
         fun.fun_id = addFunction(app.tableFunctions, QStringLiteral("600"));
         sub.sub_id = addSubFunction(app.tableSubFunctions, fun.fun_id, QStringLiteral("60016"));
         sub.sub_function = fun.fun_id;

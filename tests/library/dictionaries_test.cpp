@@ -13,9 +13,7 @@ protected:
         native(QStringLiteral("DELETE FROM paragraphs; DELETE FROM subFunctions; DELETE FROM Functions; "
                               "DELETE FROM paragraphsPrzych; DELETE FROM groups;"));
         createUserFormats();
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        usePlainTables();
     }
 
     void addRevenue(const QString& symbol, bool outlay, const db::Value& desc)

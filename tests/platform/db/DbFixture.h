@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
 
 #include <QFile>
@@ -27,4 +28,16 @@ inline QString makeDatabase(const QString& path, const char* schemaSql = "")
     }
     sqlite3_close(db);
     return path;
+}
+
+// The data layer's error number of what f threw; 0 when it threw nothing.
+template <class F>
+int errorNumber(F&& f)
+{
+    try {
+        f();
+    } catch (const db::DbError& e) {
+        return e.number();
+    }
+    return 0;
 }

@@ -26,17 +26,6 @@ const char* const Schema =
     "DELETE FROM tasks WHERE tsk_id = 3;"
     "INSERT INTO items VALUES (1, 100000), (2, 250000);";
 
-template <class F>
-int errorNumber(F&& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 ColumnDef col(const QString& name, ColumnType type, int size = 0, bool nullable = false,
               std::optional<QString> defaultValue = std::nullopt)
 {

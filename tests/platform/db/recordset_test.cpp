@@ -25,17 +25,6 @@ const char* const Schema =
     "CREATE TABLE userformats (frt_id INTEGER PRIMARY KEY AUTOINCREMENT, frt_name VARCHAR(50) COLLATE POLISH NOT NULL,"
     " frt_isDefault BIT NOT NULL DEFAULT 0, frt_Format VARCHAR(50) COLLATE POLISH);";
 
-template <class F>
-int errorNumber(F&& f)
-{
-    try {
-        f();
-    } catch (const DbError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
 class RecordsetTest : public ::testing::Test {
 protected:
     void SetUp() override { c.openFile(makeDatabase(env.path(u"data.dat"_s), Schema)); }
