@@ -7,12 +7,18 @@
 #include "shell/WaitPanel.h"
 #include "shell/refreshKit.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QMap>
 #include <QStringList>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,7 +88,7 @@ void writeFile(const QString& path, const QByteArray& content)
 }
 
 class UpdateLinkTest : public ShellFixture {
-protected:
+public:
     void SetUp() override
     {
         ShellFixture::SetUp();
@@ -105,17 +111,51 @@ protected:
         }
     }
 
-    // A version in a folder: its manifest and one program file with the given content.
-    void makeVersion(const QString& folder, std::int32_t number, const QByteArray& content,
-                     const QString& fileName = QStringLiteral("wintaro-tool"))
+    using Files = std::vector<std::pair<QString, QByteArray>>;
+
+    // A version in a folder: its manifest, with the hash of every file, and the files.
+    void makeVersion(const QString& folder, std::int32_t number, const Files& files)
     {
         QDir().mkpath(folder);
         QSettings s(folder + QStringLiteral("/version.ini"), QSettings::IniFormat);
         s.setValue(QStringLiteral("version/number"), QString::number(number));
         s.setValue(QStringLiteral("version/name"), QStringLiteral("4.0.") + QString::number(number % 1000));
-        s.setValue(QStringLiteral("version/files"), QStringList{fileName});
+        QStringList names;
+        for (const auto& [name, content] : files) {
+            names << name;
+            s.setValue(QStringLiteral("sha256/") + name,
+                       QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()));
+            writeFile(folder + u'/' + name, content);
+        }
+        s.setValue(QStringLiteral("version/files"), names);
         s.sync();
-        writeFile(folder + u'/' + fileName, content);
+    }
+
+    void makeVersion(const QString& folder, std::int32_t number, const QByteArray& content,
+                     const QString& fileName = QStringLiteral("wintaro-tool"))
+    {
+        makeVersion(folder, number, Files{{fileName, content}});
+    }
+
+    void setManifestValue(const QString& folder, const QString& key, const QVariant& value)
+    {
+        QSettings s(folder + QStringLiteral("/version.ini"), QSettings::IniFormat);
+        if (value.isValid())
+            s.setValue(key, value);
+        else
+            s.remove(key);
+    }
+
+    // Every file of the program folder, hidden ones too, with its bytes.
+    QMap<QString, QByteArray> programFolderContents()
+    {
+        QMap<QString, QByteArray> contents;
+        const QDir dir(env.programFolder());
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile f(dir.filePath(name));
+            contents.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        }
+        return contents;
     }
 
     QByteArray programFile(const QString& name = QStringLiteral("wintaro-tool"))
@@ -338,6 +378,129 @@ TEST_F(UpdateLinkTest, APackageNamingAPathOutsideTheProgramFolderIsRefused)
     EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Serwer aktualizacji jest niedostępny.")));
     EXPECT_TRUE(QDir(env.programFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(l.restarting);
+}
+
+// How a version's files can fail their check, and what the user is told.
+struct BadCopy {
+    const char* what;
+    std::function<void(UpdateLinkTest&, const QString& folder)> spoil;
+    QString detail;
+};
+
+const std::vector<BadCopy>& badCopies()
+{
+    static const std::vector<BadCopy> cases{
+        {"file cut short",
+         [](UpdateLinkTest&, const QString& folder) { writeFile(folder + QStringLiteral("/wintaro-tool"), "new bu"); },
+         QStringLiteral("Plik wintaro-tool jest uszkodzony lub niekompletny.")},
+        {"file replaced after the manifest",
+         [](UpdateLinkTest&, const QString& folder) {
+             writeFile(folder + QStringLiteral("/wintaro-tool"), "something else entirely");
+         },
+         QStringLiteral("Plik wintaro-tool jest uszkodzony lub niekompletny.")},
+        {"no hash for the file",
+         [](UpdateLinkTest& t, const QString& folder) {
+             t.setManifestValue(folder, QStringLiteral("sha256/wintaro-tool"), QVariant());
+         },
+         QStringLiteral("Brak sumy kontrolnej pliku wintaro-tool w pliku version.ini.")},
+        {"hash too short",
+         [](UpdateLinkTest& t, const QString& folder) {
+             t.setManifestValue(folder, QStringLiteral("sha256/wintaro-tool"), QStringLiteral("0123abcd"));
+         },
+         QStringLiteral("Nieprawidłowa suma kontrolna pliku wintaro-tool w pliku version.ini.")},
+        {"hash not hex",
+         [](UpdateLinkTest& t, const QString& folder) {
+             t.setManifestValue(folder, QStringLiteral("sha256/wintaro-tool"), QString(64, u'g'));
+         },
+         QStringLiteral("Nieprawidłowa suma kontrolna pliku wintaro-tool w pliku version.ini.")},
+    };
+    return cases;
+}
+
+TEST_F(UpdateLinkTest, HashesAreCheckedCaseInsensitivelyByFileName)
+{
+    makeUpdateDatabase(serverFolder);
+    makeVersion(serverFolder, programVersion::number() + 1, "server build");
+    QSettings s(serverFolder + QStringLiteral("/version.ini"), QSettings::IniFormat);
+    const QString hash = s.value(QStringLiteral("sha256/wintaro-tool")).toString();
+    s.remove(QStringLiteral("sha256/wintaro-tool"));
+    s.setValue(QStringLiteral("sha256/WINTARO-TOOL"), hash.toUpper());
+    s.sync();
+    UpdateLink l(app, factory());
+    l.startProgram = [&](const QString& cmd) { started.push_back(cmd); };
+    ui.answers = {ui::Answer::Yes};
+    l.mnu_options_Click();
+    EXPECT_EQ(programFile(), QByteArray("server build"));
+    EXPECT_TRUE(l.restarting);
+}
+
+TEST_F(UpdateLinkTest, AServerVersionFailingItsCheckIsRefusedWhole)
+{
+    writeFile(env.programFolder() + QStringLiteral("/wintaro-tool"), "old build");
+    writeFile(env.programFolder() + QStringLiteral("/klas.dat"), "old klas");
+    const auto before = programFolderContents();
+    // The version the other workstations follow now stays what it was.
+    makeVersion(updateFolder + QStringLiteral("/package"), programVersion::number(), "old build");
+
+    int n = 0;
+    for (const BadCopy& c : badCopies()) {
+        SCOPED_TRACE(c.what);
+        const QString server = serverFolder + QString::number(++n);
+        makeUpdateDatabase(server);
+        // The good file first: a refusal must not leave it half-installed.
+        makeVersion(server, programVersion::number() + 1,
+                    Files{{QStringLiteral("klas.dat"), "new klas"}, {QStringLiteral("wintaro-tool"), "new build"}});
+        c.spoil(*this, server);
+        calls.clear();
+        ui.messages.clear();
+        ui.answers = {ui::Answer::Yes};
+        UpdateLink l(app, factory());
+        l.startProgram = [&](const QString& cmd) { started.push_back(cmd); };
+
+        l.mnu_options_Click();
+
+        EXPECT_TRUE(calls.contains(QStringLiteral("runUpdate")));
+        EXPECT_EQ(calls.last(), QStringLiteral("event destroyObject"));
+        EXPECT_EQ(ui.lastText(), QStringLiteral("Nie udało się zainstalować nowej wersji programu.\r\n") + c.detail);
+        EXPECT_EQ(programFolderContents(), before);
+        EXPECT_FALSE(QFileInfo::exists(updateFolder + QStringLiteral("/package.new")));
+        EXPECT_EQ(FolderRefreshKit::readManifest(updateFolder + QStringLiteral("/package")).number,
+                  programVersion::number());
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(l.restarting);
+        EXPECT_FALSE(l.isHeld());
+    }
+}
+
+TEST_F(UpdateLinkTest, AWorkstationFollowingChecksThePackageToo)
+{
+    writeFile(env.programFolder() + QStringLiteral("/wintaro-tool"), "old build");
+    writeFile(env.programFolder() + QStringLiteral("/klas.dat"), "old klas");
+    const auto before = programFolderContents();
+    makeUpdateDatabase();
+    const QString package = updateFolder + QStringLiteral("/package");
+
+    for (const BadCopy& c : badCopies()) {
+        SCOPED_TRACE(c.what);
+        QDir(package).removeRecursively();
+        makeVersion(package, programVersion::number() + 1,
+                    Files{{QStringLiteral("klas.dat"), "new klas"}, {QStringLiteral("wintaro-tool"), "new build"}});
+        c.spoil(*this, package);
+        calls.clear();
+        errors.clear();
+        UpdateLink l(app, factory());
+        l.startProgram = [&](const QString& cmd) { started.push_back(cmd); };
+
+        EXPECT_TRUE(l.checkUpdateDatabase({}));
+
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].description,
+                  QStringLiteral("Nie udało się zainstalować nowej wersji programu. ") + c.detail);
+        EXPECT_EQ(programFolderContents(), before);
+        EXPECT_FALSE(calls.join(u'|').contains(QStringLiteral("restartApp")));
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(l.restarting);
+    }
 }
 
 TEST_F(UpdateLinkTest, OptionsAndHistoryNeedTheUpdateDatabase)
