@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/Dictionaries.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -15,20 +17,9 @@ class Connection;
 // bound parameter.
 namespace classification {
 
-struct FunctionRow {
-    std::int32_t fun_id = 0;
-    QString fun_symbol;
-    QString fun_desc;
-    bool fun_disabled = false;
-};
-
-struct SubFunctionRow {
-    std::int32_t sub_id = 0;
-    std::int32_t sub_function = 0;
-    QString sub_symbol;
-    QString sub_desc;
-    bool sub_disabled = false;
-};
+// A dział or rozdział row as the lists show it: the dictionaries' records.
+using FunctionRow = functionRecord;
+using SubFunctionRow = subFunctionRecord;
 
 struct ParagraphRow {
     std::int32_t par_id = 0;
