@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* Module = "frmBills.frm";
@@ -208,6 +210,11 @@ void frmBills::fillList(std::int32_t budId)
         proc.step(40, [&] {
             for (const Row& row : buildRows(bills))
                 addListRow(row);
+            // The substitute font is wider than the original: the numbers and the totals
+            // row's caption are never cut.
+            const QAbstractItemView* view = lstBills;
+            for (int c : {ColNumber, ColIncomes, ColOutlays, ColDifference})
+                lstBills->setColumnWidth(c, std::max(lstBills->columnWidth(c), view->sizeHintForColumn(c)));
         });
         proc.step(50, [&] { lastBillKey_ = keyFromLastOpenBillId(RegistryHelper().read(LastOpenBillId)); });
         proc.step(60, [&] {
