@@ -30,7 +30,12 @@ inline db::Value valueOf(const db::Field& f)
     return v;
 }
 
-inline std::int64_t toLong(const db::Field& f) { return valueOf(f).toLong(); }
+inline std::int64_t toLong(const db::Field& f)
+{
+    if (f.isNull())
+        throwNull(f);
+    return f.toLong();
+}
 
 inline std::int32_t toId(const db::Field& f) { return std::int32_t(toLong(f)); }
 inline std::int16_t toInt16(const db::Field& f) { return std::int16_t(toLong(f)); }
@@ -38,7 +43,12 @@ inline std::int16_t toInt16(const db::Field& f) { return std::int16_t(toLong(f))
 inline QString toString(const db::Field& f) { return valueOf(f).toString(); }
 
 // Any non-zero value is true.
-inline bool toFlag(const db::Field& f) { return valueOf(f).toBool(); }
+inline bool toFlag(const db::Field& f)
+{
+    if (f.isNull())
+        throwNull(f);
+    return f.toBool();
+}
 
 // Amounts and dates through the field's own conversion, which knows an amount column
 // (and an expression over amounts) to hold ten-thousandths.
