@@ -86,12 +86,14 @@ public:
     {
         // A restore or compaction renames new files into place while holding the old ones
         // exclusively; a shared open that waited for such a file must not go on with it.
-        for (int attempt = 0;; ++attempt) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
             const auto [fd, sameFile] = acquireOnce(path, exclusive);
-            if (sameFile || attempt >= 10)
+            if (sameFile)
                 return fd;
             release(fd);
         }
+        throw DbError(err::FileInUse, SQLITE_BUSY,
+                      QStringLiteral("Plik '%1' jest właśnie podmieniany przez innego użytkownika.").arg(path));
     }
 
     void release(int fd)

@@ -18,7 +18,9 @@ std::optional<Currency> Currency::parse(QStringView text)
         negative = text[0] == u'-';
         ++i;
     }
-    std::int64_t whole = 0, frac = 0;
+    // Wide enough that only the final range test decides what fits.
+    __int128 whole = 0;
+    std::int64_t frac = 0;
     int fracDigits = 0;
     bool seenDigit = false, seenPoint = false;
     bool roundUp = false;
@@ -32,9 +34,9 @@ std::optional<Currency> Currency::parse(QStringView text)
             seenDigit = true;
             const int d = c.digitValue();
             if (!seenPoint) {
-                if (whole > (INT64_MAX / Scale - 9) / 10)
-                    return std::nullopt;
                 whole = whole * 10 + d;
+                if (whole > __int128(INT64_MAX) / Scale + 1)
+                    return std::nullopt;
             } else if (fracDigits < 4) {
                 frac = frac * 10 + d;
                 ++fracDigits;
@@ -50,8 +52,11 @@ std::optional<Currency> Currency::parse(QStringView text)
         return std::nullopt;
     for (int k = std::min(fracDigits, 4); k < 4; ++k)
         frac *= 10;
-    std::int64_t units = whole * Scale + frac + (roundUp ? 1 : 0);
-    return fromUnits(negative ? -units : units);
+    const __int128 units = whole * Scale + frac + (roundUp ? 1 : 0);
+    const __int128 limit = negative ? -__int128(INT64_MIN) : __int128(INT64_MAX);
+    if (units > limit)
+        return std::nullopt;
+    return fromUnits(std::int64_t(negative ? -units : units));
 }
 
 QString Currency::toString() const

@@ -13,6 +13,9 @@ TEST(Currency, ParsesAndPrintsExactly)
         {u"0,00006", 1, u"0.0001"},
         {u"0,00004", 0, u"0"},
         {u"999999999999.9999", 9999999999999999, u"999999999999.9999"},
+        // The very ends of the range.
+        {u"922337203685477.5807", INT64_MAX, u"922337203685477.5807"},
+        {u"-922337203685477.5808", INT64_MIN, u"-922337203685477.5808"},
     };
     for (const auto& c : cases) {
         auto v = Currency::parse(QString::fromUtf16(c.text));
@@ -20,7 +23,8 @@ TEST(Currency, ParsesAndPrintsExactly)
         EXPECT_EQ(v->units(), c.units);
         EXPECT_EQ(v->toString(), QString::fromUtf16(c.printed));
     }
-    for (const char16_t* bad : {u"", u"abc", u"1,2,3", u"-", u"1 000"})
+    for (const char16_t* bad : {u"", u"abc", u"1,2,3", u"-", u"1 000", u"922337203685477.5808",
+                                u"-922337203685477.5809", u"99999999999999999999"})
         EXPECT_FALSE(Currency::parse(QString::fromUtf16(bad)).has_value());
 }
 
