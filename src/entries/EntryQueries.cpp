@@ -1,0 +1,75 @@
+#include "entries/EntryQueries.h"
+
+#include "platform/db/Connection.h"
+
+namespace entries {
+
+namespace {
+
+const QString CountTasks = QStringLiteral(
+    "SELECT Count(items.itm_par) AS cnt FROM tasks INNER JOIN items ON tasks.tsk_id = items.itm_lev1 "
+    "WHERE items.itm_par = ? AND items.itm_sub = ? AND items.itm_sufix = ? AND items.itm_bill = ? "
+    "AND tasks.tsk_outlay = ?");
+const QString CountUnits = QStringLiteral(
+    "SELECT Count(unit_items.utm_par) AS cnt FROM unit_items "
+    "WHERE unit_items.utm_par = ? AND unit_items.utm_sub = ? AND unit_items.utm_sufix = ? "
+    "AND unit_items.utm_bill = ? AND unit_items.utm_outlays = ?");
+const QString DeleteEntry = QStringLiteral("DELETE FROM billEntries WHERE ent_id = ?");
+const QString DeleteTasks = QStringLiteral(
+    "DELETE FROM items WHERE itm_par = ? AND itm_sub = ? AND itm_sufix = ? AND itm_bill = ? "
+    "AND itm_lev1 IN (SELECT tsk_id FROM tasks WHERE tsk_outlay = ?)");
+const QString DeleteUnits = QStringLiteral(
+    "DELETE FROM unit_items WHERE utm_par = ? AND utm_sub = ? AND utm_sufix = ? AND utm_bill = ? "
+    "AND utm_outlays = ?");
+
+const QString Continue = QStringLiteral("\r\nCzy chcesz kontynuować?");
+const QString Consequence = QStringLiteral(
+    " Skasosanie pragrafu spowoduje usunięcie wszystkich informacji dotyczących tego paragrafu.");
+
+db::Params positionParams(const ParKey& p, std::int32_t billId, std::int16_t outlays)
+{
+    return {p.parSymbol, p.subSymbol, int(p.sufix), billId, int(outlays != 0 ? -1 : 0)};
+}
+
+}  // namespace
+
+Breakdown countBreakdown(db::Connection& data, const ParKey& position, std::int32_t billId, std::int16_t outlays)
+{
+    const db::Params params = positionParams(position, billId, outlays);
+    Breakdown b;
+    b.tasks = data.scalar(CountTasks, params).toLong() > 0;
+    b.units = data.scalar(CountUnits, params).toLong() > 0;
+    return b;
+}
+
+QString breakdownQuestion(const Breakdown& b)
+{
+    QString what;
+    if (b.units && b.tasks)
+        what = QStringLiteral("W tym paragrafie występują jednostki i zadania.");
+    else if (b.units)
+        what = QStringLiteral("W tym paragrafie występują jednostki.");
+    else if (b.tasks)
+        what = QStringLiteral("W tym paragrafie występują zadania.");
+    else
+        return {};
+    return what + Consequence + Continue;
+}
+
+void deleteEntry(db::Connection& data, std::int32_t entId, const ParKey& position, std::int32_t billId,
+                 std::int16_t outlays)
+{
+    const db::Params params = positionParams(position, billId, outlays);
+    data.beginTrans();
+    try {
+        data.execute(DeleteEntry, {entId});
+        data.execute(DeleteTasks, params);
+        data.execute(DeleteUnits, params);
+        data.commitTrans();
+    } catch (...) {
+        data.rollbackTrans();
+        throw;
+    }
+}
+
+}  // namespace entries

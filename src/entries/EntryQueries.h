@@ -1,0 +1,31 @@
+#pragma once
+
+#include "entries/EntryList.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace db {
+class Connection;
+}
+
+// The statements of the entry editor's deletion: the breakdown rows a paragraf has in the
+// resolution, and the removal of the entry with them.
+namespace entries {
+
+struct Breakdown {
+    bool tasks = false;  // task rows of tasks on the editor's side
+    bool units = false;
+};
+
+Breakdown countBreakdown(db::Connection& data, const ParKey& position, std::int32_t billId, std::int16_t outlays);
+
+// The question before a paragraf with breakdown rows is deleted; empty when it has none.
+QString breakdownQuestion(const Breakdown& b);
+
+// Deletes the entry, its task rows (of the side's tasks only) and its unit rows, all or
+// nothing. The paragraf's schedule stays.
+void deleteEntry(db::Connection& data, std::int32_t entId, const ParKey& position, std::int32_t billId,
+                 std::int16_t outlays);
+
+}  // namespace entries
