@@ -191,15 +191,6 @@ Currency ValiCurrency(const QString& text)
     return result;
 }
 
-std::optional<Currency> ValiInRange(const QString& text)
-{
-    try {
-        return parseLeadingAmount(text);
-    } catch (const std::overflow_error&) {
-        return std::nullopt;
-    }
-}
-
 double Vali(const QString& text)
 {
     return ValiCurrency(text).toDouble();

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 class QComboBox;
 class QTreeWidget;
@@ -21,9 +20,6 @@ namespace modLibrary {
 // compute with it (percentages, factors).
 Currency ValiCurrency(const QString& text);
 double Vali(const QString& text);
-// The same reading without the error report: nullopt for an amount beyond the Currency
-// range, so that a window can refuse it with a message of its own.
-std::optional<Currency> ValiInRange(const QString& text);
 
 // Half up for positive values, cut toward zero for negative ones; places may be negative
 // (1234 to -2 places gives 1200). Computed exactly on the ten-thousandths.
