@@ -1,5 +1,7 @@
 #include "entries/EntryList.h"
 
+#include "entries/EntryQueries.h"
+
 #include "library/AmountFormat.h"
 #include "library/AppState.h"
 #include "platform/db/Connection.h"
@@ -11,26 +13,6 @@
 namespace entries {
 
 namespace {
-
-// The statement of the list: one row per entry of the resolution on the side, with its
-// position's symbols and descriptions, in dział, rozdział, paragraf and suffix order. The
-// table names come from the fixed set of the classification's generations.
-QString listQuery(const AppState& app)
-{
-    for (const QString& t : {app.tableFunctions, app.tableSubFunctions, app.tableParagraphs})
-        if (!isClassificationTable(t))
-            throw std::invalid_argument("unknown classification table: " + t.toStdString());
-    return QStringLiteral(
-               "SELECT F.fun_symbol AS fun, F.fun_desc AS funDesc, S.sub_symbol AS subFun, S.sub_desc AS subfunDesc, "
-               "P.par_symbol AS par, e.ent_sufix AS sufix, P.par_desc AS parDesc, e.ent_value_own, e.ent_value_del, "
-               "e.ent_value_agr, e.ent_par, e.ent_sub, S.sub_function, e.ent_id "
-               "FROM billEntries AS e INNER JOIN %3 AS P ON e.ent_par = P.par_id "
-               "INNER JOIN %2 AS S ON e.ent_sub = S.sub_id "
-               "INNER JOIN %1 AS F ON F.fun_id = S.sub_function "
-               "WHERE P.par_outlays = ? AND e.ent_bill = ? "
-               "ORDER BY F.fun_symbol, S.sub_symbol, P.par_symbol, e.ent_sufix")
-        .arg(app.tableFunctions, app.tableSubFunctions, app.tableParagraphs);
-}
 
 Currency amountOf(db::Recordset& rs, int column)
 {
@@ -203,7 +185,7 @@ void EntryList::populate(db::Connection& data)
     const JetDate date = scope_.billDate;
     const std::int16_t side = scope_.outlays;
 
-    db::Recordset rs = data.openRecordset(listQuery(app_), db::CursorType::ForwardOnly, {int(side), scope_.billId});
+    db::Recordset rs = data.openRecordset(entryListQuery(app_), db::CursorType::ForwardOnly, {int(side), scope_.billId});
     std::int32_t funId = 0;
     std::int32_t subId = 0;
     // Rows are reached by key: a reference into the hash lasts only until the next insertion.

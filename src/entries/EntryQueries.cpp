@@ -1,6 +1,10 @@
 #include "entries/EntryQueries.h"
 
+#include "library/AppState.h"
+#include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
+
+#include <stdexcept>
 
 namespace entries {
 
@@ -26,12 +30,46 @@ const QString Continue = QStringLiteral("\r\nCzy chcesz kontynuować?");
 const QString Consequence = QStringLiteral(
     " Skasosanie pragrafu spowoduje usunięcie wszystkich informacji dotyczących tego paragrafu.");
 
+void checkTables(std::initializer_list<QString> tables)
+{
+    for (const QString& t : tables)
+        if (!isClassificationTable(t))
+            throw std::invalid_argument("unknown classification table: " + t.toStdString());
+}
+
 db::Params positionParams(const ParKey& p, std::int32_t billId, std::int16_t outlays)
 {
     return {p.parSymbol, p.subSymbol, int(p.sufix), billId, int(outlays != 0 ? -1 : 0)};
 }
 
 }  // namespace
+
+QString entryListQuery(const AppState& app)
+{
+    checkTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
+    return QStringLiteral(
+               "SELECT F.fun_symbol AS fun, F.fun_desc AS funDesc, S.sub_symbol AS subFun, S.sub_desc AS subfunDesc, "
+               "P.par_symbol AS par, e.ent_sufix AS sufix, P.par_desc AS parDesc, e.ent_value_own, e.ent_value_del, "
+               "e.ent_value_agr, e.ent_par, e.ent_sub, S.sub_function, e.ent_id "
+               "FROM billEntries AS e INNER JOIN %3 AS P ON e.ent_par = P.par_id "
+               "INNER JOIN %2 AS S ON e.ent_sub = S.sub_id "
+               "INNER JOIN %1 AS F ON F.fun_id = S.sub_function "
+               "WHERE P.par_outlays = ? AND e.ent_bill = ? "
+               "ORDER BY F.fun_symbol, S.sub_symbol, P.par_symbol, e.ent_sufix")
+        .arg(app.tableFunctions, app.tableSubFunctions, app.tableParagraphs);
+}
+
+QString functionsQuery(const AppState& app)
+{
+    checkTables({app.tableFunctions});
+    return QStringLiteral("select * from %1 order by fun_symbol").arg(app.tableFunctions);
+}
+
+QString paragraphsQuery(const AppState& app)
+{
+    checkTables({app.tableParagraphs});
+    return QStringLiteral("select * from %1 where par_outlays=? order by par_symbol").arg(app.tableParagraphs);
+}
 
 Breakdown countBreakdown(db::Connection& data, const ParKey& position, std::int32_t billId, std::int16_t outlays)
 {

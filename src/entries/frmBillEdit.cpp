@@ -50,8 +50,6 @@ const QString ButtonSheet = QStringLiteral(
     "QPushButton:disabled { color: rgb(190, 190, 190); }"
     "QPushButton:focus { border: 1px dotted white; }");
 
-const QString FunctionsQuery = QStringLiteral("select * from %1 order by fun_symbol");
-const QString ParagraphsQuery = QStringLiteral("select * from %1 where par_outlays=? order by par_symbol");
 
 struct View {
     const char* key;
@@ -212,6 +210,11 @@ void frmBillEdit::buildControls()
     pal.setColor(QPalette::Window, Background);
     setPalette(pal);
     setAutoFillBackground(true);
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(8.25);
+    setFont(font);
 
     tbTab = new QTabBar(this);
     tbTab->setObjectName(QStringLiteral("tbTab"));
@@ -352,6 +355,10 @@ void frmBillEdit::initializeTab()
         tbTab->setTabEnabled(i, i == 0);
     }
     tbTab->setCurrentIndex(0);
+    int width = 0;
+    for (int i = 0; i < tbTab->count(); ++i)
+        width += tbTab->tabRect(i).width();
+    tbTab->setFixedSize(width + twips(50), tbTab->sizeHint().height());
 }
 
 QString frmBillEdit::viewKey() const
@@ -405,16 +412,14 @@ void frmBillEdit::populateCombo()
             }
         };
         proc.step(10, [&] {
-            if (!isClassificationTable(app_.tableFunctions) || !isClassificationTable(app_.tableParagraphs))
-                throw std::invalid_argument("unknown classification table");
             cboFunctions->setMaxLength(3);
             cboSubFunctions->setMaxLength(5);
             cboParagraphs->setMaxLength(3);
-            db::Recordset rs = app_.dataConnection->openRecordset(FunctionsQuery.arg(app_.tableFunctions));
+            db::Recordset rs = app_.dataConnection->openRecordset(functionsQuery(app_));
             fill(cboFunctions, rs, "fun_symbol", "fun_desc", "fun_id", 5000, 5500);
         });
         proc.step(20, [&] {
-            db::Recordset rs = app_.dataConnection->openRecordset(ParagraphsQuery.arg(app_.tableParagraphs),
+            db::Recordset rs = app_.dataConnection->openRecordset(paragraphsQuery(app_),
                                                                   db::CursorType::ForwardOnly, {int(outlays)});
             fill(cboParagraphs, rs, "par_symbol", "par_desc", "par_id", 8000, 8500);
         });

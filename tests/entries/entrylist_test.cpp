@@ -99,10 +99,10 @@ TEST_F(EntryListTest, ConfirmationCases)
     const Case cases[] = {
         {"first entry into an empty list", "60016", "401", "0", "100", "20", "3,5", false, {},
          "P600164010", "123,50", "123,50", true, zl(123, 50)},
-        {"the same position again adds", "60016", "401", "0", "10", "", "", false, {},
-         "P600164010", "133,50", "133,50", true, zl(133, 50)},
-        {"edited to 600", "60016", "401", "0", "600", "", "", true, {}, "P600164010", "600,00", "600,00", true,
-         zl(600)},
+        {"the same position again adds", "60016", "401", "0", "876,5", "", "", false, {},
+         "P600164010", "1 000,00", "1 000,00", true, zl(1000)},
+        {"1 000,00 edited to 600,00", "60016", "401", "0", "600", "", "", true, {}, "P600164010", "600,00",
+         "600,00", true, zl(600)},
         {"another suffix", "60016", "401", "1", "5", "", "", false, {}, "P600164011", "5,00", "605,00", true,
          zl(5)},
         {"zero amounts", "60017", "430", "0", "", "", "", false, {}, "P600174300", "0,00", "605,00", true, zl(0)},
@@ -122,11 +122,15 @@ TEST_F(EntryListTest, ConfirmationCases)
             f->lstEntries_DblClick();
             ASSERT_TRUE(f->editMode);
         }
-        const QString fun = QString::fromLatin1(c.sub).left(3);
-        type(f, fun, QString::fromLatin1(c.sub), QString::fromLatin1(c.par), QString::fromLatin1(c.sufix),
-             QString::fromLatin1(c.own), QString::fromLatin1(c.del), QString::fromLatin1(c.agr));
-        if (c.dblClickFirst)
-            f->editMode = true;  // typing the same texts again
+        if (c.dblClickFirst) {
+            f->values[0]->own()->setText(QString::fromLatin1(c.own));
+            f->values[0]->del()->setText(QString::fromLatin1(c.del));
+            f->values[0]->agr()->setText(QString::fromLatin1(c.agr));
+        } else {
+            type(f, QString::fromLatin1(c.sub).left(3), QString::fromLatin1(c.sub), QString::fromLatin1(c.par),
+                 QString::fromLatin1(c.sufix), QString::fromLatin1(c.own), QString::fromLatin1(c.del),
+                 QString::fromLatin1(c.agr));
+        }
         ui.answers = c.answers;
         ui.messages.clear();
         f->cmdAdd_Click();
@@ -384,6 +388,18 @@ TEST_F(EntryListTest, SelectionLoadsThePanel)
     EXPECT_EQ(f->values[1]->own()->text(), QString());
     f->lstEntries_DblClick();
     EXPECT_FALSE(f->editMode);
+
+    // The task panel's cap: what the paragraf has unassigned plus the row being edited.
+    f->selParRemainder = {zl(100), {}, {}};
+    f->selRowAmounts = {zl(30), {}, {}};
+    f->values[1]->own()->setText(QStringLiteral("150"));
+    f->values[1]->own()->leave();
+    EXPECT_EQ(f->values[1]->own()->text(), u"130,00");
+    EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Wprowadzona wartość nie może przekroczyć:130,00\r\n")));
+    ui.messages.clear();
+    f->values[0]->own()->setText(QStringLiteral("-99999"));
+    f->values[0]->own()->leave();
+    EXPECT_TRUE(ui.messages.empty());  // the entry panel has no cap
 }
 
 TEST_F(EntryListTest, WindowViewsChoosersAndWaysOut)

@@ -39,7 +39,8 @@ MultiColumnCombo::MultiColumnCombo(QWidget* parent) : QWidget(parent)
     list_->setHeaderHidden(true);
     list_->setUniformRowHeights(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->header()->setStretchLastSection(false);
+    list_->header()->setStretchLastSection(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->installEventFilter(this);
     list_->hide();
 
@@ -92,13 +93,18 @@ int MultiColumnCombo::columnCount() const
 
 void MultiColumnCombo::setColumnWidth(int column, int twips)
 {
+    if (column < 1)
+        return;
+    if (int(widths_.size()) < column)
+        widths_.resize(std::size_t(column), 0);
+    widths_[std::size_t(column - 1)] = twips;
     list_->setColumnWidth(column - 1, pixels(twips));
     list_->setColumnHidden(column - 1, twips == 0);
 }
 
 int MultiColumnCombo::columnWidth(int column) const
 {
-    return list_->isColumnHidden(column - 1) ? 0 : list_->columnWidth(column - 1) * 15;
+    return column >= 1 && column <= int(widths_.size()) ? widths_[std::size_t(column - 1)] : 0;
 }
 
 void MultiColumnCombo::setListWidth(int twips)
@@ -151,18 +157,27 @@ void MultiColumnCombo::dropDown()
 {
     if (list_->topLevelItemCount() == 0)
         return;
-    int width = pixels(listWidth_);
+    // The font here is wider than the one the widths were laid down for: a symbol is never cut.
+    int columnsWidth = 0;
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        if (list_->isColumnHidden(c))
+            continue;
+        if (c == 0)
+            list_->setColumnWidth(0, qMax(pixels(columnWidth(1)), static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(0) + 8));
+        columnsWidth += list_->columnWidth(c);
+    }
+    int width = qMax(pixels(listWidth_), columnsWidth);
     if (width <= 0)
         width = this->width();
     const int rows = qMin(list_->topLevelItemCount(), 12);
-    const int rowHeight = qMax(list_->sizeHintForRow(0), fontMetrics().height() + 2);
+    const int rowHeight = qMax(list_->sizeHintForRow(0), fontMetrics().height() + 4);
     QPoint at = mapToGlobal(QPoint(0, height()));
     if (const QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
         if (at.x() + width > area.right())
             at.setX(qMax(area.left(), area.right() - width));
     }
-    list_->setGeometry(QRect(at, QSize(width, rows * rowHeight + 2 * list_->frameWidth())));
+    list_->setGeometry(QRect(at, QSize(width, rows * rowHeight + 2 * list_->frameWidth() + 2)));
     if (currentRow_ > 0)
         list_->setCurrentItem(list_->topLevelItem(currentRow_ - 1));
     else if (int found = findExact(text()); found > 0)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <Qt>
+#include <vector>
 
 class QLineEdit;
 class QToolButton;
@@ -73,6 +74,7 @@ private:
     QLineEdit* edit_ = nullptr;
     QToolButton* button_ = nullptr;
     QTreeWidget* list_ = nullptr;  // a popup of its own
+    std::vector<int> widths_;  // as set, in twips
     int listWidth_ = 0;
     int currentRow_ = 0;
     bool listOpen_ = false;
