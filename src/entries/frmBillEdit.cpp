@@ -438,11 +438,15 @@ void frmBillEdit::populateCombo()
 
 bool frmBillEdit::checkChooser(MultiColumnCombo* combo, const QString& message)
 {
-    if (unloaded_ || combo->text().isEmpty() || combo->findExact(combo->text()) > 0)
+    // Giving the focus back makes the chooser that had just taken it leave it: its own check
+    // waits, or two refused texts would hand the focus to each other for ever.
+    if (unloaded_ || checking_ || combo->text().isEmpty() || combo->findExact(combo->text()) > 0)
         return true;
+    checking_ = true;
     ui::msgBox(message);
     combo->setFocus(Qt::OtherFocusReason);
     combo->dropDown();
+    checking_ = false;
     return false;
 }
 

@@ -147,4 +147,5 @@ private:
     QHash<QString, QTreeWidgetItem*> items_;
     int helpContext_ = 900;
     bool unloaded_ = false;
+    bool checking_ = false;
 };

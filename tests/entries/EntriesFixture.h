@@ -7,6 +7,8 @@
 
 #include "entries/EntryList.h"
 #include "entries/frmBillEdit.h"
+#include "resolutions/BillList.h"
+#include "resolutions/frmBills.h"
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 #include "platform/combo/MultiColumnCombo.h"

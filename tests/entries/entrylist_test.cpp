@@ -508,6 +508,18 @@ TEST_F(EntryListTest, FocusChainWithEnter)
     QTest::keyClick(f->cboParagraphs->editor(), Qt::Key_Return);
     EXPECT_EQ(ui.lastText(), frmBillEdit::BadParagraph);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->cboParagraphs->list()));
+    f->cboParagraphs->list()->hide();
+    f->cboParagraphs->setText(QString());
+
+    // Two refused texts side by side: one message, and the focus stays with the first.
+    f->cboFunctions->setFocus();
+    f->cboFunctions->setText(QStringLiteral("999"));
+    f->cboSubFunctions->setText(QStringLiteral("99999"));
+    ui.messages.clear();
+    QTest::keyClick(f->cboFunctions->editor(), Qt::Key_Return);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, frmBillEdit::BadFunction);
+    EXPECT_TRUE(f->cboFunctions->isDroppedDown());
     mainWindow.hide();
 }
 
@@ -564,6 +576,40 @@ TEST(AmountBoxTest, FormatsLimitsAndCaps)
         EXPECT_EQ(tasks.box(c.k)->text(), QString::fromUtf8(c.shown)) << c.typed;
         EXPECT_EQ(ui.lastText(), QString::fromUtf8(c.message)) << c.typed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// From the resolution list's command to the editor and back, as the main window wires them.
+TEST_F(EntryListTest, FromTheResolutionListAndBack)
+{
+    addFixtureEntries();
+    updateBudArr(app, budget);
+    app.windows.showBills = [this](std::int32_t id) { frmBills::showForm(app, mdi, id); };
+    app.windows.showBillEdit = [this](std::int32_t id, JetDate date, bool outlays, const QString& number) {
+        frmBillEdit::showForm(app, mdi, id, date, outlays, number);
+    };
+    frmBills* bills = frmBills::showForm(app, mdi, budget);
+    QTreeWidgetItem* row = bills->rowByKey(BillList::keyFor(billB));
+    ASSERT_NE(row, nullptr);
+    bills->lstBills->clearSelection();
+    row->setSelected(true);
+    bills->runMenu(QStringLiteral("outlays"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmBillEdit* f = frmBillEdit::instance(mdi);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(frmBills::instance(mdi), nullptr);
+    EXPECT_EQ(f->windowTitle(), u"Edycja wydatków uchwały nr 12/2005, z dnia: 2005-03-30");
+    EXPECT_EQ(amount(f, TotalKey), u"-40,00");
+
+    f->cmdBackToBills_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmBillEdit::instance(mdi), nullptr);
+    bills = frmBills::instance(mdi);
+    ASSERT_NE(bills, nullptr);
+    EXPECT_EQ(frmBills::keyOf(bills->selectedRow()), BillList::keyFor(billB));
 }
 
 }  // namespace
