@@ -28,7 +28,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <stdexcept>
 
 using namespace entries;
 

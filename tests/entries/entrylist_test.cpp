@@ -509,6 +509,11 @@ TEST_F(EntryListTest, FocusChainWithEnter)
     EXPECT_EQ(ui.lastText(), frmBillEdit::BadParagraph);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->cboParagraphs->list()));
     f->cboParagraphs->list()->hide();
+    f->cboParagraphs->setText(QStringLiteral("401"));
+    f->txtSufix->setText(QStringLiteral("x"));
+    f->cmdAdd->click();
+    EXPECT_EQ(ui.lastText(), frmBillEdit::SufixMessage);
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->txtSufix));
     f->cboParagraphs->setText(QString());
 
     // Two refused texts side by side: one message, and the focus stays with the first.
