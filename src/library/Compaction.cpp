@@ -2,6 +2,8 @@
 
 #include "library/AppState.h"
 #include "library/FileSync.h"
+#include "library/KillPoint.h"
+#include "library/WorkFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -93,17 +94,15 @@ Failure failureOf(const db::DbError& e)
     }
 }
 
-// Copies source over target through a whole, synced temporary file in target's folder
-// and one rename, so that a failure at any point leaves target as it was.
-void replaceWithCopy(const QString& source, const QString& target)
+void copyFile(const QString& source, const QString& copy)
 {
-    const QFileInfo targetInfo(target);
-    const QString folder = targetInfo.absolutePath();
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the compacted copy");
-    QTemporaryFile out(folder + u'/' + u'.' + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
+    if (!createEmptyLike(copy, source))
+        throw std::runtime_error("cannot create the temporary copy");
+    QFile out(copy);
+    if (!out.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot create the temporary copy");
     constexpr qint64 Chunk = 1 << 20;
     while (!in.atEnd()) {
@@ -115,28 +114,54 @@ void replaceWithCopy(const QString& source, const QString& target)
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
         throw std::runtime_error("cannot write the temporary copy");
-    out.setPermissions(targetInfo.permissions());
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw std::runtime_error("cannot replace the data file");
-    out.setAutoRemove(false);
-    syncFolder(folder);
 }
 
+void moveInto(const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw std::runtime_error("cannot replace the data file");
+}
+
+// Both copies are made whole, synced, with the file's own permissions, in a work folder
+// beside the file, and each takes its place by one rename: killed at any point, the file
+// is the old one or the whole new one, the copy is absent or whole, and whatever was half
+// made stays in the work folder, which the next start or compaction removes.
 void compact(const QString& target, const QString& bak)
 {
     removeStaleCopy(bak);
     if (!QFileInfo(target).isFile())
         throw CompactionFailure{Failure::NotFound};
+    const QString folder = QFileInfo(target).absolutePath();
+    WorkFolder::removeAbandoned(folder, CompactionFolderPrefix);
     db::Connection source;
     try {
         source.openFile(target, /*exclusive*/ true);
-        source.execute(QStringLiteral("VACUUM INTO ?"), {bak});
     } catch (const db::DbError& e) {
         throw CompactionFailure{failureOf(e)};
     }
+    WorkFolder work(folder, CompactionFolderPrefix);
+    if (!work.isValid())
+        throw std::runtime_error("cannot make the work folder");
+    const QString newBak = work.filePath(QFileInfo(bak).fileName());
+    const QString newTarget = work.filePath(QFileInfo(target).fileName());
+    if (!createEmptyLike(newBak, target))
+        throw std::runtime_error("cannot create the copy");
+    try {
+        source.execute(QStringLiteral("VACUUM INTO ?"), {newBak});
+    } catch (const db::DbError& e) {
+        throw CompactionFailure{failureOf(e)};
+    }
+    if (!syncFile(newBak))
+        throw std::runtime_error("cannot write the copy");
+    killPoint("compact.copy-made");
+    copyFile(newBak, newTarget);
+    killPoint("compact.before-replace");
     // The exclusive open is held until the compacted file is in place, so that no other
     // copy of the program writes into the old file in between.
-    replaceWithCopy(bak, target);
+    moveInto(newTarget, target);
+    killPoint("compact.replaced");
+    moveInto(newBak, bak);
+    syncFolder(folder);
     source.close();
 }
 

@@ -20,6 +20,13 @@ public:
     // writing and reading backups; when it is not set the program's default applies.
     static inline const QString PasswordValue = QStringLiteral("backupPassword");
     static inline const QString LastPathValue = QStringLiteral("lastBackupPath");
+    // The archive folder of a backup under way, so that the next start can clear what a
+    // killed one left there.
+    static inline const QString PendingFolderValue = QStringLiteral("backupInProgressFolder");
+    // The work folders: the unencrypted copies in the per-user folder, the archive being
+    // written in the archive folder.
+    static inline const QString SnapshotPrefix = QStringLiteral("kopia");
+    static inline const QString StagingPrefix = QStringLiteral(".kopia");
 
     static inline const QString CompactQuestion = QStringLiteral(
         "Przed zrobieniem kopii zapasowej zalecana jest defragmentacja bazy danych\r\nCzy chcesz zdefragmentować bazę?");
@@ -53,6 +60,8 @@ public:
 
 private:
     void compactFirst(errortrap::Procedure& proc);
+    int writeStaged(const QString& archivePath, const QString& comment) const;
+    QString snapshotBase() const;
 
     AppState& app_;
     QWidget* callerForm_;

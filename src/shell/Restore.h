@@ -28,6 +28,8 @@ public:
         "Odtworzenie bazy danych nie powiodło się. Odtworzonych plików nie można otworzyć; program pracuje na "
         "dotychczasowych plikach bazy.");
     static inline const QString SuccessText = QStringLiteral("Odtworzenie bazy przebiegło pomyślnie");
+    // The work folder beside the data that the archive is extracted into.
+    static inline const QString WorkPrefix = QStringLiteral("restore");
 
     explicit Restore(AppState& app) : app_(app) {}
 
@@ -45,7 +47,7 @@ private:
     Next confirm(const QString& comment);
     // Puts the extracted files in place of the current ones; true on success. The user
     // has been told of a failure.
-    bool replaceFiles(errortrap::Procedure& proc, const std::array<QString, 2>& incoming);
+    bool replaceFiles(errortrap::Procedure& proc, const QString& workFolder, const std::array<QString, 2>& incoming);
     // Keeps each current file under its safety copy's name, the file itself staying in
     // place; false, with no copy left behind, when one cannot be made.
     bool changeFileNames();

@@ -1,0 +1,103 @@
+#include "library/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The lock file of a folder, opened without following a link; -1 when there is none.
+int openLock(const QString& folder, bool create)
+{
+    const QByteArray name = QFile::encodeName(folder + u'/' + WorkFolder::LockName);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT | O_EXCL : 0);
+    return ::open(name.constData(), flags, 0600);
+}
+
+bool tryLock(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+}  // namespace
+
+WorkFolder::WorkFolder(const QString& parent, const QString& prefix)
+{
+    QByteArray name = QFile::encodeName(parent + u'/' + prefix + QStringLiteral("-XXXXXX"));
+    if (!::mkdtemp(name.data()))
+        return;
+    path_ = QFile::decodeName(name);
+    const int fd = openLock(path_, /*create*/ true);
+    if (fd < 0 || !tryLock(fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        QDir(path_).removeRecursively();
+        path_.clear();
+        return;
+    }
+    lock_ = fd;
+}
+
+WorkFolder::~WorkFolder()
+{
+    if (!isValid())
+        return;
+    // The lock goes last: until the folder is gone, no one else takes it for abandoned.
+    QDir(path_).removeRecursively();
+    ::close(lock_);
+}
+
+void WorkFolder::removeAbandoned(const QString& parent, const QString& prefix)
+{
+    if (parent.isEmpty())
+        return;
+    const QRegularExpression own(QStringLiteral("^") + QRegularExpression::escape(prefix)
+                                 + QStringLiteral("-[A-Za-z0-9]{6}$"));
+    const QDir dir(parent);
+    const QStringList names = dir.entryList({prefix + QStringLiteral("-??????")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!own.match(name).hasMatch())
+            continue;
+        const QString folder = dir.filePath(name);
+        if (QFileInfo(folder).isSymLink())
+            continue;
+        const int fd = openLock(folder, /*create*/ false);
+        if (fd < 0) {
+            // Killed between making the folder and locking it: it is empty, and rmdir
+            // removes nothing else.
+            if (errno == ENOENT)
+                ::rmdir(QFile::encodeName(folder).constData());
+            continue;
+        }
+        if (tryLock(fd))
+            QDir(folder).removeRecursively();
+        ::close(fd);
+    }
+}
+
+bool WorkFolder::inUse(const QString& folder, int waitMs)
+{
+    const int fd = openLock(folder, /*create*/ false);
+    if (fd < 0)
+        return false;
+    bool held = true;
+    for (int waited = 0;; waited += 50) {
+        if (tryLock(fd)) {
+            held = false;
+            break;
+        }
+        if (waited >= waitMs)
+            break;
+        QThread::msleep(50);
+    }
+    ::close(fd);
+    return held;
+}
