@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,28 @@ TEST_F(CompactDBTest, CompactsInPlaceAndKeepsTheCopyBesideIt)
               QStringLiteral("5"));
     // No temporary file is left in the folder.
     EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The copy is no more readable than the file, whatever the umask, and nothing of the
+// work folder is left.
+TEST_F(CompactDBTest, TheCopyAndTheCompactedFileKeepTheFilesPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+        const mode_t umaskBefore = ::umask(022);
+
+        EXPECT_TRUE(CompactDB(target, QString(), false));
+
+        ::umask(umaskBefore);
+        struct stat t {}, b {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &t), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(bak).constData(), &b), 0);
+        EXPECT_EQ(t.st_mode & 07777, mode);
+        EXPECT_EQ(b.st_mode & 07777, mode);
+        EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("data.bak"), QStringLiteral("data.dat")}));
+    }
 }
 
 struct FailureCase {

@@ -6,6 +6,7 @@
 #include "shell/InterruptedWork.h"
 #include "shell/Restore.h"
 #include "shell/RestoreJournal.h"
+#include "shell/StartupSequence.h"
 
 #include <QDirIterator>
 #include <csignal>
@@ -17,7 +18,8 @@
 
 namespace {
 
-enum class Operation { Restore, Compaction, Backup };
+// RestoreUnopenable: the restored files do not open, and the restore puts the old ones back.
+enum class Operation { Restore, RestoreUnopenable, Compaction, Backup };
 enum class Pair { Old, New };
 
 struct KillCase {
@@ -91,6 +93,9 @@ protected:
     void run(Operation operation)
     {
         switch (operation) {
+        case Operation::RestoreUnopenable:
+            app.docsConnectionString = db::connectionStringFor(env.path(QStringLiteral("brak/docs.dat")));
+            [[fallthrough]];
         case Operation::Restore:
             ui.files = {archive};
             ui.answers = {ui::Answer::Yes};
@@ -145,7 +150,44 @@ protected:
         }
     }
 
+    // The backup's pair in its archive and, afterwards, a change to both files: the old
+    // pair is the changed one, the restore brings back the backup's.
+    void prepare()
+    {
+        archive = makeBackup();
+        backedUp = state();
+        archiveBytes = contents(archive);
+        QDir().mkpath(pristine());
+        addBill(addBudget(QStringLiteral("Dopisany później"), 2027), QStringLiteral("II/2/04"));
+        app.dataConnection->closeIfOpen();
+        app.docsConnection->closeIfOpen();
+        for (const QString& p : {dataPath, docsPath})
+            ASSERT_TRUE(QFile::copy(p, pristine() + u'/' + QFileInfo(p).fileName()));
+        current = state();
+        ASSERT_FALSE(current == backedUp);
+    }
+
+    // Each case starts from the same files and the one archive of the backup.
+    void reset()
+    {
+        for (const QString& p : {dataPath, docsPath}) {
+            QFile::remove(p);
+            ASSERT_TRUE(QFile::copy(pristine() + u'/' + QFileInfo(p).fileName(), p));
+            ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0600), 0);
+        }
+        for (const QString& f : {Restore::safetyCopyOf(dataPath), Restore::safetyCopyOf(docsPath),
+                                 env.path(QStringLiteral("data.bak"))})
+            QFile::remove(f);
+        QFile a(archive);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        a.write(archiveBytes);
+    }
+
+    QString pristine() const { return env.path(QStringLiteral("pristine")); }
+
     QString dataPath, docsPath, archive;
+    QByteArray archiveBytes;
+    PairState backedUp, current;
 };
 
 TEST_F(InterruptedWorkTest, AKilledRunLeavesAPairTheNextStartRepairs)
@@ -157,6 +199,7 @@ TEST_F(InterruptedWorkTest, AKilledRunLeavesAPairTheNextStartRepairs)
         {"restore.journal-written", Operation::Restore, Pair::Old, kept},
         {"restore.first-swapped", Operation::Restore, Pair::New, restored},
         {"restore.swapped", Operation::Restore, Pair::New, restored},
+        {"restore.undoing", Operation::RestoreUnopenable, Pair::Old, kept},
         {"compact.copy-made", Operation::Compaction, Pair::Old, ""},
         {"compact.before-replace", Operation::Compaction, Pair::Old, ""},
         {"compact.replaced", Operation::Compaction, Pair::Old, ""},
@@ -164,36 +207,10 @@ TEST_F(InterruptedWorkTest, AKilledRunLeavesAPairTheNextStartRepairs)
         {"backup.archive-written", Operation::Backup, Pair::Old, ""},
         {"backup.archive-in-place", Operation::Backup, Pair::Old, ""},
     };
-    // The restore brings back the backup's pair; afterwards both files change.
-    archive = makeBackup();
-    const PairState backedUp = state();
-    const QByteArray archiveBytes = contents(archive);
-    const QString pristine = env.path(QStringLiteral("pristine"));
-    QDir().mkpath(pristine);
-    addBill(addBudget(QStringLiteral("Dopisany później"), 2027), QStringLiteral("II/2/04"));
-    app.dataConnection->closeIfOpen();
-    app.docsConnection->closeIfOpen();
-    for (const QString& p : {dataPath, docsPath})
-        ASSERT_TRUE(QFile::copy(p, pristine + u'/' + QFileInfo(p).fileName()));
-    const PairState current = state();
-    ASSERT_FALSE(current == backedUp);
-
+    prepare();
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.step);
-        // Each case starts from the same files and the one archive of the backup.
-        for (const QString& p : {dataPath, docsPath}) {
-            QFile::remove(p);
-            ASSERT_TRUE(QFile::copy(pristine + u'/' + QFileInfo(p).fileName(), p));
-            ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0600), 0);
-        }
-        for (const QString& f : {Restore::safetyCopyOf(dataPath), Restore::safetyCopyOf(docsPath),
-                                 env.path(QStringLiteral("data.bak"))})
-            QFile::remove(f);
-        {
-            QFile a(archive);
-            ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            a.write(archiveBytes);
-        }
+        reset();
         const QString backupArchive = archiveFolder + QStringLiteral("/262412wt.zip");
 
         ASSERT_TRUE(killedAt(c.step, c.operation != Operation::Compaction, [&] { run(c.operation); }));
@@ -228,6 +245,119 @@ TEST_F(InterruptedWorkTest, AKilledRunLeavesAPairTheNextStartRepairs)
         app.dataConnection->closeIfOpen();
         app.docsConnection->closeIfOpen();
     }
+}
+
+TEST_F(InterruptedWorkTest, TheStartTellsWhichPairItRunsOnBeforeOpeningTheFiles)
+{
+    prepare();
+    reset();
+    ASSERT_TRUE(killedAt("restore.first-swapped", true, [&] { run(Operation::Restore); }));
+    RegistryHelper().write(QStringLiteral("dataPath"), dataPath);
+    ui.messages.clear();
+    ui.answers.clear();
+
+    StartupSequence start(app);
+    start.startProgram = [](const QString&) {};
+    EXPECT_EQ(start.run(), StartupResult::Loaded);
+
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].text, RestoreJournal::RestoredText);
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from budgets")), backedUp.budgets);
+    EXPECT_EQ(count(docs(), QStringLiteral("select count(*) from bills")), backedUp.documents);
+    EXPECT_EQ(strays().join(u'\n').toStdString(), "");
+}
+
+// The next run of the same operation clears what a killed one left, as the start does.
+TEST_F(InterruptedWorkTest, TheNextRunOfTheOperationClearsWhatAKilledOneLeft)
+{
+    prepare();
+    for (const auto& [step, operation] : {std::pair{"restore.extracted", Operation::Restore},
+                                          std::pair{"compact.before-replace", Operation::Compaction},
+                                          std::pair{"backup.archive-written", Operation::Backup}}) {
+        SCOPED_TRACE(step);
+        reset();
+        const bool connected = operation != Operation::Compaction;
+        ASSERT_TRUE(killedAt(step, connected, [&, operation = operation] { run(operation); }));
+        ASSERT_FALSE(strays().isEmpty());
+        if (connected) {
+            app.dataConnection->open(app.dataConnectionString);
+            app.docsConnection->open(app.docsConnectionString);
+        }
+
+        run(operation);
+
+        EXPECT_EQ(strays().join(u'\n').toStdString(), "");
+        app.dataConnection->closeIfOpen();
+        app.docsConnection->closeIfOpen();
+    }
+}
+
+TEST_F(InterruptedWorkTest, TheRepairLeavesAloneWhatTheProgramDidNotMake)
+{
+    const QString folder = env.dataFolder();
+    const auto makeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    const QString elsewhere = folder + QStringLiteral("/gdzie indziej");
+    QDir().mkpath(elsewhere);
+    makeFile(elsewhere + QStringLiteral("/data.dat"), "cudze dane");
+    const QStringList foreign = {
+        folder + QStringLiteral("/restore-Abc123"),        // a plain file of our folder's name
+        folder + QStringLiteral("/restore-moje"),          // another name
+        folder + QStringLiteral("/kopia-Xyz789"),          // a folder of our name without our lock
+        folder + QStringLiteral("/.compact-Qwe456"),
+        folder + QStringLiteral("/restore-Lnk123"),        // a link to a folder elsewhere
+        folder + QStringLiteral("/kopia-zapasowa.zip.ABC123"),
+        folder + QStringLiteral("/data.dat.ABCDEF"),
+    };
+    makeFile(foreign[0], "notatka");
+    QDir().mkpath(foreign[1]);
+    makeFile(foreign[1] + QStringLiteral("/data.dat"), "moje");
+    QDir().mkpath(foreign[2]);
+    makeFile(foreign[2] + QStringLiteral("/notatki.txt"), "notatki");
+    QDir().mkpath(foreign[3]);
+    makeFile(foreign[3] + QStringLiteral("/data.dat"), "kopia");
+    ASSERT_TRUE(QFile::link(elsewhere, foreign[4]));
+    makeFile(foreign[5], "archiwum");
+    makeFile(foreign[6], "plik");
+    // The work of a copy of the program still running.
+    WorkFolder running(folder, Restore::WorkPrefix);
+    ASSERT_TRUE(running.isValid());
+    makeFile(running.filePath(QStringLiteral("data.dat")), "rozpakowany");
+    RegistryHelper().write(Backup::PendingFolderValue, folder);
+
+    EXPECT_EQ(InterruptedWork::repair(app), QString());
+
+    for (const QString& f : foreign)
+        EXPECT_TRUE(QFileInfo::exists(f) || QFileInfo(f).isSymLink()) << f.toStdString();
+    EXPECT_EQ(contents(elsewhere + QStringLiteral("/data.dat")), QByteArray("cudze dane"));
+    EXPECT_EQ(contents(foreign[2] + QStringLiteral("/notatki.txt")), QByteArray("notatki"));
+    EXPECT_EQ(contents(foreign[3] + QStringLiteral("/data.dat")), QByteArray("kopia"));
+    EXPECT_EQ(contents(running.filePath(QStringLiteral("data.dat"))), QByteArray("rozpakowany"));
+    EXPECT_TRUE(QFileInfo::exists(app.databasePaths[0]));
+    EXPECT_TRUE(QFileInfo::exists(app.databasePaths[1]));
+}
+
+// The restore's work folder stays while a journal names it that the program cannot read:
+// it may hold the only copy of a restored file.
+TEST_F(InterruptedWorkTest, AJournalThatDoesNotReadIsLeftWithTheWorkFolder)
+{
+    prepare();
+    reset();
+    ASSERT_TRUE(killedAt("restore.first-swapped", true, [&] { run(Operation::Restore); }));
+    const QString journal = RestoreJournal::pathIn(env.dataFolder());
+    {
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("{\"phase\": ");
+    }
+
+    EXPECT_EQ(InterruptedWork::repair(app), QString());
+
+    EXPECT_TRUE(QFileInfo::exists(journal));
+    EXPECT_EQ(QDir(env.dataFolder()).entryList({QStringLiteral("restore-*")}, QDir::Dirs).size(), 1);
 }
 
 }  // namespace
