@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -94,6 +95,15 @@ Failure failureOf(const db::DbError& e)
     }
 }
 
+// Taken only while holding the file exclusively: no compaction of anyone is under way.
+// Earlier versions left the compacted copy as ".data.dat.XXXXXX" beside the file.
+void removeLeftovers(const QFileInfo& target)
+{
+    WorkFolder::removeAbandoned(target.absolutePath(), CompactionFolderPrefix);
+    WorkFolder::removeFiles(target.absolutePath(), QStringLiteral("\\.") + QRegularExpression::escape(target.fileName())
+                                                       + QStringLiteral("\\.[A-Za-z0-9]{6}"));
+}
+
 void copyFile(const QString& source, const QString& copy)
 {
     QFile in(source);
@@ -132,13 +142,13 @@ void compact(const QString& target, const QString& bak)
     if (!QFileInfo(target).isFile())
         throw CompactionFailure{Failure::NotFound};
     const QString folder = QFileInfo(target).absolutePath();
-    WorkFolder::removeAbandoned(folder, CompactionFolderPrefix);
     db::Connection source;
     try {
         source.openFile(target, /*exclusive*/ true);
     } catch (const db::DbError& e) {
         throw CompactionFailure{failureOf(e)};
     }
+    removeLeftovers(QFileInfo(target));
     WorkFolder work(folder, CompactionFolderPrefix);
     if (!work.isValid())
         throw std::runtime_error("cannot make the work folder");
@@ -175,6 +185,25 @@ std::int64_t wholeNumber(const db::Value& v)
 }
 
 }  // namespace
+
+void clearInterruptedCompaction(const QString& target)
+{
+    const QFileInfo fi(target);
+    if (!fi.isFile())
+        return;
+    WorkFolder::removeAbandoned(fi.absolutePath(), CompactionFolderPrefix);
+    const QDir folder = fi.absoluteDir();
+    if (folder.entryList({u'.' + fi.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden).isEmpty())
+        return;
+    db::Connection probe;
+    try {
+        probe.openFile(target, /*exclusive*/ true);
+    } catch (const db::DbError&) {
+        return;  // in use: whoever holds it may be compacting it right now
+    }
+    removeLeftovers(fi);
+    probe.close();
+}
 
 bool CompactDB(const QString& target, const QString& password, bool quiet)
 {

@@ -19,6 +19,10 @@ inline const QString CompactionFolderPrefix = QStringLiteral(".compact");
 
 bool CompactDB(const QString& target, const QString& password, bool quiet);
 
+// At start-up, before the file is opened: removes what a compaction of it that was
+// killed left beside it, when no one has the file open.
+void clearInterruptedCompaction(const QString& target);
+
 // Adds n to the run counter (properties row 2 "NumberOfRunsSinceLastCompact") on the
 // data connection, creating the row holding "0" first when it is missing.
 void AddToNumberOfRuns(AppState& app, std::int16_t n);

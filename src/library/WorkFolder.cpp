@@ -5,8 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -24,6 +26,28 @@ int openLock(const QString& folder, bool create)
 bool tryLock(int fd)
 {
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+QRegularExpression wholeName(const QString& pattern)
+{
+    return QRegularExpression(QStringLiteral("^(?:") + pattern + QStringLiteral(")$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
+bool holdsOnly(const QString& folder, const QStringList& ownFiles)
+{
+    std::vector<QRegularExpression> own;
+    for (const QString& p : ownFiles)
+        own.push_back(wholeName(p));
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (!e.isFile() || e.isSymLink())
+            return false;
+        if (std::none_of(own.begin(), own.end(), [&](const QRegularExpression& r) { return r.match(e.fileName()).hasMatch(); }))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,7 +78,7 @@ WorkFolder::~WorkFolder()
     ::close(lock_);
 }
 
-void WorkFolder::removeAbandoned(const QString& parent, const QString& prefix)
+void WorkFolder::removeAbandoned(const QString& parent, const QString& prefix, const QStringList& ownFiles)
 {
     if (parent.isEmpty())
         return;
@@ -71,16 +95,28 @@ void WorkFolder::removeAbandoned(const QString& parent, const QString& prefix)
             continue;
         const int fd = openLock(folder, /*create*/ false);
         if (fd < 0) {
-            // Killed between making the folder and locking it: it is empty, and rmdir
-            // removes nothing else.
-            if (errno == ENOENT)
-                ::rmdir(QFile::encodeName(folder).constData());
+            // Killed between making the folder and locking it, the folder is empty, and
+            // rmdir removes nothing else.
+            if (errno == ENOENT && ::rmdir(QFile::encodeName(folder).constData()) != 0 && !ownFiles.isEmpty()
+                && holdsOnly(folder, ownFiles))
+                QDir(folder).removeRecursively();
             continue;
         }
         if (tryLock(fd))
             QDir(folder).removeRecursively();
         ::close(fd);
     }
+}
+
+void WorkFolder::removeFiles(const QString& folder, const QString& pattern)
+{
+    if (folder.isEmpty())
+        return;
+    const QRegularExpression own = wholeName(pattern);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& e : entries)
+        if (!e.isSymLink() && own.match(e.fileName()).hasMatch())
+            QFile::remove(e.absoluteFilePath());
 }
 
 bool WorkFolder::inUse(const QString& folder, int waitMs)

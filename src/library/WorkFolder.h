@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A private folder for the intermediate files of one piece of maintenance work (the
 // extracted files of a restore, the unencrypted copies of a backup, a compaction's
@@ -23,8 +24,14 @@ public:
     static inline const QString LockName = QStringLiteral(".lock");
 
     // Removes every folder "<prefix>-XXXXXX" of parent that no running process holds,
-    // and nothing else: no folder of another name, no symbolic link, no plain file.
-    static void removeAbandoned(const QString& parent, const QString& prefix);
+    // and nothing else: no folder of another name, no symbolic link, no plain file. A
+    // folder of that name without a lock file (an earlier version made them so) goes only
+    // when every entry in it is a plain file whose name matches one of ownFiles (whole
+    // name, any letter case): what that version put there and nothing of anyone else.
+    static void removeAbandoned(const QString& parent, const QString& prefix, const QStringList& ownFiles = {});
+
+    // Removes the plain files of folder whose whole name matches pattern.
+    static void removeFiles(const QString& folder, const QString& pattern);
 
     // Whether a process still holds the work folder, waiting up to waitMs for it to let go.
     static bool inUse(const QString& folder, int waitMs);

@@ -79,8 +79,9 @@ int Backup::writeArchive(const QString& archivePath, const QString& comment) con
     const QString base = snapshotBase();
     QDir().mkpath(base);
     const QString folder = QFileInfo(archivePath).absolutePath();
-    WorkFolder::removeAbandoned(base, SnapshotPrefix);
+    WorkFolder::removeAbandoned(base, SnapshotPrefix, SnapshotFiles);
     WorkFolder::removeAbandoned(folder, StagingPrefix);
+    WorkFolder::removeFiles(folder, PartialArchive);
     // A killed backup leaves its staging folder in a folder the next start would not
     // otherwise know of.
     RegistryHelper().write(PendingFolderValue, folder);

@@ -27,6 +27,10 @@ public:
     // written in the archive folder.
     static inline const QString SnapshotPrefix = QStringLiteral("kopia");
     static inline const QString StagingPrefix = QStringLiteral(".kopia");
+    // What earlier versions left: the copies in a snapshot folder without a lock, and the
+    // half-written archive of the zip library beside the archive.
+    static inline const QStringList SnapshotFiles = {QStringLiteral("(data|docs)\\.dat(-journal)?")};
+    static inline const QString PartialArchive = QStringLiteral("[0-9]{6}wt\\.zip\\.[A-Za-z0-9]{6}");
 
     static inline const QString CompactQuestion = QStringLiteral(
         "Przed zrobieniem kopii zapasowej zalecana jest defragmentacja bazy danych\r\nCzy chcesz zdefragmentować bazę?");

@@ -27,15 +27,17 @@ QString repair(AppState& app)
     // A journal still there belongs to a restore running elsewhere, or is not one this
     // program can read: its work folder may hold the only copy of a restored file.
     if (!QFileInfo::exists(journal))
-        WorkFolder::removeAbandoned(dataFolders.front(), Restore::WorkPrefix);
-    for (const QString& folder : dataFolders)
-        WorkFolder::removeAbandoned(folder, modLibrary::CompactionFolderPrefix);
+        WorkFolder::removeAbandoned(dataFolders.front(), Restore::WorkPrefix, Restore::WorkFiles);
+    for (const QString& path : app.databasePaths)
+        modLibrary::clearInterruptedCompaction(path);
 
-    WorkFolder::removeAbandoned(app.userFolder.isEmpty() ? QDir::tempPath() : app.userFolder, Backup::SnapshotPrefix);
+    WorkFolder::removeAbandoned(app.userFolder.isEmpty() ? QDir::tempPath() : app.userFolder, Backup::SnapshotPrefix,
+                                Backup::SnapshotFiles);
     RegistryHelper reg;
     const QString archiveFolder = reg.read(Backup::PendingFolderValue);
     if (!archiveFolder.isEmpty()) {
         WorkFolder::removeAbandoned(archiveFolder, Backup::StagingPrefix);
+        WorkFolder::removeFiles(archiveFolder, Backup::PartialArchive);
         reg.write(Backup::PendingFolderValue, QString());
     }
     return RestoreJournal::message(outcome);

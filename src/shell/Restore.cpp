@@ -170,7 +170,7 @@ void Restore::mnu_restore_Click()
             // Beside the data, so that the files are put in place by renaming them, and in
             // a folder of its own that no one else writes into.
             const QString dataFolder = QFileInfo(app_.databasePaths[0]).absolutePath();
-            WorkFolder::removeAbandoned(dataFolder, WorkPrefix);
+            WorkFolder::removeAbandoned(dataFolder, WorkPrefix, WorkFiles);
             WorkFolder work(dataFolder, WorkPrefix);
             for (;;) {
                 int result = zipfile::CannotWrite;

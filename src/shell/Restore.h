@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 struct AppState;
@@ -30,6 +31,9 @@ public:
     static inline const QString SuccessText = QStringLiteral("Odtworzenie bazy przebiegło pomyślnie");
     // The work folder beside the data that the archive is extracted into.
     static inline const QString WorkPrefix = QStringLiteral("restore");
+    // What the extraction of an earlier version left in it (see WorkFolder::removeAbandoned).
+    static inline const QStringList WorkFiles = {QStringLiteral("data\\.dat"), QStringLiteral("docs\\.dat"),
+                                                 QStringLiteral("\\.zip[A-Za-z0-9]{6}")};
 
     explicit Restore(AppState& app) : app_(app) {}
 

@@ -1,4 +1,5 @@
 #include "BackupFixture.h"
+#include "OtherCopy.h"
 
 #include "library/Compaction.h"
 #include "library/WorkFolder.h"
@@ -338,6 +339,52 @@ TEST_F(InterruptedWorkTest, TheRepairLeavesAloneWhatTheProgramDidNotMake)
     EXPECT_EQ(contents(running.filePath(QStringLiteral("data.dat"))), QByteArray("rozpakowany"));
     EXPECT_TRUE(QFileInfo::exists(app.databasePaths[0]));
     EXPECT_TRUE(QFileInfo::exists(app.databasePaths[1]));
+}
+
+// Earlier versions left their copies without a lock: what holds only the program's own
+// files goes, a compaction's copy only while no one has the file open.
+TEST_F(InterruptedWorkTest, WhatEarlierVersionsLeftIsRemovedToo)
+{
+    const QString folder = env.dataFolder();
+    const auto makeFile = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kopia danych");
+    };
+    const QString compacted = folder + QStringLiteral("/.data.dat.AbC123");
+    const QString restoreFolder = folder + QStringLiteral("/restore-Old123");
+    const QString snapshotFolder = folder + QStringLiteral("/kopia-Old456");
+    const QString partialArchive = archiveFolder + QStringLiteral("/241112wt.zip.Q1w2E3");
+    QDir().mkpath(restoreFolder);
+    QDir().mkpath(snapshotFolder);
+    for (const QString& f : {compacted, restoreFolder + QStringLiteral("/DATA.DAT"),
+                             restoreFolder + QStringLiteral("/docs.dat"), restoreFolder + QStringLiteral("/.zipX1y2Z3"),
+                             snapshotFolder + QStringLiteral("/data.dat"), snapshotFolder + QStringLiteral("/docs.dat"),
+                             partialArchive})
+        makeFile(f);
+
+    {
+        // Open in another copy of the program: that copy may be compacting it.
+        app.dataConnection->closeIfOpen();
+        app.docsConnection->closeIfOpen();
+        OtherCopy other(app, {dataPath});
+        ASSERT_TRUE(other.holding());
+        InterruptedWork::repair(app);
+        EXPECT_TRUE(QFileInfo::exists(compacted));
+    }
+    EXPECT_FALSE(QFileInfo::exists(restoreFolder));
+    EXPECT_FALSE(QFileInfo::exists(snapshotFolder));
+
+    InterruptedWork::repair(app);
+    EXPECT_FALSE(QFileInfo::exists(compacted));
+
+    // The archive folder is known to the next backup into it.
+    EXPECT_TRUE(QFileInfo::exists(partialArchive));
+    app.dataConnection->open(app.dataConnectionString);
+    app.docsConnection->open(app.docsConnectionString);
+    makeBackup();
+    EXPECT_FALSE(QFileInfo::exists(partialArchive));
+    EXPECT_EQ(strays().join(u'\n').toStdString(), "");
 }
 
 // The restore's work folder stays while a journal names it that the program cannot read:
