@@ -10,6 +10,9 @@
 #include "shell/StartupSequence.h"
 
 #include <QDirIterator>
+#include <QRandomGenerator>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -71,11 +74,30 @@ protected:
     // program that was killed holds none any more.
     bool killedAt(const char* step, bool connected, const std::function<void()>& operation)
     {
+        const pid_t pid = start(step, connected, operation);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // The same, killed from outside after the delay, wherever it is then.
+    void killedAfter(std::chrono::microseconds delay, bool connected, const std::function<void()>& operation)
+    {
+        const pid_t pid = start(nullptr, connected, operation);
+        std::this_thread::sleep_for(delay);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+
+    pid_t start(const char* step, bool connected, const std::function<void()>& operation)
+    {
         app.dataConnection->closeIfOpen();
         app.docsConnection->closeIfOpen();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::setenv("WINTARO_KILL_AT", step, 1);
+            if (step)
+                ::setenv("WINTARO_KILL_AT", step, 1);
             try {
                 if (connected) {
                     app.dataConnection->open(app.dataConnectionString);
@@ -86,9 +108,7 @@ protected:
             }
             ::_exit(0);
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return pid;
     }
 
     void run(Operation operation)
@@ -245,6 +265,37 @@ TEST_F(InterruptedWorkTest, AKilledRunLeavesAPairTheNextStartRepairs)
         app.docsConnection->open(app.docsConnectionString);
         app.dataConnection->closeIfOpen();
         app.docsConnection->closeIfOpen();
+    }
+}
+
+// Killed at whatever moment, not only at the chosen steps: the same holds.
+TEST_F(InterruptedWorkTest, KilledAtRandomMomentsTheRepairLeavesOneWholePair)
+{
+    prepare();
+    QRandomGenerator random(29);
+    // Up to about the time each takes here.
+    for (const auto& [operation, longest] : {std::pair{Operation::Restore, 30000}, std::pair{Operation::Compaction, 8000},
+                                             std::pair{Operation::Backup, 45000}}) {
+        for (int round = 0; round < 12; ++round) {
+            const auto delay = std::chrono::microseconds(random.bounded(longest));
+            SCOPED_TRACE(testing::Message() << int(operation) << " after " << delay.count() << " us");
+            reset();
+            killedAfter(delay, operation != Operation::Compaction, [&, operation = operation] { run(operation); });
+
+            InterruptedWork::repair(app);
+
+            EXPECT_EQ(strays().join(u'\n').toStdString(), "");
+            EXPECT_TRUE(intact(dataPath));
+            EXPECT_TRUE(intact(docsPath));
+            const PairState now = state();
+            EXPECT_TRUE(now == current || (operation == Operation::Restore && now == backedUp));
+            EXPECT_EQ(modeOf(dataPath), 0600u);
+            EXPECT_EQ(modeOf(docsPath), 0600u);
+            if (const QString bak = env.path(QStringLiteral("data.bak")); QFileInfo::exists(bak)) {
+                EXPECT_EQ(modeOf(bak), 0600u);
+                EXPECT_TRUE(intact(bak));
+            }
+        }
     }
 }
 
