@@ -104,28 +104,6 @@ void removeLeftovers(const QFileInfo& target)
                                                        + QStringLiteral("\\.[A-Za-z0-9]{6}"));
 }
 
-void copyFile(const QString& source, const QString& copy)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the compacted copy");
-    if (!createEmptyLike(copy, source))
-        throw std::runtime_error("cannot create the temporary copy");
-    QFile out(copy);
-    if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot create the temporary copy");
-    constexpr qint64 Chunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(Chunk);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            throw std::runtime_error("cannot read the compacted copy");
-        if (out.write(block) != block.size())
-            throw std::runtime_error("cannot write the temporary copy");
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw std::runtime_error("cannot write the temporary copy");
-}
-
 void moveInto(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
@@ -164,7 +142,8 @@ void compact(const QString& target, const QString& bak)
     if (!syncFile(newBak))
         throw std::runtime_error("cannot write the copy");
     killPoint("compact.copy-made");
-    copyFile(newBak, newTarget);
+    if (!copyDurably(newBak, newTarget))
+        throw std::runtime_error("cannot write the temporary copy");
     killPoint("compact.before-replace");
     // The exclusive open is held until the compacted file is in place, so that no other
     // copy of the program writes into the old file in between.

@@ -24,6 +24,24 @@ bool syncFile(const QString& path)
     return ok;
 }
 
+bool copyDurably(const QString& source, const QString& copy)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !createEmptyLike(copy, source))
+        return false;
+    QFile out(copy);
+    bool ok = out.open(QIODevice::WriteOnly);
+    constexpr qint64 Chunk = 1 << 20;
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(Chunk);
+        ok = !(block.isEmpty() && in.error() != QFileDevice::NoError) && out.write(block) == block.size();
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    if (!ok)
+        out.remove();
+    return ok;
+}
+
 bool createEmptyLike(const QString& path, const QString& model)
 {
     mode_t mode = S_IRUSR | S_IWUSR;

@@ -83,8 +83,8 @@ bool renameFile(const QString& from, const QString& to)
 
 // The current file stays where it is (another copy of the program starting now still
 // finds a data.dat) and its safety copy is a second name of it; where the file system
-// has no second names, a copy.
-bool keepUnder(const QString& file, const QString& safetyCopy)
+// has no second names, a copy, made whole in the work folder and renamed into place.
+bool keepUnder(const QString& file, const QString& safetyCopy, const QString& workFolder)
 {
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(safetyCopy).constData()) == 0)
         return true;
@@ -93,8 +93,13 @@ bool keepUnder(const QString& file, const QString& safetyCopy)
     case EXDEV:
     case EMLINK:
     case ENOSYS:
-    case EOPNOTSUPP:
-        return QFile::copy(file, safetyCopy);
+    case EOPNOTSUPP: {
+        const QString draft = workFolder + u'/' + QFileInfo(safetyCopy).fileName();
+        if (copyDurably(file, draft) && renameFile(draft, safetyCopy))
+            return true;
+        QFile::remove(draft);
+        return false;
+    }
     default:
         return false;
     }
@@ -202,14 +207,14 @@ void Restore::mnu_restore_Click()
     });
 }
 
-bool Restore::changeFileNames()
+bool Restore::changeFileNames(const QString& workFolder)
 {
     std::vector<QString> made;
     for (const QString& current : app_.databasePaths) {
         if (!QFileInfo::exists(current))
             continue;
         const QString safetyCopy = safetyCopyOf(current);
-        if (!keepUnder(current, safetyCopy)) {
+        if (!keepUnder(current, safetyCopy, workFolder)) {
             for (const QString& m : made)
                 QFile::remove(m);
             return false;
@@ -283,7 +288,7 @@ bool Restore::replaceFiles(errortrap::Procedure& proc, const QString& workFolder
         if (QFileInfo::exists(staleJournal) && !QFile::remove(staleJournal))
             return giveUp(LockedText);
     }
-    if (!changeFileNames())
+    if (!changeFileNames(workFolder))
         return giveUp(LockedText);
     const RestoreJournal::Files files = {RestoreJournal::File{current[0], incoming[0], existed[0]},
                                          RestoreJournal::File{current[1], incoming[1], existed[1]}};

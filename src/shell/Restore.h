@@ -54,7 +54,7 @@ private:
     bool replaceFiles(errortrap::Procedure& proc, const QString& workFolder, const std::array<QString, 2>& incoming);
     // Keeps each current file under its safety copy's name, the file itself staying in
     // place; false, with no copy left behind, when one cannot be made.
-    bool changeFileNames();
+    bool changeFileNames(const QString& workFolder);
     void reconnect();
     void reload(errortrap::Procedure& proc);
 
