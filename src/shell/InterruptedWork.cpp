@@ -23,7 +23,7 @@ QString repair(AppState& app)
         return QString();
 
     const QString journal = RestoreJournal::pathIn(dataFolders.front());
-    const RestoreJournal::Outcome outcome = RestoreJournal::recover(journal);
+    const RestoreJournal::Outcome outcome = RestoreJournal::recover(journal, app.databasePaths);
     // A journal still there belongs to a restore running elsewhere, or is not one this
     // program can read: its work folder may hold the only copy of a restored file.
     if (!QFileInfo::exists(journal))

@@ -290,8 +290,9 @@ bool Restore::replaceFiles(errortrap::Procedure& proc, const QString& workFolder
     }
     if (!changeFileNames(workFolder))
         return giveUp(LockedText);
-    const RestoreJournal::Files files = {RestoreJournal::File{current[0], incoming[0], existed[0]},
-                                         RestoreJournal::File{current[1], incoming[1], existed[1]}};
+    const RestoreJournal::Files files = {
+        RestoreJournal::File{QFileInfo(current[0]).absoluteFilePath(), incoming[0], existed[0]},
+        RestoreJournal::File{QFileInfo(current[1]).absoluteFilePath(), incoming[1], existed[1]}};
     // A journal left by a crash belongs to the file it was written for: beside the new
     // file it would be played into it on the first open.
     for (const QString& c : current) {

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <optional>
@@ -66,6 +67,22 @@ std::optional<Record> read(const QString& journal)
             return std::nullopt;
     }
     return r;
+}
+
+bool belongsTo(const Record& r, const QString& dataFolder, const std::array<QString, 2>& dataFiles)
+{
+    static const QRegularExpression workName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(Restore::WorkPrefix) + QStringLiteral("-[A-Za-z0-9]{6}")));
+    const QFileInfo work(r.work);
+    if (work.absolutePath() != dataFolder || !workName.match(work.fileName()).hasMatch() || work.isSymLink())
+        return false;
+    for (size_t i = 0; i < r.files.size(); ++i) {
+        const QFileInfo incoming(r.files[i].incoming);
+        if (r.files[i].current != QFileInfo(dataFiles[i]).absoluteFilePath() || incoming.absolutePath() != work.absoluteFilePath()
+            || incoming.fileName() == WorkFolder::LockName)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -135,13 +152,13 @@ void RestoreJournal::undo(const Files& files)
     syncFolder(QFileInfo(files[1].current).absolutePath());
 }
 
-RestoreJournal::Outcome RestoreJournal::recover(const QString& journal)
+RestoreJournal::Outcome RestoreJournal::recover(const QString& journal, const std::array<QString, 2>& dataFiles)
 {
     if (!QFileInfo(journal).isFile())
         return Outcome::None;
     const std::optional<Record> record = read(journal);
     // Written whole or not at all: one that does not read is no journal of this program.
-    if (!record)
+    if (!record || !belongsTo(*record, QFileInfo(journal).absolutePath(), dataFiles))
         return Outcome::None;
     if (!record->work.isEmpty() && WorkFolder::inUse(record->work, WaitForRunningRestoreMs))
         return Outcome::None;

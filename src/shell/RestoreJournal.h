@@ -45,9 +45,12 @@ public:
     // copies this restore made, and gives the old files their journals back.
     static void undo(const Files& files);
 
-    // At start-up: finishes or undoes the swap a journal records. None when there is no
-    // journal, or when its restore is still running in another copy of the program.
-    static Outcome recover(const QString& journal);
+    // At start-up: finishes or undoes the swap a journal records for the two data files.
+    // None when there is no journal, when its restore is still running in another copy of
+    // the program, or when it is no journal this program wrote for these files: the data
+    // folder may be shared, and a journal naming any other file, or extracted files outside
+    // a restore's work folder beside the data, is left alone and changes nothing.
+    static Outcome recover(const QString& journal, const std::array<QString, 2>& dataFiles);
     // The one sentence the user is told, "" for None.
     static QString message(Outcome outcome);
 };

@@ -438,24 +438,50 @@ TEST_F(InterruptedWorkTest, WhatEarlierVersionsLeftIsRemovedToo)
     EXPECT_EQ(strays().join(u'\n').toStdString(), "");
 }
 
-// The restore's work folder stays while a journal names it that the program cannot read:
+// A journal that does not read, or that names other files than the data files (the data
+// folder may be shared), changes nothing; the restore's work folder stays beside it, as
 // it may hold the only copy of a restored file.
-TEST_F(InterruptedWorkTest, AJournalThatDoesNotReadIsLeftWithTheWorkFolder)
+TEST_F(InterruptedWorkTest, AJournalThatIsNotTheProgramsChangesNothing)
 {
     prepare();
-    reset();
-    ASSERT_TRUE(killedAt("restore.first-swapped", true, [&] { run(Operation::Restore); }));
     const QString journal = RestoreJournal::pathIn(env.dataFolder());
-    {
-        QFile f(journal);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("{\"phase\": ");
+    const QString victim = env.path(QStringLiteral("cudzy.txt"));
+    const auto foreign = [&](const QString& current, const QString& work) {
+        return QStringLiteral(R"({"phase": "undo", "work": "%1", "files": [
+            {"current": "%2", "incoming": "%1/data.dat", "existed": false},
+            {"current": "%3", "incoming": "%1/docs.dat", "existed": false}]})")
+            .arg(work, current, docsPath)
+            .toUtf8();
+    };
+    const std::vector<std::pair<const char*, std::function<QByteArray(const QString& work)>>> cases = {
+        {"cut short", [](const QString&) { return QByteArray("{\"phase\": "); }},
+        {"another file", [&](const QString& work) { return foreign(victim, work); }},
+        {"files outside a work folder", [&](const QString&) { return foreign(dataPath, env.path(QStringLiteral("inny"))); }},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        reset();
+        QFile::remove(journal);
+        ASSERT_TRUE(killedAt("restore.first-swapped", true, [&] { run(Operation::Restore); }));
+        const QStringList work = QDir(env.dataFolder()).entryList({QStringLiteral("restore-*")}, QDir::Dirs);
+        ASSERT_EQ(work.size(), 1);
+        {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("cudze");
+            QFile j(journal);
+            ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            j.write(text(env.path(work[0])));
+        }
+        const QByteArray before = contents(dataPath);
+
+        EXPECT_EQ(InterruptedWork::repair(app), QString());
+
+        EXPECT_TRUE(QFileInfo::exists(journal));
+        EXPECT_EQ(contents(victim), QByteArray("cudze"));
+        EXPECT_EQ(contents(dataPath), before);
+        EXPECT_EQ(QDir(env.dataFolder()).entryList({QStringLiteral("restore-*")}, QDir::Dirs), work);
     }
-
-    EXPECT_EQ(InterruptedWork::repair(app), QString());
-
-    EXPECT_TRUE(QFileInfo::exists(journal));
-    EXPECT_EQ(QDir(env.dataFolder()).entryList({QStringLiteral("restore-*")}, QDir::Dirs).size(), 1);
 }
 
 }  // namespace
