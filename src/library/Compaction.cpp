@@ -63,8 +63,12 @@ QString messageFor(Failure f, const QString& target)
 void removeStaleCopy(const QString& bak)
 {
     const QFileInfo fi(bak);
-    if (!fi.exists() && !fi.isSymLink())
+    // A journal without its copy (the copy cut short and deleted by hand, say) would be
+    // played into the next copy on its first open.
+    if (!fi.exists() && !fi.isSymLink()) {
+        QFile::remove(bak + QStringLiteral("-journal"));
         return;
+    }
     if (fi.isFile() && !fi.permission(QFileDevice::WriteOwner))
         throw CompactionFailure{Failure::CannotDeleteCopy};
     if (fi.isFile()) {
@@ -80,6 +84,7 @@ void removeStaleCopy(const QString& bak)
     }
     if (!QFile::remove(bak))
         throw CompactionFailure{Failure::CannotDeleteCopy};
+    QFile::remove(bak + QStringLiteral("-journal"));
 }
 
 Failure failureOf(const db::DbError& e)

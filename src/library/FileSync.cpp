@@ -47,7 +47,7 @@ bool createEmptyLike(const QString& path, const QString& model)
     mode_t mode = S_IRUSR | S_IWUSR;
     struct stat st {};
     if (!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &st) == 0)
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & 0777;
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;

@@ -12,7 +12,8 @@ class Procedure;
 // Replaces both data files by those of a backup archive. Nothing is replaced until both
 // files of the archive have been extracted whole and found to be databases of this
 // program, and only while no other connection, here or in another copy of the program,
-// has the current files open. Any failure leaves the program on the files it had.
+// has the current files open. Any failure leaves the program on the files it had, and a
+// restore killed half-way is finished or undone at the next start (RestoreJournal).
 class Restore {
 public:
     static inline const QString DialogCaption = QStringLiteral("Wskaż plik, z którego ma być odtworzona baza");

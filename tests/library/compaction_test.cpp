@@ -231,6 +231,39 @@ TEST_F(CompactDBTest, AnOldCopyStillOpenCannotBeDeleted)
     EXPECT_TRUE(QFileInfo::exists(bak));
 }
 
+// A compaction killed while it wrote the copy left the journal of its writing, and the
+// cut-short copy went. The journal goes too: played into the new copy, it would spoil it.
+TEST_F(CompactDBTest, TheJournalOfACopyCutShortDoesNotReachTheNextCopy)
+{
+    {
+        // A hot journal caught in the middle of a large change, from a file of this shape.
+        const QString other = env.path(QStringLiteral("other.dat"));
+        makeDataFile(other);
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h,
+                               "PRAGMA cache_size=1; BEGIN;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                               " INSERT INTO filler SELECT hex(randomblob(200)) FROM n;"
+                               "DELETE FROM properties;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFileInfo::exists(other + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::copy(other + QStringLiteral("-journal"), bak + QStringLiteral("-journal")));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        QFile::remove(other);
+    }
+
+    EXPECT_TRUE(CompactDB(target, QString(), false));
+
+    EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral("-journal")));
+    db::Connection c;
+    c.openFile(bak);
+    EXPECT_EQ(c.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from properties")).toLong(), 2);
+}
+
 class RunCounterTest : public ::testing::Test {
 protected:
     void open(bool withCounter)
