@@ -108,14 +108,15 @@ void WorkFolder::removeAbandoned(const QString& parent, const QString& prefix, c
     }
 }
 
-void WorkFolder::removeFiles(const QString& folder, const QString& pattern)
+void WorkFolder::removeFiles(const QString& folder, const QString& pattern,
+                             const std::function<bool(const QString& path)>& leftover)
 {
     if (folder.isEmpty())
         return;
     const QRegularExpression own = wholeName(pattern);
     const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& e : entries)
-        if (!e.isSymLink() && own.match(e.fileName()).hasMatch())
+        if (!e.isSymLink() && own.match(e.fileName()).hasMatch() && (!leftover || leftover(e.absoluteFilePath())))
             QFile::remove(e.absoluteFilePath());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // A private folder for the intermediate files of one piece of maintenance work (the
 // extracted files of a restore, the unencrypted copies of a backup, a compaction's
@@ -30,8 +31,10 @@ public:
     // name, any letter case): what that version put there and nothing of anyone else.
     static void removeAbandoned(const QString& parent, const QString& prefix, const QStringList& ownFiles = {});
 
-    // Removes the plain files of folder whose whole name matches pattern.
-    static void removeFiles(const QString& folder, const QString& pattern);
+    // Removes the plain files of folder whose whole name matches pattern and, when given,
+    // that leftover accepts.
+    static void removeFiles(const QString& folder, const QString& pattern,
+                            const std::function<bool(const QString& path)>& leftover = {});
 
     // Whether a process still holds the work folder, waiting up to waitMs for it to let go.
     static bool inUse(const QString& folder, int waitMs);

@@ -74,6 +74,14 @@ QString Backup::archivePassword()
     return set.isEmpty() ? DefaultArchivePassword : set;
 }
 
+void Backup::removePartialArchives(const QString& folder)
+{
+    // A whole archive under such a name may be a copy the user renamed; a partial one is
+    // no archive at all.
+    WorkFolder::removeFiles(folder, PartialArchive,
+                            [](const QString& path) { return zipfile::list(path).result != zipfile::Ok; });
+}
+
 int Backup::writeArchive(const QString& archivePath, const QString& comment) const
 {
     const QString base = snapshotBase();
@@ -81,7 +89,7 @@ int Backup::writeArchive(const QString& archivePath, const QString& comment) con
     const QString folder = QFileInfo(archivePath).absolutePath();
     WorkFolder::removeAbandoned(base, SnapshotPrefix, SnapshotFiles);
     WorkFolder::removeAbandoned(folder, StagingPrefix);
-    WorkFolder::removeFiles(folder, PartialArchive);
+    removePartialArchives(folder);
     // A killed backup leaves its staging folder in a folder the next start would not
     // otherwise know of.
     RegistryHelper().write(PendingFolderValue, folder);

@@ -55,6 +55,8 @@ public:
     static QString archiveComment(const ownerRecord& owner, const QDate& day);
     // The password setting, or its default. Never shown or logged.
     static QString archivePassword();
+    // What the zip library of earlier versions left of an archive it was writing there.
+    static void removePartialArchives(const QString& folder);
 
     // Writes both files, as one consistent state each, into the archive; returns the zip
     // result code (0 = success). The connections stay open throughout.

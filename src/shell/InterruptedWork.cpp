@@ -37,7 +37,7 @@ QString repair(AppState& app)
     const QString archiveFolder = reg.read(Backup::PendingFolderValue);
     if (!archiveFolder.isEmpty()) {
         WorkFolder::removeAbandoned(archiveFolder, Backup::StagingPrefix);
-        WorkFolder::removeFiles(archiveFolder, Backup::PartialArchive);
+        Backup::removePartialArchives(archiveFolder);
         reg.write(Backup::PendingFolderValue, QString());
     }
     return RestoreJournal::message(outcome);

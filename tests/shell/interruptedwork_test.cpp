@@ -12,10 +12,10 @@
 #include <QDirIterator>
 #include <QRandomGenerator>
 #include <chrono>
-#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +29,8 @@ enum class Pair { Old, New };
 struct KillCase {
     const char* step;
     Operation operation;
-    Pair expected;          // the pair of files the repair must leave
-    QString told;           // what the start tells the user, "" for nothing
+    Pair expected;  // the pair of files the repair must leave
+    QString told;   // what the start tells the user, "" for nothing
 };
 
 // What both files hold, taken together: a mixed pair differs from both the old and the
@@ -429,12 +429,17 @@ TEST_F(InterruptedWorkTest, WhatEarlierVersionsLeftIsRemovedToo)
     InterruptedWork::repair(app);
     EXPECT_FALSE(QFileInfo::exists(compacted));
 
-    // The archive folder is known to the next backup into it.
-    EXPECT_TRUE(QFileInfo::exists(partialArchive));
+    // The archive folder is known to the next backup into it; a whole archive under such
+    // a name may be the user's renamed copy and stays.
     app.dataConnection->open(app.dataConnectionString);
     app.docsConnection->open(app.docsConnectionString);
-    makeBackup();
+    EXPECT_TRUE(QFileInfo::exists(partialArchive));
+    const QString renamedCopy = archiveFolder + QStringLiteral("/241112wt.zip.stara1");
+    ASSERT_TRUE(QFile::copy(makeBackup(), renamedCopy));
     EXPECT_FALSE(QFileInfo::exists(partialArchive));
+    makeBackup();
+    EXPECT_TRUE(QFileInfo::exists(renamedCopy));
+    QFile::remove(renamedCopy);
     EXPECT_EQ(strays().join(u'\n').toStdString(), "");
 }
 
