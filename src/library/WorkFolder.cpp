@@ -95,8 +95,9 @@ void WorkFolder::removeAbandoned(const QString& parent, const QString& prefix, c
             continue;
         const int fd = openLock(folder, /*create*/ false);
         if (fd < 0) {
-            // Killed between making the folder and locking it, the folder is empty, and
-            // rmdir removes nothing else.
+            // No lock file: killed between making the folder and locking it (the folder
+            // is empty then, and rmdir removes nothing else), or made by an earlier
+            // version, whose folder goes only when it holds nothing but that version's files.
             if (errno == ENOENT && ::rmdir(QFile::encodeName(folder).constData()) != 0 && !ownFiles.isEmpty()
                 && holdsOnly(folder, ownFiles))
                 QDir(folder).removeRecursively();
