@@ -9,9 +9,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -303,6 +305,37 @@ public:
     }
 };
 
+// The line and column (from 1, in characters) of the first byte that is not text in the
+// encoding (UTF-8 unless the declaration names another); line and column stay as they are
+// when there is none.
+void encodingErrorAt(QIODevice& device, const QString& encoding, qint64& line, qint64& column)
+{
+    const QByteArray name = encoding.isEmpty() ? QByteArray("UTF-8") : encoding.toLatin1();
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid() || !device.seek(0))
+        return;
+    qint64 l = 1, c = 0;
+    QByteArray chunk;
+    while (!(chunk = device.read(1 << 16)).isEmpty()) {
+        for (const char byte : chunk) {
+            const QString text = decoder.decode(QByteArrayView(&byte, 1));
+            if (decoder.hasError()) {
+                line = l;
+                column = c + 1;
+                return;
+            }
+            for (const QChar ch : text) {
+                if (ch == u'\n') {
+                    ++l;
+                    c = 0;
+                } else {
+                    ++c;
+                }
+            }
+        }
+    }
+}
+
 // Nothing of a document type is used: an entity it declares is refused before any text is
 // read (an external one would be a file or an address the file names, an internal one can
 // swell without end), an entity reference the parser did not expand is refused, and the
@@ -355,7 +388,13 @@ std::optional<XmlTree> parseXml(QIODevice& device, QString& reason)
         }
     }
     if (r.hasError()) {
-        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+        qint64 line = r.lineNumber();
+        qint64 column = r.columnNumber();
+        // The parser decodes ahead of what it has read and reports a wrongly encoded byte
+        // where its reading stood, not where the byte is.
+        if (r.errorString() == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."))
+            encodingErrorAt(device, r.documentEncoding().toString(), line, column);
+        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(line).arg(column);
         return std::nullopt;
     }
     return tree;

@@ -476,3 +476,17 @@ TEST_F(BillTest, WhatTheReadingDoesNotTakeIsRefusedWithItsElementAndLine)
     EXPECT_EQ(b.numer.size(), 100);
     EXPECT_EQ(b.data_wejscia_w_zycie, JetDate::fromDate(QDate(2100, 12, 31)));
 }
+
+TEST_F(BillTest, AnEncodingErrorIsReportedWhereItIs)
+{
+    QByteArray content = minimalFile().replace("><", ">\n<");
+    content.replace("<Nazwa>Gmina</Nazwa>", "<Nazwa>Gmina \xC5\x81\xC3\xB3" "d\xFA</Nazwa>");
+    const qsizetype nazwa = content.indexOf("<Nazwa>");
+    const QString line = QString::number(content.left(nazwa).count('\n') + 1);
+    bill b(app);
+    EXPECT_FALSE(b.loadFromFile(writeFile(QStringLiteral("cp1250.xml"), content)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    // "<Nazwa>Gmina Łód" is 16 characters: the byte that is no UTF-8 is the 17th.
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("(wiersz %1, kolumna 17)").arg(line)))
+        << ui.messages[0].text.toStdString();
+}
