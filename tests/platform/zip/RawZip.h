@@ -92,19 +92,21 @@ inline bool writeRaw(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// An archive whose entry claims an uncompressed size other than its data's.
-inline bool writeLyingZip(const QString& path, const RawEntry& entry, quint32 declaredSize, const QByteArray& comment = {})
+// An archive whose entry of the given name claims an uncompressed size other than its data's.
+inline bool writeLyingZip(const QString& path, const std::vector<RawEntry>& entries, const QByteArray& name,
+                          quint32 declaredSize, const QByteArray& comment = {})
 {
-    if (!writeRawZip(path, {entry}, comment))
+    if (!writeRawZip(path, entries, comment))
         return false;
     QByteArray b = readRaw(path);
-    const qsizetype central = b.lastIndexOf(QByteArray("PK\x01\x02", 4));
-    const qsizetype local = b.indexOf(QByteArray("PK\x03\x04", 4));
-    if (central < 0 || local < 0)
-        return false;
-    setRawField(b, central + 24, 4, declaredSize);
-    setRawField(b, local + 22, 4, declaredSize);
-    return writeRaw(path, b);
+    for (qsizetype at = b.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0; at = b.indexOf(QByteArray("PK\x01\x02", 4), at + 4)) {
+        if (b.mid(at + 46, qsizetype(rawField(b, at + 28, 2))) != name)
+            continue;
+        setRawField(b, at + 24, 4, declaredSize);
+        setRawField(b, qsizetype(rawField(b, at + 42, 4)) + 22, 4, declaredSize);
+        return writeRaw(path, b);
+    }
+    return false;
 }
 
 // One entry's data under several directory records (names of the first one's length).
