@@ -76,11 +76,13 @@ TEST_F(IsolatedReaderTest, DamagedFilesAreRefusedWithinTheLimits)
         QByteArray bytes;
         mdb::ReadLimits limits;
     };
-    const mdb::ReadLimits small{3000, qint64(512) << 20, qint64(64) << 20};
+    const mdb::ReadLimits small{2000, qint64(512) << 20, qint64(64) << 20};
     const std::vector<Case> cases = {
         {"cut to 492 pages: a table reads short", cut(492), small},
         {"cut to 513 pages: the catalogue runs off the end", cut(513), small},
         {"cut inside a page", sample.left(300 * PageSize + 100), small},
+        {"one byte changed: the library loops in the catalogue", changed(70665, 0), small},
+        {"one byte changed: the library takes all memory", changed(70691, 0), small},
         {"one byte changed: the library crashes", changed(8247, char(0xFF)), small},
         {"a reading that overruns its time", sample, {1, small.memoryBytes, small.outputBytes}},
         {"a reading that overruns its memory", sample, {small.timeoutMs, qint64(8) << 20, small.outputBytes}},
