@@ -222,6 +222,19 @@ std::vector<Table> readTables(const QString& sqlitePath)
     return tables;
 }
 
+// A page the file does not hold reads as no page at all: the library says so on its error
+// stream only, and goes on with what it could read (an index, a memo may then be missing
+// without a table reading short). The reading of a sound file says little or nothing there.
+bool readPastTheEnd(const QString& diagnostics)
+{
+    QFile log(diagnostics);
+    if (!log.open(QIODevice::ReadOnly))
+        return false;
+    if (log.size() > (1 << 20))
+        return true;
+    return log.readAll().contains("beyond EOF");
+}
+
 }  // namespace
 
 QString IsolatedReader::defaultHelperProgram()
@@ -257,13 +270,15 @@ IsolatedReader::IsolatedReader(const QString& path, const QString& helperProgram
         throw MdbError(QStringLiteral("Nie można utworzyć folderu tymczasowego do odczytu pliku ") + path);
     const QString tables = work.filePath(QStringLiteral("tables.sqlite"));
     const QString reason = work.filePath(QStringLiteral("reason.txt"));
+    const QString diagnostics = work.filePath(QStringLiteral("library.log"));
 
     QProcess helper;
     helper.setProgram(helperProgram);
     helper.setArguments({QFileInfo(path).absoluteFilePath(), tables, reason});
-    // The library reports on its streams without end on some files: nobody reads them.
+    // The library reports on its streams without end on some files: they go to files (under
+    // the helper's limit of output), never to a pipe that this process would have to drain.
     helper.setStandardOutputFile(QProcess::nullDevice());
-    helper.setStandardErrorFile(QProcess::nullDevice());
+    helper.setStandardErrorFile(diagnostics);
     const ReadLimits l = limits;
     helper.setChildProcessModifier([l] {
         const rlimit memory{rlim_t(l.memoryBytes), rlim_t(l.memoryBytes)};
@@ -290,6 +305,8 @@ IsolatedReader::IsolatedReader(const QString& path, const QString& helperProgram
             text = QString::fromUtf8(why.read(4096)).trimmed();
         throw MdbError(text.isEmpty() ? MdbReader::damagedText(path) : text);
     }
+    if (readPastTheEnd(diagnostics))
+        throw MdbError(MdbReader::damagedText(path));
     try {
         tables_ = readTables(tables);
     } catch (const std::exception&) {

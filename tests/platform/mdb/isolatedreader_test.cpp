@@ -11,7 +11,7 @@
 namespace {
 
 const QString SamplePath = QStringLiteral(WINTARO_SOURCE_DIR "/../shared/data/access/nwind.mdb");
-constexpr qint64 PageSize = 2048;  // the sample is a Jet 3 file
+constexpr qint64 PageSize = 4096;  // the sample is a Jet 4 file
 
 class IsolatedReaderTest : public ::testing::Test {
 protected:
@@ -78,9 +78,10 @@ TEST_F(IsolatedReaderTest, DamagedFilesAreRefusedWithinTheLimits)
     };
     const mdb::ReadLimits small{2000, qint64(512) << 20, qint64(64) << 20};
     const std::vector<Case> cases = {
-        {"cut to 492 pages: a table reads short", cut(492), small},
-        {"cut to 513 pages: the catalogue runs off the end", cut(513), small},
-        {"cut inside a page", sample.left(300 * PageSize + 100), small},
+        {"cut to 246 pages: a table reads short", cut(246), small},
+        {"cut by half a page", sample.left(256 * PageSize + PageSize / 2), small},
+        {"cut inside a page", sample.left(150 * PageSize + 100), small},
+        {"cut to 250 pages: the rows read whole, other pages are gone", cut(250), small},
         {"one byte changed: the library loops in the catalogue", changed(70665, 0), small},
         {"one byte changed: the library takes all memory", changed(70691, 0), small},
         {"one byte changed: the library crashes", changed(8247, char(0xFF)), small},
