@@ -153,6 +153,28 @@ bool dataPagesPresent(MdbHandle* mdb, MdbTableDef* t, std::uint64_t pages)
     }
 }
 
+// The catalogue of objects, read as the library reads it (its table definition is on page
+// 2): a file cut inside it would otherwise read as one without tables.
+bool catalogueWhole(MdbHandle* mdb, std::uint64_t pages)
+{
+    if (pages <= 2)
+        return false;
+    MdbCatalogEntry objects;
+    std::memset(&objects, 0, sizeof objects);
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::strcpy(objects.object_name, "MSysObjects");
+    TablePtr t(mdb_read_table(&objects));
+    if (!t || !dataPagesPresent(mdb, t.get(), pages) || !mdb_read_columns(t.get()))
+        return false;
+    mdb_rewind_table(t.get());
+    std::uint64_t rows = 0;
+    while (mdb_fetch_row(t.get()))
+        ++rows;
+    return rows >= t->num_rows;
+}
+
 }  // namespace
 
 struct MdbReader::Handle {
@@ -193,6 +215,8 @@ MdbReader::MdbReader(const QString& path) : path_(path), handle_(std::make_uniqu
     handle_->pages = length / pageSize;
     mdb_set_bind_size(handle_->mdb, BindSize);
     mdb_set_boolean_fmt_numbers(handle_->mdb);
+    if (!catalogueWhole(handle_->mdb, handle_->pages))
+        throw MdbError(damagedText(path));
     if (!mdb_read_catalog(handle_->mdb, MDB_TABLE))
         throw MdbError(QStringLiteral("Nie można odczytać spisu tabel pliku ") + path);
     for (const MdbCatalogEntry* entry : handle_->userTables())

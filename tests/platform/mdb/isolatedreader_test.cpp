@@ -78,6 +78,7 @@ TEST_F(IsolatedReaderTest, DamagedFilesAreRefusedWithinTheLimits)
     };
     const mdb::ReadLimits small{2000, qint64(512) << 20, qint64(64) << 20};
     const std::vector<Case> cases = {
+        {"cut to 6 pages: the catalogue reads as no tables", cut(6), small},
         {"cut to 246 pages: a table reads short", cut(246), small},
         {"cut by half a page", sample.left(256 * PageSize + PageSize / 2), small},
         {"cut inside a page", sample.left(150 * PageSize + 100), small},
