@@ -403,8 +403,11 @@ int extractEntries(const QString& archivePath, const QString& folder, const std:
         if (entries[i].size < 0 || __builtin_add_overflow(needed, entries[i].size, &needed))
             return NoSpace;
     }
-    const qint64 available = freeSpace ? *freeSpace : QStorageInfo(target.absolutePath()).bytesAvailable();
-    if (needed > available)
+    // A disk that does not tell its free space is not taken for a full one.
+    const QStorageInfo disk(target.absolutePath());
+    const std::optional<qint64> available =
+        freeSpace ? freeSpace : disk.isValid() && disk.bytesAvailable() >= 0 ? std::optional(disk.bytesAvailable()) : std::nullopt;
+    if (available && needed > *available)
         return NoSpace;
 
     const Secret secret(password);
