@@ -449,8 +449,8 @@ const XmlElement& valueElement(const XmlTree& t, const XmlElement& e)
     return e;
 }
 
-// Each of `once` may appear at most once in the parent; with `nothingElse`, no other
-// element may appear either.
+// Each of `once` may appear at most once in the parent; with `nothingElse`, no element
+// but those and the ones of `many` (any number of times) may appear either.
 void checkChildren(const XmlTree& t, const XmlElement& parent, std::initializer_list<const char16_t*> once,
                    bool nothingElse, std::initializer_list<const char16_t*> many = {})
 {

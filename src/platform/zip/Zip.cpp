@@ -167,6 +167,7 @@ std::optional<Directory> directoryOf(QFile& f)
 
 struct Span {
     std::uint64_t begin = 0, end = 0;
+    QByteArray name;  // as the record stores it
 };
 
 // The bytes of each entry in the archive, its local header included, in directory order;
@@ -216,7 +217,7 @@ std::optional<std::vector<Span>> entrySpans(const QString& archivePath)
         if (local.size() != 30 || !local.startsWith("PK\x03\x04") || !f.seek(next))
             return std::nullopt;
         const std::uint64_t data = offset + 30 + le(local, 26, 2) + le(local, 28, 2);
-        spans.push_back({offset, data + compressed});
+        spans.push_back({offset, data + compressed, rest.left(qsizetype(le(record, 28, 2)))});
     }
     return spans;
 }
@@ -395,9 +396,15 @@ int extractEntries(const QString& archivePath, const QString& folder, const std:
     if (only && chosen.size() != size_t(QSet<QString>(only->begin(), only->end()).size()))
         return Damaged;
 
+    // The directory read here must be the one the library reads.
     const std::optional<std::vector<Span>> spans = entrySpans(archivePath);
     if (!spans || spans->size() != size_t(n) || overlap(*spans))
         return Damaged;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* raw = zip_get_name(za.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (!raw || (*spans)[size_t(i)].name != QByteArray(raw))
+            return Damaged;
+    }
     qint64 needed = 0;
     for (zip_uint64_t i : chosen) {
         if (entries[i].size < 0 || __builtin_add_overflow(needed, entries[i].size, &needed))
