@@ -7,10 +7,11 @@
 namespace mdb {
 
 // How far the reading process may go before it is stopped.
+// The old program's files are small: a reading beyond these is a damaged file's.
 struct ReadLimits {
     int timeoutMs = 60000;
-    qint64 memoryBytes = qint64(2) << 30;   // address space of the process
-    qint64 outputBytes = qint64(2) << 30;   // the file it hands the rows back in
+    qint64 memoryBytes = qint64(1) << 30;  // address space of the process
+    qint64 outputBytes = qint64(1) << 30;  // each file it writes: the rows, its diagnostics
 };
 
 // An Access file read in a process of its own: MdbReader runs in the helper program
