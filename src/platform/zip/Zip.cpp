@@ -217,6 +217,10 @@ std::optional<std::vector<Span>> entrySpans(const QString& archivePath)
         if (local.size() != 30 || !local.startsWith("PK\x03\x04") || !f.seek(next))
             return std::nullopt;
         const std::uint64_t data = offset + 30 + le(local, 26, 2) + le(local, 28, 2);
+        // Data that would run past the archive's end is no entry's (nor can its end wrap round).
+        const auto size = std::uint64_t(f.size());
+        if (data > size || compressed > size - data)
+            return std::nullopt;
         spans.push_back({offset, data + compressed, rest.left(qsizetype(le(record, 28, 2)))});
     }
     return spans;
