@@ -9,8 +9,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <algorithm>
@@ -276,6 +279,8 @@ struct XmlElement {
     QXmlStreamAttributes attributes;
     QString text;
     std::vector<std::size_t> children;
+    qint64 line = 0;      // of the start tag
+    qint64 textLine = 0;  // of the first text that is not white space
 };
 
 class XmlTree {
@@ -299,6 +304,37 @@ public:
         return found;
     }
 };
+
+// The line and column (from 1, in characters) of the first byte that is not text in the
+// encoding (UTF-8 unless the declaration names another); line and column stay as they are
+// when there is none.
+void encodingErrorAt(QIODevice& device, const QString& encoding, qint64& line, qint64& column)
+{
+    const QByteArray name = encoding.isEmpty() ? QByteArray("UTF-8") : encoding.toLatin1();
+    QStringDecoder decoder(name.constData());
+    if (!decoder.isValid() || !device.seek(0))
+        return;
+    qint64 l = 1, c = 0;
+    QByteArray chunk;
+    while (!(chunk = device.read(1 << 16)).isEmpty()) {
+        for (const char byte : chunk) {
+            const QString text = decoder.decode(QByteArrayView(&byte, 1));
+            if (decoder.hasError()) {
+                line = l;
+                column = c + 1;
+                return;
+            }
+            for (const QChar ch : text) {
+                if (ch == u'\n') {
+                    ++l;
+                    c = 0;
+                } else {
+                    ++c;
+                }
+            }
+        }
+    }
+}
 
 // Nothing of a document type is used: an entity it declares is refused before any text is
 // read (an external one would be a file or an address the file names, an internal one can
@@ -325,6 +361,7 @@ std::optional<XmlTree> parseXml(QIODevice& device, QString& reason)
         case QXmlStreamReader::StartElement: {
             XmlElement e;
             e.name = r.name().toString();
+            e.line = r.lineNumber();
             for (const QXmlStreamAttribute& a : r.attributes())
                 if (!a.isDefault())
                     e.attributes.append(a);
@@ -339,15 +376,25 @@ std::optional<XmlTree> parseXml(QIODevice& device, QString& reason)
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty())
-                tree.elements[open.back()].text += r.text();
+            if (!open.empty()) {
+                XmlElement& e = tree.elements[open.back()];
+                if (e.textLine == 0 && !r.isWhitespace())
+                    e.textLine = r.lineNumber();
+                e.text += r.text();
+            }
             break;
         default:
             break;
         }
     }
     if (r.hasError()) {
-        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+        qint64 line = r.lineNumber();
+        qint64 column = r.columnNumber();
+        // The parser decodes ahead of what it has read and reports a wrongly encoded byte
+        // where its reading stood, not where the byte is.
+        if (r.errorString() == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."))
+            encodingErrorAt(device, r.documentEncoding().toString(), line, column);
+        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(line).arg(column);
         return std::nullopt;
     }
     return tree;
@@ -361,11 +408,99 @@ struct FileContent {
     std::vector<billItem> items;
 };
 
+// What the file holds beyond what is read is refused with its place, not dropped: the
+// file is taken whole or not at all.
+class Malformed : public std::runtime_error {
+public:
+    explicit Malformed(const QString& message) : std::runtime_error(message.toStdString()), message(message) {}
+    QString message;
+};
+
+// The years a budget may have.
+constexpr int FirstBudgetYear = 1900;
+constexpr int LastBudgetYear = 2100;
+// bills.bl_number
+constexpr qsizetype NumberLength = 100;
+
+QString quoted(const QString& text)
+{
+    const QString t = text.trimmed();
+    return QStringLiteral("„%1”").arg(t.size() > 40 ? t.left(40) + QStringLiteral("…") : t);
+}
+
+// An element that holds elements holds no text of its own.
+void refuseTextBeside(const XmlElement& e)
+{
+    if (e.textLine != 0)
+        throw Malformed(QStringLiteral("tekst %1 obok elementów w elemencie %2 (wiersz %3)")
+                            .arg(quoted(e.text), e.name)
+                            .arg(e.textLine));
+}
+
+// A value (a text, an amount, a date) holds no element: its text would be read without it.
+const XmlElement& valueElement(const XmlTree& t, const XmlElement& e)
+{
+    if (!e.children.empty()) {
+        const XmlElement& inner = t.elements[e.children.front()];
+        throw Malformed(QStringLiteral("element %1 wewnątrz wartości elementu %2 (wiersz %3)")
+                            .arg(inner.name, e.name)
+                            .arg(inner.line));
+    }
+    return e;
+}
+
+// Each of `once` may appear at most once in the parent; with `nothingElse`, no element
+// but those and the ones of `many` (any number of times) may appear either.
+void checkChildren(const XmlTree& t, const XmlElement& parent, std::initializer_list<const char16_t*> once,
+                   bool nothingElse, std::initializer_list<const char16_t*> many = {})
+{
+    const auto among = [](std::initializer_list<const char16_t*> names, const QString& name) {
+        return std::any_of(names.begin(), names.end(), [&](const char16_t* n) { return name == QStringView(n); });
+    };
+    QSet<QString> seen;
+    for (std::size_t i : parent.children) {
+        const XmlElement& e = t.elements[i];
+        if (among(once, e.name)) {
+            if (seen.contains(e.name))
+                throw Malformed(QStringLiteral("drugi element %1 w elemencie %2 (wiersz %3)")
+                                    .arg(e.name, parent.name)
+                                    .arg(e.line));
+            seen.insert(e.name);
+        } else if (nothingElse && !among(many, e.name)) {
+            throw Malformed(QStringLiteral("element %1 nie może wystąpić w elemencie %2 (wiersz %3)")
+                                .arg(e.name, parent.name)
+                                .arg(e.line));
+        }
+    }
+}
+
+bool hasForeignDigits(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && (c < u'0' || c > u'9'); });
+}
+
+void refuseForeignDigits(const XmlElement& e, QStringView text, const char* what)
+{
+    if (hasForeignDigits(text))
+        throw Malformed(QStringLiteral("cyfry inne niż 0–9 w %1 elementu %2 (wiersz %3)")
+                            .arg(QString::fromUtf8(what), e.name)
+                            .arg(e.line));
+}
+
+std::optional<Currency> amountOf(const XmlTree& t, const XmlElement& e)
+{
+    const QString& text = valueElement(t, e).text;
+    refuseForeignDigits(e, text, "kwocie");
+    return amountFromText(text);
+}
+
 std::optional<QString> symbolOf(const XmlElement& e)
 {
     if (!e.attributes.hasAttribute(QStringLiteral("Symbol")))
         return std::nullopt;
-    return e.attributes.value(QStringLiteral("Symbol")).toString().trimmed();
+    const QString symbol = e.attributes.value(QStringLiteral("Symbol")).toString().trimmed();
+    refuseForeignDigits(e, symbol, "symbolu");
+    return symbol;
 }
 
 // An amount child that is missing is 0; one that is there must hold an amount.
@@ -376,7 +511,7 @@ bool readAmount(const XmlTree& t, const XmlElement& paragraf, const QString& nam
         amount = {};
         return true;
     }
-    const auto value = amountFromText(e->text);
+    const auto value = amountOf(t, *e);
     if (!value)
         return false;
     amount = *value;
@@ -388,14 +523,22 @@ bool readPositions(const XmlTree& t, const XmlElement& uchwala, std::int32_t kin
     const XmlElement* section = t.child(uchwala, sectionName(kind));
     if (!section)
         return false;
+    refuseTextBeside(*section);
+    checkChildren(t, *section, {u"Pozycje"}, true);
     const XmlElement* pozycje = t.child(*section, QStringLiteral("Pozycje"));
     if (!pozycje)
         return true;
+    refuseTextBeside(*pozycje);
+    checkChildren(t, *pozycje, {}, true, {u"Rozdzial"});
     for (const XmlElement* rozdzial : t.children(*pozycje, QStringLiteral("Rozdzial"))) {
+        refuseTextBeside(*rozdzial);
+        checkChildren(t, *rozdzial, {}, true, {u"Paragraf"});
         const auto rozdzialSymbol = symbolOf(*rozdzial);
         if (!rozdzialSymbol || !isSymbol(*rozdzialSymbol, 5))
             return false;
         for (const XmlElement* paragraf : t.children(*rozdzial, QStringLiteral("Paragraf"))) {
+            refuseTextBeside(*paragraf);
+            checkChildren(t, *paragraf, {u"Wlasne", u"Zlecone", u"Porozumienia"}, true);
             const auto paragrafSymbol = symbolOf(*paragraf);
             if (!paragrafSymbol || !isParagraphWithSuffix(*paragrafSymbol))
                 return false;
@@ -418,12 +561,16 @@ bool readParagraphs(const XmlTree& t, const XmlElement& uchwala, std::int32_t ki
     const XmlElement* section = t.child(uchwala, sectionName(kind));
     if (!section)
         return false;
+    refuseTextBeside(*section);
+    checkChildren(t, *section, {}, true, {u"Paragraf"});
     for (const XmlElement* paragraf : t.children(*section, QStringLiteral("Paragraf"))) {
+        refuseTextBeside(*paragraf);
+        checkChildren(t, *paragraf, {u"Wartosc"}, true);
         const auto symbol = symbolOf(*paragraf);
         const XmlElement* wartosc = t.child(*paragraf, QStringLiteral("Wartosc"));
         if (!symbol || !isSymbol(*symbol, 3) || !wartosc)
             return false;
-        const auto value = amountFromText(wartosc->text);
+        const auto value = amountOf(t, *wartosc);
         if (!value)
             return false;
         billItem item;
@@ -436,13 +583,35 @@ bool readParagraphs(const XmlTree& t, const XmlElement& uchwala, std::int32_t ki
     return true;
 }
 
+// A date that does not convert is refused as today, with no message; one that does but
+// lies outside the years of a budget is refused with its place.
+std::optional<JetDate> budgetDate(const XmlTree& t, const XmlElement& e)
+{
+    const QString& text = valueElement(t, e).text;
+    refuseForeignDigits(e, text, "dacie");
+    const std::optional<JetDate> date = dateFromText(text);
+    if (!date)
+        return std::nullopt;
+    const int year = date->toDate().year();
+    if (year < FirstBudgetYear || year > LastBudgetYear)
+        throw Malformed(QStringLiteral("data %1 w elemencie %2 (wiersz %3) jest spoza lat budżetu (%4–%5)")
+                            .arg(quoted(text), e.name)
+                            .arg(e.line)
+                            .arg(FirstBudgetYear)
+                            .arg(LastBudgetYear));
+    return date;
+}
+
 std::optional<FileContent> readContent(const XmlTree& t)
 {
     const XmlElement& root = t.elements.front();
     if (root.name != QStringLiteral("Jednostka"))
         return std::nullopt;
+    refuseTextBeside(root);
+    checkChildren(t, root, {u"Nazwa", u"Wersja_pliku", u"Kod_jst", u"Uwagi", u"Uchwala"}, false);
     // The version is not needed for reading, but a file of another version is another format.
-    if (const XmlElement* version = t.child(root, QStringLiteral("Wersja_pliku")); version && version->text.trimmed() != FileVersion)
+    if (const XmlElement* version = t.child(root, QStringLiteral("Wersja_pliku"));
+        version && valueElement(t, *version).text.trimmed() != FileVersion)
         return std::nullopt;
     const XmlElement* nazwa = t.child(root, QStringLiteral("Nazwa"));
     const XmlElement* kod = t.child(root, QStringLiteral("Kod_jst"));
@@ -450,23 +619,34 @@ std::optional<FileContent> readContent(const XmlTree& t)
     const XmlElement* uchwala = t.child(root, QStringLiteral("Uchwala"));
     if (!nazwa || !kod || !uwagi || !uchwala)
         return std::nullopt;
+    refuseTextBeside(*uchwala);
+    checkChildren(t, *uchwala,
+                  {u"Numer", u"Data_podjecia", u"Data_wejscia_w_zycie", u"Podjeta_przez", u"Wydatki", u"Dochody",
+                   u"Przychody", u"Rozchody"},
+                  false);
     const XmlElement* numer = t.child(*uchwala, QStringLiteral("Numer"));
     const XmlElement* podjecia = t.child(*uchwala, QStringLiteral("Data_podjecia"));
     const XmlElement* wejscia = t.child(*uchwala, QStringLiteral("Data_wejscia_w_zycie"));
     const XmlElement* organ = t.child(*uchwala, QStringLiteral("Podjeta_przez"));
     if (!numer || !podjecia || !wejscia || !organ)
         return std::nullopt;
-    const auto passed = dateFromText(podjecia->text);
-    const auto inForce = dateFromText(wejscia->text);
+    const auto passed = budgetDate(t, *podjecia);
+    const auto inForce = budgetDate(t, *wejscia);
     if (!passed || !inForce)
         return std::nullopt;
+    const QString& number = valueElement(t, *numer).text;
+    if (number.size() > NumberLength && number.toUcs4().size() > NumberLength)
+        throw Malformed(QStringLiteral("numer uchwały w elemencie %1 (wiersz %2) jest dłuższy niż %3 znaków")
+                            .arg(numer->name)
+                            .arg(numer->line)
+                            .arg(NumberLength));
 
     FileContent c;
-    c.nazwa_jst = nazwa->text;
-    c.kod_jst = kod->text;
-    c.uwagi = uwagi->text;
-    c.numer = numer->text;
-    c.podjeta_przez = organ->text;
+    c.nazwa_jst = valueElement(t, *nazwa).text;
+    c.kod_jst = valueElement(t, *kod).text;
+    c.uwagi = valueElement(t, *uwagi).text;
+    c.numer = number;
+    c.podjeta_przez = valueElement(t, *organ).text;
     c.data_podjecia = *passed;
     c.data_wejscia_w_zycie = *inForce;
     if (!readPositions(t, *uchwala, Dochody, c.items) || !readPositions(t, *uchwala, Wydatki, c.items)
@@ -624,7 +804,14 @@ bool bill::loadFromFile(const QString& path)
         ui::msgBox(QStringLiteral("Wystąpił błąd:") + reason);
         return false;
     }
-    const std::optional<FileContent> content = readContent(*tree);
+    std::optional<FileContent> content;
+    try {
+        content = readContent(*tree);
+    } catch (const Malformed& e) {
+        lastError_ = e.message;
+        ui::msgBox(QStringLiteral("Wystąpił błąd:") + e.message);
+        return false;
+    }
     if (!content) {
         lastError_ = QStringLiteral("Plik nie ma układu pliku uchwały");
         return false;
@@ -645,10 +832,14 @@ std::int32_t bill::saveToDatabase(std::int32_t& billId, std::int32_t budgetId)
     lastError_.clear();
     unknownSymbols_.clear();
     std::int32_t failed = 0;
+    // A file of many unknown symbols must not make the import quadratic.
+    QSet<QString> listed;
     const auto notFound = [&](const QString& what) {
         ++failed;
-        if (!unknownSymbols_.contains(what))
+        if (!listed.contains(what)) {
+            listed.insert(what);
             unknownSymbols_.append(what);
+        }
     };
 
     db::Connection& c = *app_.dataConnection;

@@ -56,8 +56,13 @@ public:
     // Reads a file. A file the parser rejects, a document type that declares entities, and
     // an entity reference that is not XML's own are reported as "Wystąpił błąd:" followed by
     // the reason, and give false; a missing element or attribute, a malformed symbol, date or
-    // amount, or a version other than "1.1" give false with no message. On false the object
-    // is left as it was.
+    // amount, or a version other than "1.1" give false with no message. What the reading
+    // would drop or read otherwise than written is refused the first way too, the reason
+    // naming the element and its line: a second element of one that is read once, an element
+    // the positions cannot hold, text beside elements, an element inside a value, digits
+    // other than 0-9 in an amount, a symbol or a date, a date outside the years a budget may
+    // have (1900-2100), a number longer than its column. On false the object is left as it
+    // was.
     bool loadFromFile(const QString& path);
 
     // Stores the object in one transaction: for billId 0 a new resolution of the budget

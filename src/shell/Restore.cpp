@@ -181,12 +181,15 @@ void Restore::mnu_restore_Click()
                 int result = zipfile::CannotWrite;
                 {
                     ui::BusyPointer busy;
+                    // Only the two files are written, and nothing beyond their declared sizes.
                     if (work.isValid())
-                        result = zipfile::extractAll(archive, work.path(), Backup::archivePassword());
+                        result = zipfile::extract(archive, work.path(), {entryNames[0], entryNames[1]},
+                                                  Backup::archivePassword(), availableSpace);
                 }
                 if (result == zipfile::Ok)
                     break;
-                if (ui::msgBox(ExtractionFailed, ui::Buttons::RetryCancel) != ui::Answer::Retry)
+                const QString failure = result == zipfile::NoSpace ? NoSpaceText : ExtractionFailed;
+                if (ui::msgBox(failure, ui::Buttons::RetryCancel) != ui::Answer::Retry)
                     return;
             }
 

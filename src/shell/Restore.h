@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 struct AppState;
 namespace errortrap {
@@ -24,6 +25,9 @@ public:
     static inline const QString ConfirmDate = QStringLiteral("Wybrany plik zawiera archiwum programu Wintaro 2002, baza z dnia: ");
     static inline const QString ConfirmOwner = QStringLiteral("Właścicielem danych jest: ");
     static inline const QString ExtractionFailed = QStringLiteral("Operacja rozpakowania pliku nie powiodła się");
+    static inline const QString NoSpaceText = QStringLiteral(
+        "Operacja rozpakowania pliku nie powiodła się: na dysku folderu danych jest za mało wolnego miejsca na "
+        "pliki kopii.\r\nZwolnij miejsce na dysku i spróbuj ponownie.");
     static inline const QString LockedText =
         QStringLiteral("Odtworzenie bazy danych nie powiodło się. Jeden lub więcej plików bazy jest zablokowany");
     static inline const QString NotOpenedText = QStringLiteral(
@@ -40,6 +44,9 @@ public:
 
     // The main window's "Odtwarzanie danych z kopii".
     void mnu_restore_Click();
+
+    // The free space taken for the data folder's disk; unset, what the disk reports.
+    std::optional<qint64> availableSpace;
 
     // The safety copy of a data file: "data.dat" gives "data.res".
     static QString safetyCopyOf(const QString& path);

@@ -2,7 +2,7 @@
 
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "platform/mdb/MdbReader.h"
+#include "platform/mdb/IsolatedReader.h"
 #include "platform/ui/Ui.h"
 #include "shell/DialogParts.h"
 #include "shell/frmImport2.h"
@@ -31,7 +31,7 @@ frmImport::frmImport(AppState& app, QWidget* parent)
     setModal(true);
 
     openOldFile = [](const QString& path) -> std::unique_ptr<mdb::TableSource> {
-        return std::make_unique<mdb::MdbReader>(path);
+        return std::make_unique<mdb::IsolatedReader>(path);
     };
     chooseUnits = [this](std::vector<OldDataImport::OldTask>& tasks) { return frmImport2::showForm(tasks, this); };
 

@@ -45,8 +45,9 @@ public:
     // True when the data were imported; the dialog is then closed.
     bool ImportData();
 
-    // How the old file is read (an Access file through mdbtools unless replaced) and how
-    // the user tells units from tasks (frmImport2 unless replaced; true = create them).
+    // How the old file is read (an Access file through mdbtools, in a helper process,
+    // unless replaced) and how the user tells units from tasks (frmImport2 unless
+    // replaced; true = create them).
     std::function<std::unique_ptr<mdb::TableSource>(const QString& path)> openOldFile;
     std::function<bool(std::vector<OldDataImport::OldTask>& tasks)> chooseUnits;
 

@@ -397,3 +397,96 @@ TEST_F(BillTest, AFailingStoreLeavesNothingBehind)
 }
 
 }  // namespace
+
+// What the reading would drop or read otherwise than written is refused with the element
+// and its line, and nothing of the file is taken.
+TEST_F(BillTest, WhatTheReadingDoesNotTakeIsRefusedWithItsElementAndLine)
+{
+    const QByteArray wydatki = "<Wydatki><Pozycje><Rozdzial Symbol=\"75023\"><Paragraf Symbol=\"4210\"><Wlasne>12,5"
+                               "</Wlasne></Paragraf></Rozdzial></Pozycje></Wydatki>";
+    const QByteArray others = "<Dochody/><Przychody/><Rozchody/>";
+    // One element a line, so that each case's place is a line of its own.
+    const auto lined = [](QByteArray content) { return content.replace("><", ">\n<"); };
+    struct Case {
+        const char* name;
+        QByteArray content;
+        QByteArray marker;  // the reported line is the first that holds it
+        QString reason;     // %1: that line
+    };
+    const std::vector<Case> cases = {
+        {"second Wydatki", lined(minimalFile(wydatki + "<Wydatki/>" + others)), "<Wydatki/>",
+         "drugi element Wydatki w elemencie Uchwala (wiersz %1)"},
+        {"second Pozycje", lined(minimalFile(QByteArray(wydatki).replace("</Pozycje>", "</Pozycje><Pozycje/>") + others)),
+         "<Pozycje/>", "drugi element Pozycje w elemencie Wydatki (wiersz %1)"},
+        {"second Wlasne", lined(minimalFile().replace("</Wlasne>", "</Wlasne><Wlasne>7</Wlasne>")), "<Wlasne>7",
+         "drugi element Wlasne w elemencie Paragraf (wiersz %1)"},
+        {"second Numer", lined(minimalFile().replace("</Numer>", "</Numer><Numer>2/05</Numer>")), "2/05",
+         "drugi element Numer w elemencie Uchwala (wiersz %1)"},
+        {"second date", lined(minimalFile().replace("</Data_podjecia>", "</Data_podjecia><Data_podjecia>1-1-1</Data_podjecia>")),
+         "1-1-1", "drugi element Data_podjecia w elemencie Uchwala (wiersz %1)"},
+        {"Paragraf under Pozycje",
+         lined(minimalFile(QByteArray(wydatki).replace("</Rozdzial>", "</Rozdzial><Paragraf Symbol=\"4300\"/>") + others)),
+         "4300", "element Paragraf nie może wystąpić w elemencie Pozycje (wiersz %1)"},
+        {"element under Paragraf", lined(minimalFile().replace("</Wlasne>", "</Wlasne><Kwota>5</Kwota>")), "<Kwota>",
+         "element Kwota nie może wystąpić w elemencie Paragraf (wiersz %1)"},
+        {"text beside elements", lined(minimalFile().replace("<Wlasne>", "99<Wlasne>")), "99",
+         "tekst „99” obok elementów w elemencie Paragraf (wiersz %1)"},
+        {"text in a section", minimalFile(wydatki + "<Dochody>\n100 zł</Dochody><Przychody/><Rozchody/>"), "100 zł",
+         "tekst „100 zł” obok elementów w elemencie Dochody (wiersz %1)"},
+        {"element inside an amount", minimalFile().replace("12,5", "12\n<x>9</x>,5"), "<x>",
+         "element x wewnątrz wartości elementu Wlasne (wiersz %1)"},
+        {"element inside the number", lined(minimalFile().replace("1/05", "I/<b>1</b>/05")), "<b>",
+         "element b wewnątrz wartości elementu Numer (wiersz %1)"},
+        {"Arabic-Indic digits", lined(minimalFile().replace("12,5", "\xD9\xA1\xD9\xA2\xD9\xA3")), "<Wlasne>",
+         "cyfry inne niż 0–9 w kwocie elementu Wlasne (wiersz %1)"},
+        {"full-width digits", lined(minimalFile().replace("12,5", "\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93")), "<Wlasne>",
+         "cyfry inne niż 0–9 w kwocie elementu Wlasne (wiersz %1)"},
+        {"full-width symbol", lined(minimalFile().replace("4210", "421\xEF\xBC\x90")), "<Paragraf",
+         "cyfry inne niż 0–9 w symbolu elementu Paragraf (wiersz %1)"},
+        {"year 1", lined(minimalFile().replace("2005-02-28", "0001-02-28")), "0001",
+         "data „0001-02-28” w elemencie Data_podjecia (wiersz %1) jest spoza lat budżetu (1900–2100)"},
+        {"year -1", lined(minimalFile().replace("2005-02-28", "-0001-02-28")), "-0001",
+         "data „-0001-02-28” w elemencie Data_podjecia (wiersz %1) jest spoza lat budżetu (1900–2100)"},
+        {"year 9999", lined(minimalFile().replace("2005-03-01", "9999-12-31")), "9999",
+         "data „9999-12-31” w elemencie Data_wejscia_w_zycie (wiersz %1) jest spoza lat budżetu (1900–2100)"},
+        {"number of 101 characters", lined(minimalFile().replace("1/05", QByteArray(101, 'N'))), "NNN",
+         "numer uchwały w elemencie Numer (wiersz %1) jest dłuższy niż 100 znaków"},
+        {"number of 10 MB", lined(minimalFile().replace("1/05", QByteArray(10 << 20, '7'))), "777",
+         "numer uchwały w elemencie Numer (wiersz %1) jest dłuższy niż 100 znaków"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const qsizetype at = c.content.indexOf(c.marker);
+        ASSERT_GE(at, 0);
+        const QString line = QString::number(c.content.left(at).count('\n') + 1);
+        bill b(app);
+        EXPECT_FALSE(b.loadFromFile(writeFile(QStringLiteral("bad.xml"), c.content)));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, QStringLiteral("Wystąpił błąd:") + c.reason.arg(line));
+        EXPECT_TRUE(b.billItems.empty());
+        EXPECT_TRUE(b.numer.isEmpty());
+    }
+
+    // The limits themselves are taken.
+    QByteArray edge = minimalFile().replace("1/05", QByteArray(100, 'N'));
+    edge.replace("2005-02-28", "1900-01-01").replace("2005-03-01", "2100-12-31");
+    bill b(app);
+    ASSERT_TRUE(b.loadFromFile(writeFile(QStringLiteral("edge.xml"), edge)));
+    EXPECT_EQ(b.numer.size(), 100);
+    EXPECT_EQ(b.data_wejscia_w_zycie, JetDate::fromDate(QDate(2100, 12, 31)));
+}
+
+TEST_F(BillTest, AnEncodingErrorIsReportedWhereItIs)
+{
+    QByteArray content = minimalFile().replace("><", ">\n<");
+    content.replace("<Nazwa>Gmina</Nazwa>", "<Nazwa>Gmina \xC5\x81\xC3\xB3" "d\xFA</Nazwa>");
+    const qsizetype nazwa = content.indexOf("<Nazwa>");
+    const QString line = QString::number(content.left(nazwa).count('\n') + 1);
+    bill b(app);
+    EXPECT_FALSE(b.loadFromFile(writeFile(QStringLiteral("cp1250.xml"), content)));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    // "<Nazwa>Gmina Łód" is 16 characters: the byte that is no UTF-8 is the 17th.
+    EXPECT_TRUE(ui.messages[0].text.endsWith(QStringLiteral("(wiersz %1, kolumna 17)").arg(line)))
+        << ui.messages[0].text.toStdString();
+}

@@ -534,6 +534,29 @@ TEST_F(frmImportTest, AnAccessFileOfAnotherProgramIsRefused)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(frmImportTest, ADamagedAccessFileIsRefusedAndNothingIsImported)
+{
+    const QString sample = QStringLiteral(WINTARO_SOURCE_DIR "/../shared/data/access/nwind.mdb");
+    QFile in(sample);
+    if (!in.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "The sample Access file is absent: " << sample.toStdString();
+    const QString cut = env.path(QStringLiteral("uciety.mdb"));
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(in.read(492 * 2048));  // its tables would read short
+    out.close();
+    frmImport f(app);
+    f.txtPath->setText(QDir::toNativeSeparators(cut));
+    f.cmdOK_Click();
+    EXPECT_EQ(ui.lastText(), QStringLiteral("Wskazany plik nie jest bazą danych programu Wintaro 1.x.\r\n"
+                                            "Pliku %1 nie można odczytać: jest uszkodzony lub niekompletny.")
+                                 .arg(cut));
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(rows("bills"), 0);
+    EXPECT_EQ(ui.busyDepth, 0);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(frmImportTest, AFailedRunIsNotAnnouncedAsDone)
 {
     char* message = nullptr;

@@ -19,13 +19,15 @@ protected:
         docsPath = app.databasePaths[1];
     }
 
-    void restore(const QString& archive, std::vector<ui::Answer> answers)
+    void restore(const QString& archive, std::vector<ui::Answer> answers, std::optional<qint64> availableSpace = {})
     {
         ui.messages.clear();
         ui.fileDialogs.clear();
         ui.files = {archive};
         ui.answers = std::move(answers);
-        Restore(app).mnu_restore_Click();
+        Restore r(app);
+        r.availableSpace = availableSpace;
+        r.mnu_restore_Click();
     }
 
     // An archive of two files given by their bytes, as another program could write it.
@@ -382,6 +384,78 @@ TEST_F(RestoreTest, AFolderWithoutDocsGetsTheRestoredOne)
     EXPECT_TRUE(QFileInfo::exists(Restore::safetyCopyOf(dataPath)));
     EXPECT_FALSE(QFileInfo::exists(Restore::safetyCopyOf(docsPath)));
     EXPECT_TRUE(app.docsConnection->isOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RestoreTest, ArchivesThatWouldFillTheDiskRestoreNothing)
+{
+    addBudget(QStringLiteral("Bieżący"), 2026);
+    const QByteArray realData = contents(dataPath);
+    const QByteArray realDocs = contents(docsPath);
+    const QByteArray big(4 << 20, '\0');
+    const QByteArray comment = Comment.toUtf8();
+    const QString noSpace = QStringLiteral(
+        "Operacja rozpakowania pliku nie powiodła się: na dysku folderu danych jest za mało wolnego miejsca na pliki "
+        "kopii.\r\nZwolnij miejsce na dysku i spróbuj ponownie.");
+    const QString failed = QStringLiteral("Operacja rozpakowania pliku nie powiodła się");
+    struct Case {
+        const char* why;
+        std::function<bool(const QString&)> make;
+        std::optional<qint64> availableSpace;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"too little free space",
+         [&](const QString& p) { return writeRawZip(p, {{"data.dat", realData}, {"docs.dat", realDocs}}, comment); },
+         qint64(realData.size() + realDocs.size() - 1), noSpace},
+        {"an entry writing more than it declares",
+         [&](const QString& p) {
+             return writeLyingZip(p, {{"data.dat", big}, {"docs.dat", realDocs}}, "data.dat", 100, comment);
+         },
+         std::nullopt, failed},
+        {"three records on one entry's data",
+         [&](const QString& p) { return writeSharedDataZip(p, {"data.dat", "docs.dat", "dane.dat"}, big, comment); },
+         std::nullopt, failed},
+    };
+    const Snapshot before = files();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString archive = crafted.filePath(QStringLiteral("wrogie%1.zip").arg(++craftedCount));
+        ASSERT_TRUE(c.make(archive));
+
+        restore(archive, {ui::Answer::Yes, ui::Answer::Cancel}, c.availableSpace);
+
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[1].text, c.message);
+        EXPECT_EQ(ui.messages[1].buttons, ui::Buttons::RetryCancel);
+        expectUntouched(before);
+    }
+    EXPECT_EQ(closedAll, 0);
+}
+
+// Another entry beside the two files is never written: the space they need is enough, and
+// a name no folder can hold does not stop the restore.
+TEST_F(RestoreTest, OnlyTheTwoFilesOfTheArchiveAreExtracted)
+{
+    addBudget(QStringLiteral("Z kopii"), 2026);
+    const QByteArray realData = contents(dataPath);
+    const QByteArray realDocs = contents(docsPath);
+    const QString archive = crafted.filePath(QStringLiteral("kopia.zip"));
+    ASSERT_TRUE(writeRawZip(archive, {{"data.dat", realData}, {"docs.dat", realDocs}, {"duzy.bin", QByteArray(4 << 20, '\0')},
+                                      {QByteArray(65535, 'n'), "x"}},
+                            Comment.toUtf8()));
+    addBudget(QStringLiteral("Po kopii"), 2026);
+
+    restore(archive, {ui::Answer::Yes}, qint64(realData.size() + realDocs.size()));
+
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, QStringLiteral("Odtworzenie bazy przebiegło pomyślnie"));
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from budgets where bud_name=?"), {QStringLiteral("Po kopii")}), 0);
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from budgets where bud_name=?"), {QStringLiteral("Z kopii")}), 1);
+    EXPECT_TRUE(QDir(env.dataFolder()).entryList({QStringLiteral("restore-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

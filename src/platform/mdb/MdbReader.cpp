@@ -136,10 +136,50 @@ db::Value fieldValue(MdbHandle* mdb, const MdbTableDef* t, MdbColumn* col, const
     }
 }
 
+// Whether every data page the table's usage map lists lies inside the file.
+bool dataPagesPresent(MdbHandle* mdb, MdbTableDef* t, std::uint64_t pages)
+{
+    if (!t->usage_map || t->map_sz == 0)
+        return true;
+    std::uint64_t last = 0;
+    for (;;) {
+        const gint32 page = mdb_map_find_next(mdb, t->usage_map, unsigned(t->map_sz), guint32(last));
+        if (page <= 0)
+            return true;
+        // The walk goes forward only, so a damaged map cannot keep it going.
+        if (std::uint64_t(page) <= last || std::uint64_t(page) >= pages)
+            return false;
+        last = std::uint64_t(page);
+    }
+}
+
+// The catalogue of objects, read as the library reads it (its table definition is on page
+// 2): a file cut inside it would otherwise read as one without tables.
+bool catalogueWhole(MdbHandle* mdb, std::uint64_t pages)
+{
+    if (pages <= 2)
+        return false;
+    MdbCatalogEntry objects;
+    std::memset(&objects, 0, sizeof objects);
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::strcpy(objects.object_name, "MSysObjects");
+    TablePtr t(mdb_read_table(&objects));
+    if (!t || !dataPagesPresent(mdb, t.get(), pages) || !mdb_read_columns(t.get()))
+        return false;
+    mdb_rewind_table(t.get());
+    std::uint64_t rows = 0;
+    while (mdb_fetch_row(t.get()))
+        ++rows;
+    return rows >= t->num_rows;
+}
+
 }  // namespace
 
 struct MdbReader::Handle {
     MdbHandle* mdb = nullptr;
+    std::uint64_t pages = 0;  // whole pages the file holds
     ~Handle()
     {
         if (mdb)
@@ -166,10 +206,27 @@ MdbReader::MdbReader(const QString& path) : path_(path), handle_(std::make_uniqu
     handle_->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!handle_->mdb)
         throw MdbError(QStringLiteral("Plik nie jest bazą danych Access: ") + path);
+    // The library reads a page past the end of a cut file as no page at all, and a table
+    // then reads short without an error: the file must hold every page it refers to.
+    const auto pageSize = std::uint64_t(handle_->mdb->fmt->pg_size);
+    const auto length = std::uint64_t(QFileInfo(path).size());
+    if (pageSize == 0 || length % pageSize != 0)
+        throw MdbError(damagedText(path));
+    handle_->pages = length / pageSize;
     mdb_set_bind_size(handle_->mdb, BindSize);
     mdb_set_boolean_fmt_numbers(handle_->mdb);
+    if (!catalogueWhole(handle_->mdb, handle_->pages))
+        throw MdbError(damagedText(path));
     if (!mdb_read_catalog(handle_->mdb, MDB_TABLE))
         throw MdbError(QStringLiteral("Nie można odczytać spisu tabel pliku ") + path);
+    for (const MdbCatalogEntry* entry : handle_->userTables())
+        if (entry->table_pg >= handle_->pages)
+            throw MdbError(damagedText(path));
+}
+
+QString MdbReader::damagedText(const QString& path)
+{
+    return QStringLiteral("Pliku %1 nie można odczytać: jest uszkodzony lub niekompletny.").arg(path);
 }
 
 MdbReader::~MdbReader() = default;
@@ -199,6 +256,8 @@ Table MdbReader::table(const QString& name) const
         throw MdbError(QStringLiteral("Nie można odczytać tabeli ") + name);
 
     MdbHandle* mdb = handle_->mdb;
+    if (!dataPagesPresent(mdb, t.get(), handle_->pages))
+        throw MdbError(damagedText(path_));
     Table out;
     out.name = QString::fromUtf8(found->object_name);
     std::vector<MdbColumn*> columns(t->num_cols);
@@ -226,6 +285,9 @@ Table MdbReader::table(const QString& name) const
         }
         out.rows.push_back(std::move(row));
     }
+    // The table's definition counts its rows; fewer read means pages went missing.
+    if (out.rows.size() < std::size_t(t->num_rows))
+        throw MdbError(damagedText(path_));
     return out;
 }
 

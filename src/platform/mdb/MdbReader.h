@@ -11,6 +11,11 @@ namespace mdb {
 // Values: Text and Memo as text, Byte/Integer/Long as whole numbers, Single/Double as
 // doubles, Currency exact, Date/Time as JetDate (the file holds the same day numbers),
 // Yes/No as a flag (-1/0), OLE and Binary as bytes; an empty field is Null.
+//
+// A file shorter than the pages it refers to, or a table that gives fewer rows than its
+// definition counts, is refused (MdbError) rather than read short. The library itself can
+// still loop or exhaust memory on some damaged files: outside input is read through
+// IsolatedReader, which runs this reader in a process of its own.
 class MdbReader : public TableSource {
 public:
     // MdbError when the file is missing or is not an Access database.
@@ -23,6 +28,9 @@ public:
     Table table(const QString& name) const override;
 
     const QString& path() const { return path_; }
+
+    // The reason given for a file that is cut short or whose pages contradict each other.
+    static QString damagedText(const QString& path);
 
 private:
     struct Handle;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 // Zip archives as the program writes and reads them: flat (entries under bare file
@@ -20,7 +21,8 @@ enum Result : int {
     UnsafeEntry = 5,     // an entry that is not a plain file under a bare name
     CannotWrite = 6,     // the archive, or an extracted file, could not be written
     Damaged = 7,         // an entry cannot be read back whole
-    BadArgument = 8      // a file to add that is missing, or two under one name
+    BadArgument = 8,     // a file to add that is missing, or two under one name
+    NoSpace = 9          // the target folder's disk has too little free space
 };
 
 struct Entry {
@@ -54,5 +56,14 @@ bool isSafeName(const QString& name);
 // a folder, a name used twice); and nothing appears in the folder unless every entry was
 // read whole.
 int extractAll(const QString& archivePath, const QString& folder, const QString& password = {});
+
+// Extracts the named entries only (exact names, each of which must be in the archive), as
+// extractAll does, and is as careful with the disk: the archive is refused (Damaged) when
+// the data of two entries overlap in it, an entry is refused as soon as it gives more than
+// the size it declares, and NoSpace is answered before anything is written when the
+// declared sizes together exceed the free space of the folder's disk (freeSpace, when
+// given, stands for what the disk reports). On any failure the folder is as it was.
+int extract(const QString& archivePath, const QString& folder, const QStringList& names,
+            const QString& password = {}, std::optional<qint64> freeSpace = std::nullopt);
 
 }  // namespace zipfile

@@ -64,3 +64,74 @@ inline int encryptionOf(const QString& path, const char* entry)
     zip_discard(za);
     return method;
 }
+
+// Little-endian fields of an archive's bytes, for the records crafted below.
+inline quint32 rawField(const QByteArray& b, qsizetype at, int bytes)
+{
+    quint32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | quint8(b[at + i]);
+    return v;
+}
+
+inline void setRawField(QByteArray& b, qsizetype at, int bytes, quint32 value)
+{
+    for (int i = 0; i < bytes; ++i)
+        b[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+inline QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// An archive whose entry of the given name claims an uncompressed size other than its data's.
+inline bool writeLyingZip(const QString& path, const std::vector<RawEntry>& entries, const QByteArray& name,
+                          quint32 declaredSize, const QByteArray& comment = {})
+{
+    if (!writeRawZip(path, entries, comment))
+        return false;
+    QByteArray b = readRaw(path);
+    for (qsizetype at = b.indexOf(QByteArray("PK\x01\x02", 4)); at >= 0; at = b.indexOf(QByteArray("PK\x01\x02", 4), at + 4)) {
+        if (b.mid(at + 46, qsizetype(rawField(b, at + 28, 2))) != name)
+            continue;
+        setRawField(b, at + 24, 4, declaredSize);
+        setRawField(b, qsizetype(rawField(b, at + 42, 4)) + 22, 4, declaredSize);
+        return writeRaw(path, b);
+    }
+    return false;
+}
+
+// One entry's data under several directory records (names of the first one's length).
+inline bool writeSharedDataZip(const QString& path, const std::vector<QByteArray>& names, const QByteArray& data,
+                               const QByteArray& comment = {})
+{
+    if (!writeRawZip(path, {{names.front(), data}}, comment))
+        return false;
+    const QByteArray b = readRaw(path);
+    const qsizetype end = b.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0)
+        return false;
+    const qsizetype central = qsizetype(rawField(b, end + 16, 4));
+    const QByteArray record = b.mid(central, end - central);
+    QByteArray directory;
+    for (const QByteArray& name : names) {
+        if (name.size() != names.front().size())
+            return false;
+        QByteArray r = record;
+        r.replace(46, name.size(), name);
+        directory += r;
+    }
+    QByteArray tail = b.mid(end);
+    setRawField(tail, 8, 2, quint32(names.size()));
+    setRawField(tail, 10, 2, quint32(names.size()));
+    setRawField(tail, 12, 4, quint32(directory.size()));
+    return writeRaw(path, b.left(central) + directory + tail);
+}

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -180,6 +182,83 @@ TEST_F(ZipTest, AnArchiveOfTheSameNameIsReplaced)
     EXPECT_EQ(contents(out + QStringLiteral("/data.dat")), QByteArray("nowe"));
     EXPECT_EQ(zipfile::list(archive).comment, QStringLiteral("2"));
     EXPECT_EQ(zipfile::list(archive).entries.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Archives that would fill the disk or leave half an extraction behind: each is refused,
+// the folder keeps exactly what it had.
+TEST_F(ZipTest, HostileArchivesWriteNothing)
+{
+    const QByteArray big(4 << 20, '\0');  // deflates to a few kilobytes
+    const QByteArray longName(65535, 'n');
+    struct Case {
+        const char* why;
+        std::function<bool(const QString&)> make;
+        QStringList names;  // empty: every entry
+        std::optional<qint64> freeSpace;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"entry larger than the free space",
+         [&](const QString& p) { return writeRawZip(p, {{"data.dat", big}, {"docs.dat", "d"}}); },
+         {"data.dat", "docs.dat"}, qint64(1 << 20), zipfile::NoSpace},
+        {"both together larger than the free space",
+         [&](const QString& p) { return writeRawZip(p, {{"data.dat", big}, {"docs.dat", big}}); },
+         {"data.dat", "docs.dat"}, qint64(big.size()) * 2 - 1, zipfile::NoSpace},
+        {"entry writing more than it declares",
+         [&](const QString& p) { return writeLyingZip(p, {{"data.dat", big}}, "data.dat", 100); }, {"data.dat"}, std::nullopt,
+         zipfile::Damaged},
+        {"entry writing less than it declares",
+         [&](const QString& p) { return writeLyingZip(p, {{"data.dat", "krótko"}}, "data.dat", 100); }, {"data.dat"}, std::nullopt,
+         zipfile::Damaged},
+        {"three records on one entry's data",
+         [&](const QString& p) { return writeSharedDataZip(p, {"data.dat", "docs.dat", "dane.dat"}, big); },
+         {"data.dat", "docs.dat"}, std::nullopt, zipfile::Damaged},
+        {"overlapping entries, all of them",
+         [&](const QString& p) { return writeSharedDataZip(p, {"data.dat", "docs.dat"}, big); }, {}, std::nullopt,
+         zipfile::Damaged},
+        {"a name asked for that is not there",
+         [&](const QString& p) { return writeRawZip(p, {{"data.dat", "d"}}); }, {"data.dat", "docs.dat"}, std::nullopt,
+         zipfile::Damaged},
+        {"a name the folder cannot hold, all entries",
+         [&](const QString& p) { return writeRawZip(p, {{"data.dat", "d"}, {"docs.dat", "d"}, {longName, "x"}}); }, {},
+         std::nullopt, zipfile::CannotWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString archive = path(QStringLiteral("wrogie.zip"));
+        ASSERT_TRUE(c.make(archive));
+        const QString out = emptyFolder(QStringLiteral("out"));
+        writeFile(QStringLiteral("out/data.dat"), "stare dane");
+
+        const int result = c.names.isEmpty() ? zipfile::extractAll(archive, out)
+                                             : zipfile::extract(archive, out, c.names, {}, c.freeSpace);
+
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(filesIn(out), QStringList({QStringLiteral("data.dat")}));
+        EXPECT_EQ(contents(path(QStringLiteral("out/data.dat"))), QByteArray("stare dane"));
+    }
+}
+
+TEST_F(ZipTest, OnlyTheNamedEntriesAreExtracted)
+{
+    const QString archive = path(QStringLiteral("kopia.zip"));
+    ASSERT_TRUE(writeRawZip(archive, {{"data.dat", "dane"}, {"docs.dat", "dokumenty"}, {"inne.exe", "program"},
+                                      {QByteArray(65535, 'n'), "x"}}));
+    const QString out = emptyFolder(QStringLiteral("out"));
+    writeFile(QStringLiteral("out/data.dat"), "stare dane");
+
+    // Exactly the space the two need is enough.
+    EXPECT_EQ(zipfile::extract(archive, out, {"data.dat", "docs.dat"}, {}, qint64(4 + 9)), zipfile::Ok);
+
+    QStringList files = filesIn(out);
+    files.sort();
+    EXPECT_EQ(files, QStringList({QStringLiteral("data.dat"), QStringLiteral("docs.dat")}));
+    EXPECT_EQ(contents(path(QStringLiteral("out/data.dat"))), QByteArray("dane"));
+    EXPECT_EQ(contents(path(QStringLiteral("out/docs.dat"))), QByteArray("dokumenty"));
 }
 
 }  // namespace
