@@ -30,6 +30,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* Module = "frmBillWizard.frm";
@@ -101,7 +103,6 @@ frmBillWizard::frmBillWizard(AppState& app, QWidget* parent)
     steps->addStretch();
     auto* stepColumn = new QWidget(this);
     stepColumn->setLayout(steps);
-    stepColumn->setFixedWidth(twips(2240));
 
     // The pages share one place; only the page on screen is visible.
     auto* pageArea = new QWidget(this);
@@ -132,8 +133,17 @@ frmBillWizard::frmBillWizard(AppState& app, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     classification::applyDictionaryLook(this);
-    for (int i = 1; i < StepCount; ++i)
+    // The step on screen is bold: the column holds every label so, in the substitute font too.
+    int widest = 0;
+    for (int i = 1; i < StepCount; ++i) {
+        QLabel* l = lblSteps[std::size_t(i)];
+        highlightStep(i, true);
+        l->ensurePolished();
+        widest = std::max(widest, l->sizeHint().width());
         highlightStep(i, false);
+    }
+    const QMargins m = steps->contentsMargins();
+    stepColumn->setFixedWidth(std::max(twips(2240), widest + m.left() + m.right() + 4));
 
     Form_Load();
 }
