@@ -818,6 +818,26 @@ TEST_F(WizardWindowTest, AnotherYearsBaseWarnsAfterTheCommit)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(WizardWindowTest, AnEmptiedBaseGivesAnEmptyResolutionAndOnlyTheSuccess)
+{
+    const std::int32_t s = sub(QStringLiteral("subFunctions2"), QStringLiteral("60016"));
+    entry(a1, s, par(QStringLiteral("paragraphs2"), QStringLiteral("421"), true), 0, true, zl(1));
+    frmBillWizard* w = open();
+    toBasePage(QStringLiteral("pusta"));
+    tick(row(w->lstBudgets, 1), true);
+    tick(row(w->lstBudgets, 1), false);
+    next();
+    EXPECT_EQ(w->lstOutParagraphs->topLevelItemCount(), 0);
+    next();
+    const qint64 bills = billCount();
+    next();
+    EXPECT_EQ(messageTexts(), (QStringList{"Uchwała została stworzona"}));
+    EXPECT_EQ(billCount(), bills + 1);
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from billEntries b inner join bills on bl_id=ent_bill "
+                                           "where bl_number='pusta'")),
+              0);
+}
+
 TEST_F(WizardWindowTest, FailureInTheMiddleLeavesNothingAndTheWizardOpen)
 {
     entry(c1, sub75023, par421, 0, true, zl(100));
