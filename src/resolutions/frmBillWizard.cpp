@@ -300,7 +300,8 @@ void frmBillWizard::Form_Load()
         wizInitialize(StepCount);
         proc.step(10, [&] {
             dtpDate->setDate(Clock::today());
-            cmbType->addItems({QStringLiteral("Radę"), QStringLiteral("Zarząd")});
+            // The first two organs of the properties dialog: "Radę" and "Zarząd".
+            cmbType->addItems(BillRules::organTexts().mid(0, 2));
             cmbType->setCurrentIndex(0);
         });
         proc.step(20, [&] {
@@ -643,7 +644,7 @@ void frmBillWizard::wizFinish()
         input.bill.number = txtNumber->text();
         input.bill.date = JetDate::fromDate(dtpDate->date());
         input.bill.memo = txtMemo->toPlainText();
-        input.bill.type = cmbType->currentText() == u"Zarząd" ? 2 : 1;
+        input.bill.type = BillRules::organCode(cmbType->currentText()).value_or(1);
         input.bill.budgetId = app_.currentBudgetId;
         input.units = chkUnits->isChecked();
         input.tasks = chkTasks->isChecked();
