@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -612,6 +613,7 @@ TEST_F(WizardWindowTest, StepsCaptionsAndTheNumberCheck)
     EXPECT_EQ(w->dtpDate->date(), QDate(2005, 3, 10));
     EXPECT_EQ(w->cmbType->count(), 2);
     EXPECT_EQ(w->cmbType->currentText(), QStringLiteral("Radę"));
+    EXPECT_EQ(w->cmbType->itemText(1), QStringLiteral("Zarząd"));
     EXPECT_TRUE(w->chkTasks->isChecked());
     EXPECT_TRUE(w->chkUnits->isChecked());
 
@@ -693,8 +695,10 @@ TEST_F(WizardWindowTest, TicksInTheListsFollowTheBaseAndRaiseNoHandler)
     EXPECT_EQ(w->lstBudgets->headerItem()->text(0), QStringLiteral("Budżet"));
     EXPECT_EQ(w->lstBills->headerItem()->text(1), QStringLiteral("Data"));
 
-    // The box of a budget whose row is not selected.
+    // The box of a budget whose row is not selected; the ticks it sets raise no handler.
+    QSignalSpy billMarks(w->lstBills, &QTreeWidget::itemChanged);
     tick(row(w->lstBudgets, 1), true);
+    EXPECT_EQ(billMarks.count(), 0);
     EXPECT_TRUE(row(w->lstBudgets, 1)->isSelected());
     EXPECT_EQ(column(w->lstBills, 0), (QStringList{"A/2", "A/1"}));
     EXPECT_EQ(column(w->lstBills, 1), (QStringList{"2004-01-15", "2004-02-01"}));
@@ -707,7 +711,9 @@ TEST_F(WizardWindowTest, TicksInTheListsFollowTheBaseAndRaiseNoHandler)
     EXPECT_EQ(column(w->lstBills, 0), (QStringList{"C/1", "C/2"}));
     EXPECT_EQ(row(w->lstBills, 0)->checkState(0), Qt::Unchecked);
     // One resolution of 2005: its budget is ticked, the 2004 budget leaves with its resolutions.
+    QSignalSpy budgetMarks(w->lstBudgets, &QTreeWidget::itemChanged);
     tick(row(w->lstBills, 1), true);
+    EXPECT_EQ(budgetMarks.count(), 0);
     EXPECT_EQ(row(w->lstBudgets, 3)->checkState(0), Qt::Checked);
     EXPECT_EQ(row(w->lstBudgets, 1)->checkState(0), Qt::Unchecked);
     EXPECT_EQ(baseNow(), (std::vector<std::int32_t>{c2}));
