@@ -171,8 +171,8 @@ public:
 // (found by symbol in the year's dictionaries, the first row of a symbol held twice)
 // grown by their paragraph's coefficient, on request the unit splits, the copies of the
 // base budgets' tasks and the task splits. Any failure rolls everything back and is
-// thrown; the entries in memory are then reloaded. The open budget's entries in memory
-// are not rebuilt on success (the caller does that after telling the user).
+// thrown; the entries in memory are then reloaded. On success the caller rebuilds them,
+// after telling the user.
 BuildResult buildBill(AppState& app, std::int32_t sessionId, const SourceTables& source, const NewBill& input);
 
 inline const QString NumberMessage =
