@@ -61,15 +61,15 @@ const QString EntriesOfBase = QStringLiteral(
     "Sum(billEntries.ent_value_own) AS own, Sum(billEntries.ent_value_del) AS del, "
     "Sum(billEntries.ent_value_agr) AS agr FROM billEntries WHERE billEntries.ent_bill IN (") + BaseIds +
     QStringLiteral(") GROUP BY billEntries.ent_par, billEntries.ent_sub, billEntries.ent_outlay, billEntries.ent_sufix");
+// The splits are summed where they go (their position in the open year and their
+// coefficient), so they are read row by row.
 const QString UnitSplitsOfBase = QStringLiteral(
     "SELECT unit_items.utm_sub, unit_items.utm_sufix, unit_items.utm_outlays, unit_items.utm_unit, unit_items.utm_par, "
-    "Sum(unit_items.utm_value_own) AS own, Sum(unit_items.utm_value_del) AS del, "
-    "Sum(unit_items.utm_value_agr) AS agr FROM unit_items WHERE unit_items.utm_bill IN (") + BaseIds +
-    QStringLiteral(") GROUP BY unit_items.utm_sub, unit_items.utm_sufix, unit_items.utm_outlays, unit_items.utm_unit, "
-                   "unit_items.utm_par");
+    "unit_items.utm_value_own, unit_items.utm_value_del, unit_items.utm_value_agr FROM unit_items "
+    "WHERE unit_items.utm_bill IN (") + BaseIds + QStringLiteral(")");
 const QString AddUnitSplit = QStringLiteral(
     "INSERT INTO unit_items ( utm_bill, utm_value_own, utm_value_del, utm_value_agr, utm_sub, utm_sufix, "
-    "utm_outlays, utm_unit, utm_par ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    "utm_outlays, utm_unit, utm_par ) VALUES ");
 // A task of the base's budgets is copied once into the open budget: NOT EXISTS, so that the
 // open budget's own tasks, whose tsk_prevId is Null, never block a copy. The open budget's
 // own tasks are not copied into it.
@@ -83,12 +83,11 @@ const QString CopyTasks = QStringLiteral(
 const QString TasksOfBudget = QStringLiteral("select tsk_id, tsk_prevId, tsk_outlay from tasks where tsk_budget=? "
                                              "order by tsk_id");
 const QString TaskSplitsOfBase = QStringLiteral(
-    "SELECT items.itm_lev1, items.itm_par, items.itm_sub, items.itm_sufix, Sum(items.itm_value_own) AS own, "
-    "Sum(items.itm_value_del) AS del, Sum(items.itm_value_agr) AS agr FROM items WHERE items.itm_bill IN (") +
-    BaseIds + QStringLiteral(") GROUP BY items.itm_lev1, items.itm_par, items.itm_sub, items.itm_sufix");
+    "SELECT items.itm_lev1, items.itm_par, items.itm_sub, items.itm_sufix, items.itm_value_own, items.itm_value_del, "
+    "items.itm_value_agr FROM items WHERE items.itm_bill IN (") + BaseIds + QStringLiteral(")");
 const QString AddTaskSplit = QStringLiteral(
     "INSERT INTO items (itm_lev1, itm_par, itm_sub, itm_sufix, itm_bill, itm_value_del, itm_value_own, "
-    "itm_value_agr ) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    "itm_value_agr ) VALUES ");
 
 // Table names reach a statement's text only from the fixed set of the year tables.
 QString checked(const QString& table)
@@ -97,6 +96,47 @@ QString checked(const QString& table)
         throw db::DbError(db::err::NoSuchTable, 0, QStringLiteral("Nieznana tabela klasyfikacji: ") + table);
     return table;
 }
+
+// Adds rows to a table many at a time: one statement per batch of rows costs the engine
+// far less than one per row, and a build adds some hundred thousand of them.
+class RowWriter {
+public:
+    RowWriter(db::Connection& data, const QString& insertHead, int columns)
+        : data_(data), head_(insertHead), columns_(columns)
+    {
+    }
+
+    void add(std::initializer_list<db::Value> row)
+    {
+        params_.insert(params_.end(), row.begin(), row.end());
+        if (++rows_ == Batch)
+            flush();
+    }
+
+    void flush()
+    {
+        if (rows_ == 0)
+            return;
+        QString tuple = QStringLiteral("(?");
+        for (int c = 1; c < columns_; ++c)
+            tuple += QStringLiteral(", ?");
+        tuple += u')';
+        QString sql = head_ + tuple;
+        for (int r = 1; r < rows_; ++r)
+            sql += u',' + tuple;
+        data_.execute(sql, params_);
+        params_.clear();
+        rows_ = 0;
+    }
+
+private:
+    static constexpr int Batch = 64;
+    db::Connection& data_;
+    QString head_;
+    int columns_;
+    int rows_ = 0;
+    db::Params params_;
+};
 
 db::Params baseParams(std::int32_t sessionId)
 {
@@ -320,10 +360,12 @@ void buildUnitSplits(AppState& app, std::int32_t sessionId, const SourceYear& sr
     rs.close();
 
     const auto splits = grown<UnitKey>(groups, [](const UnitKey& k) { return std::get<4>(k); });
+    RowWriter writer(data, AddUnitSplit, 9);
     for (const auto& [key, a] : splits) {
         const auto& [sub, sufix, outlays, unit, par] = key;
-        data.execute(AddUnitSplit, {billId, a.own, a.del, a.agr, sub, int(sufix), outlays, unit, par});
+        writer.add({billId, a.own, a.del, a.agr, sub, int(sufix), outlays, unit, par});
     }
+    writer.flush();
 }
 
 using TaskKey = std::tuple<std::int32_t, QString, QString, std::int16_t>;  // task, par, sub, sufix
@@ -377,10 +419,12 @@ void buildTasks(AppState& app, std::int32_t sessionId, const SourceYear& src, st
     rs.close();
 
     const auto splits = grown<TaskKey>(groups, [](const TaskKey& k) { return std::get<1>(k); });
+    RowWriter writer(data, AddTaskSplit, 8);
     for (const auto& [key, a] : splits) {
         const auto& [task, par, sub, sufix] = key;
-        data.execute(AddTaskSplit, {task, par, sub, int(sufix), billId, a.del, a.own, a.agr});
+        writer.add({task, par, sub, int(sufix), billId, a.del, a.own, a.agr});
     }
+    writer.flush();
 }
 
 }  // namespace

@@ -524,6 +524,27 @@ TEST_F(WizardFixture, SymbolHeldTwiceGoesToTheFirstRowAndCountsOnce)
     EXPECT_EQ(unitSplitsOf(r.billId), (QStringList{"1 75023 997 W 0: 8 0 0"}));
 }
 
+TEST_F(WizardFixture, SplitsBeyondOneBatchAreAllCarried)
+{
+    coef(QStringLiteral("paragraphs5"), par421, "10");
+    const std::int32_t t = task(c, QStringLiteral("Urząd"), true);
+    for (int i = 1; i <= 150; ++i) {
+        unitSplit(c1, i, QStringLiteral("75023"), QStringLiteral("421"), true, zl(i));
+        taskSplit(c1, t, QStringLiteral("750%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("421"), zl(i));
+    }
+    base({c1});
+    const BuildResult r = build(2005);
+    for (const char* table : {"unit_items", "items"}) {
+        const QString column = QString::fromLatin1(table) == u"items" ? QStringLiteral("itm") : QStringLiteral("utm");
+        EXPECT_EQ(count(data(), QStringLiteral("select count(*) from %1 where %2_bill=?").arg(table, column), {r.billId}), 150)
+            << table;
+        const db::Value sum =
+            data().scalar(QStringLiteral("select Sum(%2_value_own) from %1 where %2_bill=?").arg(table, column), {r.billId});
+        EXPECT_EQ(Currency::fromUnits(sum.toLong()), zl(12457, 50)) << table;
+    }
+    EXPECT_EQ(unitSplitsOf(r.billId).value(64), QStringLiteral("65 75023 421 W 0: 71.5 0 0"));
+}
+
 TEST_F(WizardFixture, EmptyBaseGivesAResolutionWithoutRows)
 {
     const qint64 before = billCount();
