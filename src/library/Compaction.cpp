@@ -2,6 +2,8 @@
 
 #include "library/AppState.h"
 #include "library/FileSync.h"
+#include "library/KillPoint.h"
+#include "library/WorkFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -11,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRegularExpression>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -61,8 +63,12 @@ QString messageFor(Failure f, const QString& target)
 void removeStaleCopy(const QString& bak)
 {
     const QFileInfo fi(bak);
-    if (!fi.exists() && !fi.isSymLink())
+    // A journal without its copy (the copy cut short and deleted by hand, say) would be
+    // played into the next copy on its first open.
+    if (!fi.exists() && !fi.isSymLink()) {
+        QFile::remove(bak + QStringLiteral("-journal"));
         return;
+    }
     if (fi.isFile() && !fi.permission(QFileDevice::WriteOwner))
         throw CompactionFailure{Failure::CannotDeleteCopy};
     if (fi.isFile()) {
@@ -78,6 +84,7 @@ void removeStaleCopy(const QString& bak)
     }
     if (!QFile::remove(bak))
         throw CompactionFailure{Failure::CannotDeleteCopy};
+    QFile::remove(bak + QStringLiteral("-journal"));
 }
 
 Failure failureOf(const db::DbError& e)
@@ -93,50 +100,62 @@ Failure failureOf(const db::DbError& e)
     }
 }
 
-// Copies source over target through a whole, synced temporary file in target's folder
-// and one rename, so that a failure at any point leaves target as it was.
-void replaceWithCopy(const QString& source, const QString& target)
+// Taken only while holding the file exclusively: no compaction of anyone is under way.
+// Earlier versions left the compacted copy as ".data.dat.XXXXXX" beside the file.
+void removeLeftovers(const QFileInfo& target)
 {
-    const QFileInfo targetInfo(target);
-    const QString folder = targetInfo.absolutePath();
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the compacted copy");
-    QTemporaryFile out(folder + u'/' + u'.' + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
-        throw std::runtime_error("cannot create the temporary copy");
-    constexpr qint64 Chunk = 1 << 20;
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(Chunk);
-        if (block.isEmpty() && in.error() != QFileDevice::NoError)
-            throw std::runtime_error("cannot read the compacted copy");
-        if (out.write(block) != block.size())
-            throw std::runtime_error("cannot write the temporary copy");
-    }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        throw std::runtime_error("cannot write the temporary copy");
-    out.setPermissions(targetInfo.permissions());
-    if (::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        throw std::runtime_error("cannot replace the data file");
-    out.setAutoRemove(false);
-    syncFolder(folder);
+    WorkFolder::removeAbandoned(target.absolutePath(), CompactionFolderPrefix);
+    WorkFolder::removeFiles(target.absolutePath(), QStringLiteral("\\.") + QRegularExpression::escape(target.fileName())
+                                                       + QStringLiteral("\\.[A-Za-z0-9]{6}"));
 }
 
+void moveInto(const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw std::runtime_error("cannot replace the data file");
+}
+
+// Both copies are made whole, synced, with the file's own permissions, in a work folder
+// beside the file, and each takes its place by one rename: killed at any point, the file
+// is the old one or the whole new one, the copy is absent or whole, and whatever was half
+// made stays in the work folder, which the next start or compaction removes.
 void compact(const QString& target, const QString& bak)
 {
     removeStaleCopy(bak);
     if (!QFileInfo(target).isFile())
         throw CompactionFailure{Failure::NotFound};
+    const QString folder = QFileInfo(target).absolutePath();
     db::Connection source;
     try {
         source.openFile(target, /*exclusive*/ true);
-        source.execute(QStringLiteral("VACUUM INTO ?"), {bak});
     } catch (const db::DbError& e) {
         throw CompactionFailure{failureOf(e)};
     }
+    removeLeftovers(QFileInfo(target));
+    WorkFolder work(folder, CompactionFolderPrefix);
+    if (!work.isValid())
+        throw std::runtime_error("cannot make the work folder");
+    const QString newBak = work.filePath(QFileInfo(bak).fileName());
+    const QString newTarget = work.filePath(QFileInfo(target).fileName());
+    if (!createEmptyLike(newBak, target))
+        throw std::runtime_error("cannot create the copy");
+    try {
+        source.execute(QStringLiteral("VACUUM INTO ?"), {newBak});
+    } catch (const db::DbError& e) {
+        throw CompactionFailure{failureOf(e)};
+    }
+    if (!syncFile(newBak))
+        throw std::runtime_error("cannot write the copy");
+    killPoint("compact.copy-made");
+    if (!copyDurably(newBak, newTarget))
+        throw std::runtime_error("cannot write the temporary copy");
+    killPoint("compact.before-replace");
     // The exclusive open is held until the compacted file is in place, so that no other
     // copy of the program writes into the old file in between.
-    replaceWithCopy(bak, target);
+    moveInto(newTarget, target);
+    killPoint("compact.replaced");
+    moveInto(newBak, bak);
+    syncFolder(folder);
     source.close();
 }
 
@@ -150,6 +169,25 @@ std::int64_t wholeNumber(const db::Value& v)
 }
 
 }  // namespace
+
+void clearInterruptedCompaction(const QString& target)
+{
+    const QFileInfo fi(target);
+    if (!fi.isFile())
+        return;
+    WorkFolder::removeAbandoned(fi.absolutePath(), CompactionFolderPrefix);
+    const QDir folder = fi.absoluteDir();
+    if (folder.entryList({u'.' + fi.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden).isEmpty())
+        return;
+    db::Connection probe;
+    try {
+        probe.openFile(target, /*exclusive*/ true);
+    } catch (const db::DbError&) {
+        return;  // in use: whoever holds it may be compacting it right now
+    }
+    removeLeftovers(fi);
+    probe.close();
+}
 
 bool CompactDB(const QString& target, const QString& password, bool quiet)
 {

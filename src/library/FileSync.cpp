@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 void syncFolder(const QString& folder)
@@ -11,4 +12,48 @@ void syncFolder(const QString& folder)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+bool syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool copyDurably(const QString& source, const QString& copy)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly) || !createEmptyLike(copy, source))
+        return false;
+    QFile out(copy);
+    bool ok = out.open(QIODevice::WriteOnly);
+    constexpr qint64 Chunk = 1 << 20;
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(Chunk);
+        ok = !(block.isEmpty() && in.error() != QFileDevice::NoError) && out.write(block) == block.size();
+    }
+    ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+    if (!ok)
+        out.remove();
+    return ok;
+}
+
+bool createEmptyLike(const QString& path, const QString& model)
+{
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat st {};
+    if (!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &st) == 0)
+        mode = st.st_mode & 0777;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
 }

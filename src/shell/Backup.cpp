@@ -3,6 +3,9 @@
 #include "accounting/frmPath.h"
 #include "library/AppState.h"
 #include "library/Compaction.h"
+#include "library/FileSync.h"
+#include "library/KillPoint.h"
+#include "library/WorkFolder.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
@@ -11,8 +14,11 @@
 #include "platform/zip/Zip.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace {
 
@@ -35,6 +41,11 @@ QString pickWithFolderDialog(QWidget* callerForm, const QString& caption, const 
     txtPath->setObjectName(QStringLiteral("txtPath"));
     frmPath::showForm(&holder, caption, startFolder);
     return txtPath->text();
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 }  // namespace
@@ -63,25 +74,74 @@ QString Backup::archivePassword()
     return set.isEmpty() ? DefaultArchivePassword : set;
 }
 
+void Backup::removePartialArchives(const QString& folder)
+{
+    // A whole archive under such a name may be a copy the user renamed; a partial one is
+    // no archive at all.
+    WorkFolder::removeFiles(folder, PartialArchive,
+                            [](const QString& path) { return zipfile::list(path).result != zipfile::Ok; });
+}
+
 int Backup::writeArchive(const QString& archivePath, const QString& comment) const
 {
-    // The live files are never zipped: another copy of the program may be writing them.
-    // Each is copied out as one read transaction (VACUUM INTO), which no commit of anyone
-    // else can interleave with, and the copies are what goes into the archive.
-    const QString base = app_.userFolder.isEmpty() ? QDir::tempPath() : app_.userFolder;
+    const QString base = snapshotBase();
     QDir().mkpath(base);
-    QTemporaryDir snapshot(base + QStringLiteral("/kopia-XXXXXX"));
-    if (!snapshot.isValid())
+    const QString folder = QFileInfo(archivePath).absolutePath();
+    WorkFolder::removeAbandoned(base, SnapshotPrefix, SnapshotFiles);
+    WorkFolder::removeAbandoned(folder, StagingPrefix);
+    removePartialArchives(folder);
+    // A killed backup leaves its staging folder in a folder the next start would not
+    // otherwise know of.
+    RegistryHelper().write(PendingFolderValue, folder);
+    const int result = writeStaged(archivePath, comment);
+    RegistryHelper().write(PendingFolderValue, QString());
+    return result;
+}
+
+QString Backup::snapshotBase() const
+{
+    return app_.userFolder.isEmpty() ? QDir::tempPath() : app_.userFolder;
+}
+
+// The archive is written whole in a staging folder beside its place, synced, and renamed
+// over an earlier one of its name only then, so that a power cut leaves the earlier
+// archive or the whole new one.
+int Backup::writeStaged(const QString& archivePath, const QString& comment) const
+{
+    const QFileInfo target(archivePath);
+    WorkFolder staging(target.absolutePath(), StagingPrefix);
+    if (!staging.isValid())
         return zipfile::CannotWrite;
-    const QString data = snapshot.filePath(QStringLiteral("data.dat"));
-    const QString docs = snapshot.filePath(QStringLiteral("docs.dat"));
-    try {
-        app_.dataConnection->execute(QStringLiteral("VACUUM INTO ?"), {data});
-        app_.docsConnection->execute(QStringLiteral("VACUUM INTO ?"), {docs});
-    } catch (...) {
-        return zipfile::CannotOpen;
+    const QString staged = staging.filePath(target.fileName());
+    {
+        // The live files are never zipped: another copy of the program may be writing them.
+        // Each is copied out as one read transaction (VACUUM INTO), which no commit of anyone
+        // else can interleave with, and the copies are what goes into the archive. They are
+        // not encrypted, so they go as soon as the archive holds them.
+        WorkFolder snapshot(snapshotBase(), SnapshotPrefix);
+        if (!snapshot.isValid())
+            return zipfile::CannotWrite;
+        const QString data = snapshot.filePath(QStringLiteral("data.dat"));
+        const QString docs = snapshot.filePath(QStringLiteral("docs.dat"));
+        if (!createEmptyLike(data, app_.databasePaths[0]) || !createEmptyLike(docs, app_.databasePaths[1]))
+            return zipfile::CannotWrite;
+        try {
+            app_.dataConnection->execute(QStringLiteral("VACUUM INTO ?"), {data});
+            app_.docsConnection->execute(QStringLiteral("VACUUM INTO ?"), {docs});
+        } catch (...) {
+            return zipfile::CannotOpen;
+        }
+        killPoint("backup.copies-made");
+        const int result = zipfile::create(staged, {data, docs}, comment, archivePassword());
+        if (result != zipfile::Ok)
+            return result;
+        killPoint("backup.archive-written");
     }
-    return zipfile::create(archivePath, {data, docs}, comment, archivePassword());
+    if (!syncFile(staged) || !renameFile(staged, archivePath))
+        return zipfile::CannotWrite;
+    syncFolder(target.absolutePath());
+    killPoint("backup.archive-in-place");
+    return zipfile::Ok;
 }
 
 // Silent: a file that cannot be compacted stays as it was and the backup goes on.

@@ -20,6 +20,17 @@ public:
     // writing and reading backups; when it is not set the program's default applies.
     static inline const QString PasswordValue = QStringLiteral("backupPassword");
     static inline const QString LastPathValue = QStringLiteral("lastBackupPath");
+    // The archive folder of a backup under way, so that the next start can clear what a
+    // killed one left there.
+    static inline const QString PendingFolderValue = QStringLiteral("backupInProgressFolder");
+    // The work folders: the unencrypted copies in the per-user folder, the archive being
+    // written in the archive folder.
+    static inline const QString SnapshotPrefix = QStringLiteral("kopia");
+    static inline const QString StagingPrefix = QStringLiteral(".kopia");
+    // What earlier versions left: the copies in a snapshot folder without a lock, and the
+    // half-written archive of the zip library beside the archive.
+    static inline const QStringList SnapshotFiles = {QStringLiteral("(data|docs)\\.dat(-journal)?")};
+    static inline const QString PartialArchive = QStringLiteral("[0-9]{6}wt\\.zip\\.[A-Za-z0-9]{6}");
 
     static inline const QString CompactQuestion = QStringLiteral(
         "Przed zrobieniem kopii zapasowej zalecana jest defragmentacja bazy danych\r\nCzy chcesz zdefragmentować bazę?");
@@ -44,6 +55,8 @@ public:
     static QString archiveComment(const ownerRecord& owner, const QDate& day);
     // The password setting, or its default. Never shown or logged.
     static QString archivePassword();
+    // What the zip library of earlier versions left of an archive it was writing there.
+    static void removePartialArchives(const QString& folder);
 
     // Writes both files, as one consistent state each, into the archive; returns the zip
     // result code (0 = success). The connections stay open throughout.
@@ -53,6 +66,8 @@ public:
 
 private:
     void compactFirst(errortrap::Procedure& proc);
+    int writeStaged(const QString& archivePath, const QString& comment) const;
+    QString snapshotBase() const;
 
     AppState& app_;
     QWidget* callerForm_;

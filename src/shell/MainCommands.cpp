@@ -1,5 +1,6 @@
 #include "shell/MainCommands.h"
 
+#include "charts/frmGraphWizard.h"
 #include "classification/frmFunctions.h"
 #include "classification/frmGroupingParag.h"
 #include "classification/frmParGroups.h"
@@ -56,6 +57,7 @@ void about(frmMain& m) { m.mnu_about_Click(); }
 void updateCheck(frmMain& m) { m.mnu_options_Click(); }
 void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
 void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
+void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -94,6 +96,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", NotBuilt},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", NotBuilt},
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
+        {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 
         {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", NotBuilt},
         {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", &ownerData},

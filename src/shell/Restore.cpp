@@ -3,7 +3,9 @@
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "library/FileSync.h"
+#include "library/KillPoint.h"
 #include "library/SchemaUpgrade.h"
+#include "library/WorkFolder.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/errortrap/ErrorTrap.h"
@@ -12,10 +14,10 @@
 #include "platform/zip/Zip.h"
 #include "shell/Backup.h"
 #include "shell/ReportSettingsLoader.h"
+#include "shell/RestoreJournal.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -81,8 +83,8 @@ bool renameFile(const QString& from, const QString& to)
 
 // The current file stays where it is (another copy of the program starting now still
 // finds a data.dat) and its safety copy is a second name of it; where the file system
-// has no second names, a copy.
-bool keepUnder(const QString& file, const QString& safetyCopy)
+// has no second names, a copy, made whole in the work folder and renamed into place.
+bool keepUnder(const QString& file, const QString& safetyCopy, const QString& workFolder)
 {
     if (::link(QFile::encodeName(file).constData(), QFile::encodeName(safetyCopy).constData()) == 0)
         return true;
@@ -91,8 +93,13 @@ bool keepUnder(const QString& file, const QString& safetyCopy)
     case EXDEV:
     case EMLINK:
     case ENOSYS:
-    case EOPNOTSUPP:
-        return QFile::copy(file, safetyCopy);
+    case EOPNOTSUPP: {
+        const QString draft = workFolder + u'/' + QFileInfo(safetyCopy).fileName();
+        if (copyDurably(file, draft) && renameFile(draft, safetyCopy))
+            return true;
+        QFile::remove(draft);
+        return false;
+    }
     default:
         return false;
     }
@@ -167,7 +174,9 @@ void Restore::mnu_restore_Click()
 
             // Beside the data, so that the files are put in place by renaming them, and in
             // a folder of its own that no one else writes into.
-            QTemporaryDir work(QFileInfo(app_.databasePaths[0]).absolutePath() + QStringLiteral("/restore-XXXXXX"));
+            const QString dataFolder = QFileInfo(app_.databasePaths[0]).absolutePath();
+            WorkFolder::removeAbandoned(dataFolder, WorkPrefix, WorkFiles);
+            WorkFolder work(dataFolder, WorkPrefix);
             for (;;) {
                 int result = zipfile::CannotWrite;
                 {
@@ -188,7 +197,8 @@ void Restore::mnu_restore_Click()
                 return;
             }
 
-            if (!replaceFiles(proc, incoming))
+            killPoint("restore.extracted");
+            if (!replaceFiles(proc, work.path(), incoming))
                 return;
             reload(proc);
             ui::msgBox(SuccessText);
@@ -197,14 +207,14 @@ void Restore::mnu_restore_Click()
     });
 }
 
-bool Restore::changeFileNames()
+bool Restore::changeFileNames(const QString& workFolder)
 {
     std::vector<QString> made;
     for (const QString& current : app_.databasePaths) {
         if (!QFileInfo::exists(current))
             continue;
         const QString safetyCopy = safetyCopyOf(current);
-        if (!keepUnder(current, safetyCopy)) {
+        if (!keepUnder(current, safetyCopy, workFolder)) {
             for (const QString& m : made)
                 QFile::remove(m);
             return false;
@@ -227,7 +237,7 @@ void Restore::reconnect()
     }
 }
 
-bool Restore::replaceFiles(errortrap::Procedure& proc, const std::array<QString, 2>& incoming)
+bool Restore::replaceFiles(errortrap::Procedure& proc, const QString& workFolder, const std::array<QString, 2>& incoming)
 {
     const std::array<QString, 2>& current = app_.databasePaths;
     std::optional<ui::BusyPointer> busy(std::in_place);
@@ -272,18 +282,27 @@ bool Restore::replaceFiles(errortrap::Procedure& proc, const std::array<QString,
         const QString safetyCopy = safetyCopyOf(c);
         if ((QFileInfo::exists(safetyCopy) || QFileInfo(safetyCopy).isSymLink()) && !QFile::remove(safetyCopy))
             return giveUp(LockedText);
+        // The journal an earlier restore moved there goes with its file; an undo would
+        // otherwise hand it to the current file.
+        const QString staleJournal = safetyCopy + QStringLiteral("-journal");
+        if (QFileInfo::exists(staleJournal) && !QFile::remove(staleJournal))
+            return giveUp(LockedText);
     }
-    if (!changeFileNames())
+    if (!changeFileNames(workFolder))
         return giveUp(LockedText);
+    const RestoreJournal::Files files = {
+        RestoreJournal::File{QFileInfo(current[0]).absoluteFilePath(), incoming[0], existed[0]},
+        RestoreJournal::File{QFileInfo(current[1]).absoluteFilePath(), incoming[1], existed[1]}};
     // A journal left by a crash belongs to the file it was written for: beside the new
     // file it would be played into it on the first open.
     for (const QString& c : current) {
         const QString journal = c + QStringLiteral("-journal");
-        if (QFileInfo::exists(journal) && !renameFile(journal, safetyCopyOf(c) + QStringLiteral("-journal")))
+        if (QFileInfo::exists(journal) && !renameFile(journal, safetyCopyOf(c) + QStringLiteral("-journal"))) {
+            RestoreJournal::undo(files);
             return giveUp(LockedText);
+        }
     }
 
-    std::array<bool, 2> swapped{};
     bool ok = true;
     // The restored files are shared as the ones they replace were (the extracted ones are
     // private to their owner).
@@ -292,11 +311,21 @@ bool Restore::replaceFiles(errortrap::Procedure& proc, const std::array<QString,
         if (existed[model])
             QFile::setPermissions(incoming[i], QFileInfo(current[model]).permissions());
     }
+    // From the first rename on, the swap is recorded, so that a restore killed half-way is
+    // finished or undone at the next start instead of leaving a mixed pair.
+    const QString journal = RestoreJournal::pathIn(QFileInfo(current[0]).absolutePath());
+    if (!RestoreJournal::write(journal, workFolder, RestoreJournal::Phase::Swap, files)) {
+        RestoreJournal::undo(files);
+        return giveUp(LockedText);
+    }
+    killPoint("restore.journal-written");
     for (size_t i = 0; ok && i < current.size(); ++i) {
         ok = renameFile(incoming[i], current[i]);
-        swapped[i] = ok;
+        if (i == 0)
+            killPoint("restore.first-swapped");
     }
     syncFolder(QFileInfo(current[0]).absolutePath());
+    killPoint("restore.swapped");
     if (ok) {
         try {
             app_.dataConnection->open(app_.dataConnectionString);
@@ -308,17 +337,13 @@ bool Restore::replaceFiles(errortrap::Procedure& proc, const std::array<QString,
     if (!ok) {
         app_.dataConnection->closeIfOpen();
         app_.docsConnection->closeIfOpen();
-        for (size_t i = 0; i < current.size(); ++i) {
-            if (!swapped[i])
-                continue;
-            if (existed[i])
-                renameFile(safetyCopyOf(current[i]), current[i]);
-            else
-                QFile::remove(current[i]);
-        }
-        syncFolder(QFileInfo(current[0]).absolutePath());
+        RestoreJournal::write(journal, workFolder, RestoreJournal::Phase::Undo, files);
+        killPoint("restore.undoing");
+        RestoreJournal::undo(files);
+        RestoreJournal::remove(journal);
         return giveUp(NotOpenedText);
     }
+    RestoreJournal::remove(journal);
     for (db::Connection& h : held)
         h.closeIfOpen();
     return true;

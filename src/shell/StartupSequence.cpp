@@ -10,6 +10,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/registry/RegistryHelper.h"
 #include "platform/ui/Ui.h"
+#include "shell/InterruptedWork.h"
 #include "shell/ReportSettingsLoader.h"
 
 #include <QGuiApplication>
@@ -195,6 +196,12 @@ StartupResult StartupSequence::run()
         });
         proc.step(80, [&] { readMargins(); });
         proc.step(90, [&] { buildPaths(dataPath); });
+        // Before any file is opened: an interrupted restore may have left a mixed pair.
+        proc.step(95, [&] {
+            const QString told = InterruptedWork::repair(app_);
+            if (!told.isEmpty())
+                ui::msgBox(told);
+        });
 
         for (const QString& path : app_.databasePaths) {
             if (!modLibrary::ExistsFile(path)) {

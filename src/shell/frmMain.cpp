@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "entries/frmBillEdit.h"
 #include "library/AppState.h"
 #include "library/BudgetWindows.h"
 #include "platform/errortrap/ErrorTrap.h"
@@ -75,6 +76,9 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
     app_.windows.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
     app_.windows.showBills = [this](std::int32_t budId) { frmBills::showForm(app_, mdi_, budId); };
+    app_.windows.showBillEdit = [this](std::int32_t billId, JetDate billDate, bool outlays, const QString& number) {
+        frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
+    };
 }
 
 frmMain::~frmMain()
@@ -83,6 +87,7 @@ frmMain::~frmMain()
     app_.windows.setMenu = nullptr;
     app_.windows.setCaption = nullptr;
     app_.windows.showBills = nullptr;
+    app_.windows.showBillEdit = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)

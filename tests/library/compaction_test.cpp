@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,28 @@ TEST_F(CompactDBTest, CompactsInPlaceAndKeepsTheCopyBesideIt)
               QStringLiteral("5"));
     // No temporary file is left in the folder.
     EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// The copy is no more readable than the file, whatever the umask, and nothing of the
+// work folder is left.
+TEST_F(CompactDBTest, TheCopyAndTheCompactedFileKeepTheFilesPermissions)
+{
+    for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0664)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+        const mode_t umaskBefore = ::umask(022);
+
+        EXPECT_TRUE(CompactDB(target, QString(), false));
+
+        ::umask(umaskBefore);
+        struct stat t {}, b {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &t), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(bak).constData(), &b), 0);
+        EXPECT_EQ(t.st_mode & 07777, mode);
+        EXPECT_EQ(b.st_mode & 07777, mode);
+        EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList({QStringLiteral("data.bak"), QStringLiteral("data.dat")}));
+    }
 }
 
 struct FailureCase {
@@ -206,6 +229,39 @@ TEST_F(CompactDBTest, AnOldCopyStillOpenCannotBeDeleted)
     EXPECT_EQ(ui.lastText(), QStringLiteral("Nie można usunąć pliku: ") + target.left(target.size() - 3)
                                  + QStringLiteral("bak.\r\nUpewnij się, że nikt nie używa tego pliku"));
     EXPECT_TRUE(QFileInfo::exists(bak));
+}
+
+// A compaction killed while it wrote the copy left the journal of its writing, and the
+// cut-short copy went. The journal goes too: played into the new copy, it would spoil it.
+TEST_F(CompactDBTest, TheJournalOfACopyCutShortDoesNotReachTheNextCopy)
+{
+    {
+        // A hot journal caught in the middle of a large change, from a file of this shape.
+        const QString other = env.path(QStringLiteral("other.dat"));
+        makeDataFile(other);
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(other.toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h,
+                               "PRAGMA cache_size=1; BEGIN;"
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)"
+                               " INSERT INTO filler SELECT hex(randomblob(200)) FROM n;"
+                               "DELETE FROM properties;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFileInfo::exists(other + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::copy(other + QStringLiteral("-journal"), bak + QStringLiteral("-journal")));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        QFile::remove(other);
+    }
+
+    EXPECT_TRUE(CompactDB(target, QString(), false));
+
+    EXPECT_FALSE(QFileInfo::exists(bak + QStringLiteral("-journal")));
+    db::Connection c;
+    c.openFile(bak);
+    EXPECT_EQ(c.scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c.scalar(QStringLiteral("select count(*) from properties")).toLong(), 2);
 }
 
 class RunCounterTest : public ::testing::Test {

@@ -171,9 +171,9 @@ struct CommandTree {
     QMainWindow main;
 };
 
-TEST(SetMenu, SwitchesTheEighteenCommandsAndNoOther)
+TEST(SetMenu, SwitchesTheNineteenCommandsAndNoOther)
 {
-    ASSERT_EQ(setMenuCommands().size(), 18);
+    ASSERT_EQ(setMenuCommands().size(), 19);
     CommandTree tree;
     for (bool state : {false, true, false}) {
         setMenu(&tree.main, state);

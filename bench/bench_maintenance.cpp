@@ -1,0 +1,85 @@
+// What the protection against an interrupted restore, compaction or backup adds: the
+// restore's journal written, synced and removed; a work folder made, locked and removed;
+// the start-up's sweep of a data folder with nothing to repair; and a whole compaction of
+// the delivered data.dat for scale.
+#include "library/AppState.h"
+#include "library/Compaction.h"
+#include "library/WorkFolder.h"
+#include "platform/ui/Ui.h"
+#include "shell/InterruptedWork.h"
+#include "shell/RestoreJournal.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+namespace {
+
+QString delivered(const char* name) { return QStringLiteral(WINTARO_DELIVERED_DIR "/") + QLatin1String(name); }
+
+void copyFresh(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw std::runtime_error("cannot copy " + from.toStdString());
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void BM_RestoreJournalWrittenAndRemoved(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    WorkFolder work(dir.path(), QStringLiteral("restore"));
+    const QString journal = RestoreJournal::pathIn(dir.path());
+    const RestoreJournal::Files files = {
+        RestoreJournal::File{dir.filePath(QStringLiteral("data.dat")), work.filePath(QStringLiteral("data.dat")), true},
+        RestoreJournal::File{dir.filePath(QStringLiteral("docs.dat")), work.filePath(QStringLiteral("docs.dat")), true}};
+    for (auto _ : state) {
+        if (!RestoreJournal::write(journal, work.path(), RestoreJournal::Phase::Swap, files))
+            throw std::runtime_error("journal not written");
+        RestoreJournal::remove(journal);
+    }
+}
+BENCHMARK(BM_RestoreJournalWrittenAndRemoved)->Unit(benchmark::kMicrosecond);
+
+void BM_WorkFolderMadeAndRemoved(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        WorkFolder work(dir.path(), QStringLiteral("kopia"));
+        benchmark::DoNotOptimize(work.isValid());
+    }
+}
+BENCHMARK(BM_WorkFolderMadeAndRemoved)->Unit(benchmark::kMicrosecond);
+
+void BM_StartupRepairWithNothingToDo(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    ui::ScriptedService ui;
+    ui::ScopedService scoped(ui);
+    AppState app;
+    app.databasePaths = {dir.filePath(QStringLiteral("data.dat")), dir.filePath(QStringLiteral("docs.dat"))};
+    app.userFolder = dir.path();
+    copyFresh(delivered("data.dat"), app.databasePaths[0]);
+    copyFresh(delivered("docs.dat"), app.databasePaths[1]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(InterruptedWork::repair(app));
+}
+BENCHMARK(BM_StartupRepairWithNothingToDo)->Unit(benchmark::kMicrosecond);
+
+void BM_CompactDeliveredData(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    ui::ScriptedService ui;
+    ui::ScopedService scoped(ui);
+    const QString dataPath = dir.filePath(QStringLiteral("data.dat"));
+    copyFresh(delivered("data.dat"), dataPath);
+    for (auto _ : state)
+        if (!modLibrary::CompactDB(dataPath, QString(), true))
+            throw std::runtime_error("compaction failed");
+}
+BENCHMARK(BM_CompactDeliveredData)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

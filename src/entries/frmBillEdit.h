@@ -1,0 +1,151 @@
+#pragma once
+
+#include "entries/EntryList.h"
+#include "platform/db/Currency.h"
+#include "platform/db/JetDate.h"
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class AmountBox;
+class AmountPanel;
+class MultiColumnCombo;
+class QCloseEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMdiArea;
+class QPushButton;
+class QTabBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+struct AppState;
+
+// The editor of one side (incomes or outlays) of one resolution, a maximised child window of
+// the main window opened from the resolution list: the grouped entry list on the left, the
+// entry panel with the classification choosers, the suffix and the three amounts below it,
+// and the way back to the list. There is one at a time; showForm for another resolution
+// closes it and opens it afresh.
+class frmBillEdit : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
+    static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
+    static inline const QString BadFunction = QStringLiteral("Wybrany dział jest nieprawidłowy");
+    static inline const QString BadSubFunction = QStringLiteral("Wybrany rozdział jest nieprawidłowy");
+    static inline const QString BadParagraph = QStringLiteral("Wybrany paragraf jest nieprawidłowy");
+    static inline const QString NegativeQuestion =
+        QStringLiteral("Kwota po zmianach ma ujemną wartość, czy akceptujesz mimo to?");
+    static inline const QString DeleteQuestion = QStringLiteral("Czy na pewno chcesz usunąc ten paragraf?");
+    static inline const QString RangeMessage = QStringLiteral(
+        "Wprowadzona kwota wykracza poza dopuszczalny zakres. Zmień kwoty i zatwierdź ponownie.");
+
+    // The only way in (the main window's app.windows.showBillEdit).
+    static frmBillEdit* showForm(AppState& app, QMdiArea* mdi, std::int32_t billId, JetDate billDate,
+                                 bool outlays, const QString& billNumber);
+    static frmBillEdit* instance(QMdiArea* mdi);
+
+    frmBillEdit(AppState& app, std::int32_t billId, JetDate billDate, bool outlays, const QString& billNumber,
+                QWidget* parent = nullptr);
+    ~frmBillEdit() override;
+
+    void Form_Load();
+    void initializeTab();
+    void tbTab_Click();
+    void populateCombo();
+    void populateList();
+
+    void cmdAdd_Click();
+    void lstEntries_ItemClick();
+    void lstEntries_DblClick();
+    void DeleteSelected(bool confirm);
+    void cboFunctions_LostFocus();
+    void cboSubFunctions_LostFocus();
+    void cboParagraphs_LostFocus();
+    void cmdBackToBills_Click();
+    void c_Click();
+
+    // The list as the other panels read it.
+    QTreeWidgetItem* rowByKey(const QString& key) const;
+    static QString keyOf(const QTreeWidgetItem* row);
+    static std::int32_t tagOf(const QTreeWidgetItem* row);
+    // The figures behind a row's texts (the list's working values).
+    static Currency amountOf(const QTreeWidgetItem* row, int column);
+    const entries::EntryList& entryList() const { return *list_; }
+    int helpContext() const { return helpContext_; }
+    QString viewKey() const;
+
+    std::int32_t billId = 0;
+    JetDate billDate;
+    std::int16_t outlays = 0;
+    QString billNumber;
+    QWidget* nextAfterParagraph = nullptr;
+    bool editMode = false;
+    std::array<Currency, 3> selParAmounts{};
+    std::array<Currency, 3> selParRemainder{};
+    std::array<Currency, 3> selRowAmounts{};
+    // The deletion leaves the task and the unit breakdown behind the database; each is
+    // reopened, and its mark cleared, at its own next refresh.
+    struct {
+        bool tasks = false;
+        bool units = false;
+    } reopenBreakdownRst;
+
+    QTabBar* tbTab = nullptr;
+    QTreeWidget* lstEntries = nullptr;
+    QFrame* fraDataEntry = nullptr;
+    QFrame* fraEditTasks = nullptr;
+    QFrame* fraUnitsEntry = nullptr;
+    QFrame* fraTasks = nullptr;
+    QFrame* fraUnits = nullptr;
+    QFrame* fraSchedule = nullptr;
+    QFrame* fraInsertSchedule = nullptr;
+    QFrame* fraBlocker = nullptr;
+    QPushButton* cmdGetScheduleFromTemplate = nullptr;
+    MultiColumnCombo* cboFunctions = nullptr;
+    MultiColumnCombo* cboSubFunctions = nullptr;
+    MultiColumnCombo* cboParagraphs = nullptr;
+    QLineEdit* txtSufix = nullptr;
+    QLabel* lblSufix = nullptr;
+    // The amount boxes by panel: 0 entries, 1 tasks, 2 units.
+    std::array<AmountPanel*, 3> values{};
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdInsertTask = nullptr;
+    QPushButton* cmdInsertUnit = nullptr;
+    QPushButton* cmdBackToBills = nullptr;
+    QPushButton* c = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void connectChoosers();
+    QFrame* makePanel(const char* name, int index, const QString& firstCaption, QPushButton*& confirm,
+                      const char* confirmName);
+    void showRows(const entries::Patch& patch);
+    QTreeWidgetItem* makeItem(const entries::EntryRow& row) const;
+    void writeItem(QTreeWidgetItem* item, const entries::EntryRow& row) const;
+    void insertSorted(QTreeWidgetItem* item);
+    void selectRow(QTreeWidgetItem* row);
+    QTreeWidgetItem* selectedRow() const;
+    bool checkChooser(MultiColumnCombo* combo, const QString& message);
+    // The position of the panel's texts, checked again as the choosers check them on leaving.
+    bool choosePosition(entries::Position& p);
+    // False when nothing was stored (a figure out of range, a failed store).
+    bool insertEntry(const entries::Position& p, const EntryAmounts& amounts);
+    void unload();
+    QWidget* frame();
+
+    AppState& app_;
+    std::unique_ptr<entries::EntryList> list_;
+    QHash<QString, QTreeWidgetItem*> items_;
+    int helpContext_ = 900;
+    bool unloaded_ = false;
+    bool checking_ = false;
+};

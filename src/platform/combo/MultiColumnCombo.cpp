@@ -1,0 +1,252 @@
+#include "platform/combo/MultiColumnCombo.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int pixels(int twips)
+{
+    return twips / 15;
+}
+
+}  // namespace
+
+MultiColumnCombo::MultiColumnCombo(QWidget* parent) : QWidget(parent)
+{
+    edit_ = new QLineEdit(this);
+    button_ = new QToolButton(this);
+    button_->setArrowType(Qt::DownArrow);
+    button_->setFocusPolicy(Qt::NoFocus);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(edit_, 1);
+    row->addWidget(button_);
+    setFocusProxy(edit_);
+    setFocusPolicy(Qt::StrongFocus);
+
+    list_ = new QTreeWidget(this);
+    list_->setWindowFlags(Qt::Popup);
+    list_->setRootIsDecorated(false);
+    list_->setHeaderHidden(true);
+    list_->setUniformRowHeights(true);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->header()->setStretchLastSection(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->installEventFilter(this);
+    list_->hide();
+
+    edit_->installEventFilter(this);
+    connect(edit_, &QLineEdit::textChanged, this, [this] { emit changed(); });
+    connect(button_, &QToolButton::clicked, this, [this] {
+        emit buttonClicked();
+        if (isDroppedDown())
+            closeList();
+        else
+            dropDown();
+    });
+    connect(list_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { choose(list_->indexOfTopLevelItem(item) + 1); });
+    connect(list_, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item) { choose(list_->indexOfTopLevelItem(item) + 1); });
+}
+
+MultiColumnCombo::~MultiColumnCombo() = default;
+
+QString MultiColumnCombo::text() const
+{
+    return edit_->text();
+}
+
+void MultiColumnCombo::setText(const QString& text)
+{
+    edit_->setText(text);
+}
+
+void MultiColumnCombo::setMaxLength(int length)
+{
+    edit_->setMaxLength(length);
+}
+
+int MultiColumnCombo::maxLength() const
+{
+    return edit_->maxLength();
+}
+
+void MultiColumnCombo::setColumnCount(int columns)
+{
+    list_->setColumnCount(columns);
+}
+
+int MultiColumnCombo::columnCount() const
+{
+    return list_->columnCount();
+}
+
+void MultiColumnCombo::setColumnWidth(int column, int twips)
+{
+    if (column < 1)
+        return;
+    if (int(widths_.size()) < column)
+        widths_.resize(std::size_t(column), 0);
+    widths_[std::size_t(column - 1)] = twips;
+    list_->setColumnWidth(column - 1, pixels(twips));
+    list_->setColumnHidden(column - 1, twips == 0);
+}
+
+int MultiColumnCombo::columnWidth(int column) const
+{
+    return column >= 1 && column <= int(widths_.size()) ? widths_[std::size_t(column - 1)] : 0;
+}
+
+void MultiColumnCombo::setListWidth(int twips)
+{
+    listWidth_ = twips;
+}
+
+int MultiColumnCombo::addRow(const QString& text)
+{
+    auto* item = new QTreeWidgetItem(list_);
+    item->setText(0, text);
+    return list_->topLevelItemCount();
+}
+
+QString MultiColumnCombo::cell(int row, int column) const
+{
+    const QTreeWidgetItem* item = list_->topLevelItem(row - 1);
+    return item ? item->text(column - 1) : QString();
+}
+
+void MultiColumnCombo::setCell(int row, int column, const QString& text)
+{
+    if (QTreeWidgetItem* item = list_->topLevelItem(row - 1))
+        item->setText(column - 1, text);
+}
+
+void MultiColumnCombo::clearRows()
+{
+    list_->clear();
+    currentRow_ = 0;
+}
+
+int MultiColumnCombo::rowCount() const
+{
+    return list_->topLevelItemCount();
+}
+
+int MultiColumnCombo::findExact(const QString& text)
+{
+    const int n = list_->topLevelItemCount();
+    for (int i = 0; i < n; ++i)
+        if (list_->topLevelItem(i)->text(0) == text) {
+            currentRow_ = i + 1;
+            return currentRow_;
+        }
+    return 0;
+}
+
+void MultiColumnCombo::dropDown()
+{
+    if (list_->topLevelItemCount() == 0)
+        return;
+    // The font here is wider than the one the widths were laid down for: a symbol is never cut.
+    int columnsWidth = 0;
+    for (int c = 0; c < list_->columnCount(); ++c) {
+        if (list_->isColumnHidden(c))
+            continue;
+        if (c == 0)
+            list_->setColumnWidth(0, qMax(pixels(columnWidth(1)), static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(0) + 8));
+        columnsWidth += list_->columnWidth(c);
+    }
+    int width = qMax(pixels(listWidth_), columnsWidth);
+    if (width <= 0)
+        width = this->width();
+    const int rows = qMin(list_->topLevelItemCount(), 12);
+    const int rowHeight = qMax(list_->sizeHintForRow(0), fontMetrics().height() + 4);
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        if (at.x() + width > area.right())
+            at.setX(qMax(area.left(), area.right() - width));
+    }
+    list_->setGeometry(QRect(at, QSize(width, rows * rowHeight + 2 * list_->frameWidth() + 2)));
+    if (currentRow_ > 0)
+        list_->setCurrentItem(list_->topLevelItem(currentRow_ - 1));
+    else if (int found = findExact(text()); found > 0)
+        list_->setCurrentItem(list_->topLevelItem(found - 1));
+    listOpen_ = true;
+    list_->show();
+    list_->setFocus(Qt::PopupFocusReason);
+}
+
+bool MultiColumnCombo::isDroppedDown() const
+{
+    return list_->isVisible();
+}
+
+void MultiColumnCombo::choose(int row)
+{
+    if (row > 0) {
+        currentRow_ = row;
+        setText(cell(row, 1));
+    }
+    closeList();
+}
+
+void MultiColumnCombo::closeList()
+{
+    list_->hide();
+    edit_->setFocus(Qt::PopupFocusReason);
+    listOpen_ = false;
+}
+
+bool MultiColumnCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_) {
+        if (event->type() == QEvent::Hide)
+            listOpen_ = false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            closeList();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched != edit_)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Coming back from our own list is not entering the control.
+        if (const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+            r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
+            emit gotFocus();
+        break;
+    case QEvent::FocusOut:
+        // A message box or another program taking the focus is not leaving the control.
+        if (!listOpen_ && !list_->isVisible() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
+            emit lostFocus();
+        break;
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        const int key = e->key();
+        const Qt::KeyboardModifiers shift = e->modifiers() & ~Qt::KeypadModifier;
+        emit keyDown(key, shift);
+        // Enter has no meaning of its own in the field, and the window decides what
+        // Alt+Down does; neither goes further up.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Down && shift == Qt::AltModifier))
+            return true;
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
