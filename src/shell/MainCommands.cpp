@@ -10,6 +10,7 @@
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
 #include "library/AppState.h"
+#include "resolutions/frmBillWizard.h"
 #include "resolutions/frmBills.h"
 #include "shell/Backup.h"
 #include "shell/CompactCommand.h"
@@ -38,6 +39,7 @@ void freshBillList(frmMain& m)
     frmBills::unloadForm(m.mdiArea());
     billList(m);
 }
+void billWizard(frmMain& m) { frmBillWizard::showForm(m.app(), &m); }
 void backup(frmMain& m) { Backup(m.app(), &m).mnu_backup_Click(); }
 void restoreData(frmMain& m) { Restore(m.app()).mnu_restore_Click(); }
 void compactDatabase(frmMain& m) { CompactCommand(m.app()).mnu_compactDatabase_Click(); }
@@ -68,7 +70,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_new", "Sub mnu_new_Click", QStringLiteral("&Nowy"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_new", &newBudget},
         {"mnu_open", "Sub mnu_open_Click", QStringLiteral("&Otwórz"), QStringLiteral("Ctrl+O"), "mnuBudzet", false, true, false, S::Child, "mnu_open", &openBudgetList},
         {"mnu_bills", "Sub mnu_bills_Click", QStringLiteral("&Uchwały"), QStringLiteral("Ctrl+U"), "mnuBudzet", true, false, false, S::Child, "mnu_bills", &billList},
-        {"mnu_billWizard", "Sub mnu_billWizard_Click", QStringLiteral("Kreator nowej uchwały"), none, "mnuBudzet", true, false, false, S::Modal, "mnu_billWizard", NotBuilt},
+        {"mnu_billWizard", "Sub mnu_billWizard_Click", QStringLiteral("Kreator nowej uchwały"), none, "mnuBudzet", true, false, false, S::Modal, "mnu_billWizard", &billWizard},
         {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
         {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", NotBuilt},
         {"mnu_credits", "Sub mnu_credits_Click", QStringLiteral("&Kredyty, pożyczki"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_credits", NotBuilt},

@@ -1,0 +1,174 @@
+// The new-resolution wizard on a large base: four resolutions holding 100,000 entries,
+// 100,000 task splits and 100,000 unit splits. "Zakończ" builds the resolution (entries,
+// unit splits, task copies and task splits in one transaction) and reloads the open
+// budget's entries; leaving the base page fills both paragraph lists.
+
+#include "library/AppState.h"
+#include "library/BudArr.h"
+#include "library/Dictionaries.h"
+#include "platform/db/Connection.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "resolutions/BillWizard.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr int Bills = 4;
+constexpr int Rozdzialy = 400;
+constexpr int Paragraphs = 250;
+constexpr int RowsPerBill = 25000;  // 4 x 25,000 = 100,000 of each kind
+constexpr int Tasks = 200;
+constexpr int Units = 50;
+constexpr std::int32_t Session = 77;
+
+struct Base {
+    QTemporaryDir dir;
+    AppState app;
+    std::int32_t baseBudget = 0;
+    std::int32_t openBudget = 0;
+
+    Base()
+    {
+        errortrap::setLogFolder(dir.path());
+        const QString path = dir.path() + QStringLiteral("/data.dat");
+        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
+            throw std::runtime_error("no delivered data.dat in the build folder");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        app.dataConnection->open(db::connectionStringFor(path));
+        app.tableParagraphs = QStringLiteral("paragraphs");
+        app.tableSubFunctions = QStringLiteral("subFunctions");
+        app.tableFunctions = QStringLiteral("Functions");
+        app.sessionId = Session;
+        db::Connection& c = *app.dataConnection;
+        // The column the schema upgrade adds at start-up.
+        c.execute(QStringLiteral("ALTER TABLE tasks ADD COLUMN tsk_prevId INTEGER"));
+
+        c.beginTrans();
+        std::vector<std::int32_t> funIds;
+        for (int f = 0; f < 40; ++f) {
+            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
+                      {QString::number(100 + f), QStringLiteral("Dział")});
+            funIds.push_back(std::int32_t(c.lastInsertId()));
+        }
+        std::vector<std::int32_t> subIds;
+        for (int s = 0; s < Rozdzialy; ++s) {
+            c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
+                                     "values (?, ?, ?, 0)"),
+                      {funIds[std::size_t(s % 40)], QString::number(10000 + s), QStringLiteral("Rozdział")});
+            subIds.push_back(std::int32_t(c.lastInsertId()));
+        }
+        std::vector<std::int32_t> parIds;
+        for (int p = 0; p < Paragraphs; ++p) {
+            c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
+                                     "Par_woj, par_outlays, par_coef) values (?, ?, 0, 0, 0, 0, ?, ?)"),
+                      {QString::number(100 + p), QStringLiteral("Paragraf"), p % 3 != 0, p % 5 == 0 ? 0.0 : 0.05});
+            parIds.push_back(std::int32_t(c.lastInsertId()));
+        }
+        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Podstawa', 2003)"));
+        baseBudget = std::int32_t(c.lastInsertId());
+        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Nowy', 2003)"));
+        openBudget = std::int32_t(c.lastInsertId());
+        std::vector<std::int32_t> taskIds;
+        for (int t = 0; t < Tasks; ++t) {
+            c.execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, ?, ?, ?)"),
+                      {baseBudget, t % 2 == 1, QStringLiteral("Zadanie %1").arg(t), QString::number(t)});
+            taskIds.push_back(std::int32_t(c.lastInsertId()));
+        }
+        for (int b = 0; b < Bills; ++b) {
+            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
+                      {baseBudget, QString::number(b), JetDate::fromDate(QDate(2003, 1, 1).addDays(b * 30))});
+            const auto bill = std::int32_t(c.lastInsertId());
+            c.execute(QStringLiteral("insert into selectedItems (posId, tabId, SessionId) values (?, 8, ?)"), {bill, Session});
+            for (int i = 0; i < RowsPerBill; ++i) {
+                const int pos = (i * 7919 + b * 104729) % (Rozdzialy * Paragraphs);
+                const int p = pos % Paragraphs;
+                const bool outlay = p % 3 != 0;
+                const QString subSymbol = QString::number(10000 + pos / Paragraphs);
+                const QString parSymbol = QString::number(100 + p);
+                const Currency amount = Currency::fromUnits(1234567 + i);
+                c.execute(QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
+                                         "ent_value_own, ent_value_del, ent_value_agr) values (?, ?, ?, 0, ?, ?, ?, 0)"),
+                          {bill, subIds[std::size_t(pos / Paragraphs)], parIds[std::size_t(p)], outlay, amount,
+                           Currency::fromUnits(i)});
+                c.execute(QStringLiteral("insert into unit_items (utm_bill, utm_unit, utm_sub, utm_par, utm_sufix, "
+                                         "utm_outlays, utm_value_own) values (?, ?, ?, ?, 0, ?, ?)"),
+                          {bill, 1 + i % Units, subSymbol, parSymbol, outlay, amount});
+                const std::int32_t task = taskIds[std::size_t((i % (Tasks / 2)) * 2 + (outlay ? 1 : 0))];
+                c.execute(QStringLiteral("insert into items (itm_bill, itm_lev1, itm_sub, itm_par, itm_sufix, "
+                                         "itm_value_own) values (?, ?, ?, ?, 0, ?)"),
+                          {bill, task, subSymbol, parSymbol, amount});
+            }
+        }
+        c.commitTrans();
+        PopulateDictionaries(app, QStringLiteral("all"));
+        app.currentBudgetId = openBudget;
+    }
+
+    ~Base() { errortrap::setLogFolder(QString()); }
+
+    BillWizard::NewBill newBill() const
+    {
+        BillWizard::NewBill n;
+        n.bill.number = QStringLiteral("Kreator");
+        n.bill.date = JetDate::fromDate(QDate(2004, 1, 2));
+        n.bill.type = 1;
+        n.bill.budgetId = openBudget;
+        return n;
+    }
+
+    void removeBuilt(std::int32_t billId)
+    {
+        db::Connection& c = *app.dataConnection;
+        c.beginTrans();
+        for (const char* sql : {"delete from billEntries where ent_bill=?", "delete from unit_items where utm_bill=?",
+                                "delete from items where itm_bill=?", "delete from bills where bl_id=?"})
+            c.execute(QString::fromLatin1(sql), {billId});
+        c.execute(QStringLiteral("delete from tasks where tsk_budget=?"), {openBudget});
+        c.commitTrans();
+    }
+};
+
+Base& base()
+{
+    static Base b;
+    return b;
+}
+
+void BM_wizFinish(benchmark::State& state)
+{
+    Base& b = base();
+    const BillWizard::SourceTables source = BillWizard::sourceTablesForYear(2003);
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        const BillWizard::BuildResult r = BillWizard::buildBill(b.app, Session, source, b.newBill());
+        updateBudArr(b.app, b.openBudget);
+        entries = b.app.budArr.size();
+        state.PauseTiming();
+        b.removeBuilt(r.billId);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(entries);
+}
+BENCHMARK(BM_wizFinish)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_leaveBasePage(benchmark::State& state)
+{
+    Base& b = base();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = BillWizard::baseParagraphs(*b.app.dataConnection, Session, b.app.tableParagraphs, 0).size() +
+               BillWizard::baseParagraphs(*b.app.dataConnection, Session, b.app.tableParagraphs, -1).size();
+        BillWizard::resetCoefficients(*b.app.dataConnection, b.app.tableParagraphs);
+    }
+    state.counters["paragraphs"] = double(rows);
+}
+BENCHMARK(BM_leaveBasePage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
