@@ -22,9 +22,15 @@ namespace {
 
 using db::dbase::FieldInfo;
 using db::dbase::Loaded;
+using db::dbase::amountOf;
 using db::dbase::textOf;
 
-QString native(const QString& path) { return db::dbase::nativeFolder(path); }
+// The configured file, found as the tables are: whatever the case of its name.
+bool sourceExists(const QString& path)
+{
+    const QString file = db::dbase::findFile(path);
+    return !file.isEmpty() && modLibrary::ExistsFile(file);
+}
 
 // A position that may lie past the stored text's end counts as blank: text is held
 // without its trailing blanks.
@@ -104,10 +110,12 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
     const QString sign = QStringLiteral("(CASE WHEN ZNAK='-' THEN -1 ELSE 1 END)");
     QString value;
     db::Params valueParams;
+    const QString debit = QStringLiteral("Nz(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_WN")));
+    const QString credit = QStringLiteral("Nz(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_MA")));
     if (isTurnoverMode(extra)) {
-        value = (side == 1 ? QStringLiteral("Nz(KWOTA_MA,0)*") : QStringLiteral("Nz(KWOTA_WN,0)*")) + sign;
+        value = (side == 1 ? credit : debit) + u'*' + sign;
     } else {
-        value = QStringLiteral("(Nz(KWOTA_MA,0)-Nz(KWOTA_WN,0))*?*") + sign;
+        value = QStringLiteral("(%1-%2)*?*").arg(credit, debit) + sign;
         valueParams.push_back(int(side));
     }
 
@@ -195,7 +203,7 @@ void readQwant(Fill& f)
     if (stop)
         return;
     for (const AccountConfig& row : rows) {
-        if (!modLibrary::ExistsFile(native(row.path))) {
+        if (!sourceExists(row.path)) {
             f.missingFile(row.path);
             continue;
         }
@@ -211,6 +219,8 @@ void readQwant(Fill& f)
             const auto headers = tables.add(folder, base + u'N', QStringLiteral("qwant_headers"), {QStringLiteral("NR")});
             requireSomewhere(lines, headers, {account, amount, QStringLiteral("DATADK"), QStringLiteral("PLA")},
                              base + QStringLiteral("P, ") + base + u'N');
+            std::vector<FieldInfo> both = lines;
+            both.insert(both.end(), headers.begin(), headers.end());
             const QString k = account;
             const QString par = row.outlays ? QStringLiteral("Mid(%1,12,3)").arg(k)
                                             : QStringLiteral("CASE WHEN Mid(%1,12,1)=' ' THEN Mid(%1,13,3) "
@@ -222,7 +232,8 @@ void readQwant(Fill& f)
                                "select %1, DATADK, Mid(%2,7,5), %3, Mid(%2,15,1), ?, 1, ?, PLA "
                                "from qwant_lines inner join qwant_headers on DOC_NR=NR "
                                "where %2 like ? and %4 and %5 and %6")
-                    .arg(amount, k, par, notBlank(QStringLiteral("Mid(%1,7,5)").arg(k)),
+                    .arg(amountOf(both, amount), k, par,
+                         notBlank(QStringLiteral("Mid(%1,7,5)").arg(k)),
                          notBlank(QStringLiteral("Mid(%1,12,3)").arg(k)), notBlank(QStringLiteral("Mid(%1,15,1)").arg(k)));
             f.c.execute(sql, {f.app.sessionId, int(row.outlays), row.account1 + row.account2 + u'%'});
         });
@@ -247,7 +258,7 @@ void readSigid(Fill& f)
     if (stop)
         return;
     for (const AccountConfig& row : rows) {
-        if (!modLibrary::ExistsFile(native(row.path))) {
+        if (!sourceExists(row.path)) {
             f.missingFile(row.path);
             continue;
         }
@@ -275,7 +286,7 @@ void readSigid(Fill& f)
                                "from (sigid_bookings inner join sigid_accounts on %4=%5) "
                                "inner join sigid_headers on sigid_bookings.NAZWA=sigid_headers.NAZWA "
                                "where %4 like ? and %6 and Nz(Left(%2,3),'')<>''")
-                    .arg(textOf(k, QStringLiteral("ROZDZIAL")), par, amount, textOf(b, account),
+                    .arg(textOf(k, QStringLiteral("ROZDZIAL")), par, amountOf(b, amount), textOf(b, account),
                          textOf(k, QStringLiteral("NUMER")), notBlank(textOf(k, QStringLiteral("ROZDZIAL"))));
             f.c.execute(sql, {int(row.outlays), f.app.sessionId, row.account1 + row.account2 + u'%'});
         });
@@ -297,7 +308,7 @@ void readInfoSystem(Fill& f)
     if (stop)
         return;
     for (const AccountConfig& row : rows) {
-        if (!modLibrary::ExistsFile(native(row.path))) {
+        if (!sourceExists(row.path)) {
             f.missingFile(row.path);
             continue;
         }
@@ -310,20 +321,21 @@ void readInfoSystem(Fill& f)
                 tables.add(folder, outlays ? QStringLiteral("Wydatki") : QStringLiteral("DOCHODY"),
                            QStringLiteral("infosystem"), {QStringLiteral("KL_BUDZ"), QStringLiteral("DAT_DOK"), amount});
             // A dział beginning with 0 is lost from the number: the 16 digits bring it back.
+            const QString paid = amountOf(fields, amount);
             const QString kl = QStringLiteral("Right('0000000000000000' & Trim(%1),16)")
                                    .arg(textOf(fields, QStringLiteral("KL_BUDZ")));
             const QString sql =
                 outlays ? QStringLiteral("insert into TempSpent (sp_date, sp_own, sp_sub, sp_par, sp_sufix, sp_sign, "
                                          "sp_sessionId, sp_outlay) "
-                                         "select DAT_DOK, WYDATKI, Mid(%1,4,5), Mid(%1,9,3), Mid(%1,12,1), 1, ?, -1 "
+                                         "select DAT_DOK, %2, Mid(%1,4,5), Mid(%1,9,3), Mid(%1,12,1), 1, ?, -1 "
                                          "from infosystem where DAT_DOK is not null and WYDATKI is not null "
                                          "and Mid(%1,1,3) like ?")
-                              .arg(kl)
+                              .arg(kl, paid)
                         : QStringLiteral("insert into TempSpent (sp_date, sp_own, sp_sub, sp_par, sp_sufix, sp_sign, "
                                          "sp_sessionId) "
-                                         "select DAT_DOK, WPLATY, Mid(%1,4,5), Mid(%1,9,3), 0, 1, ? "
+                                         "select DAT_DOK, %2, Mid(%1,4,5), Mid(%1,9,3), 0, 1, ? "
                                          "from infosystem where Mid(%1,1,3) like ?")
-                              .arg(kl);
+                              .arg(kl, paid);
             f.c.execute(sql, {f.app.sessionId, row.account2});
         });
     }
@@ -353,10 +365,10 @@ void readFkZeto(Fill& f, const std::vector<accountRow>& rows)
                 const QString sql =
                     QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
                                    "sp_sessionId, sp_outlay) "
-                                   "select %1, Mid(KONTO,12,5), Mid(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
+                                   "select %3, Mid(KONTO,12,5), Mid(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
                                    "where %1 is not null and %1<>0 and KONTO like ? and Mid(KONTO,8,3) like ? "
                                    "and RODZAJ=?")
-                        .arg(turnover, digitOrZero(QStringLiteral("Mid(KONTO,21,1)")));
+                        .arg(turnover, digitOrZero(QStringLiteral("Mid(KONTO,21,1)")), amountOf(fields, turnover));
                 f.c.execute(sql, {JetDate::fromDate(QDate(f.app.currentBudgetYear, m, 1)), f.app.sessionId,
                                   int(row.outlays), account + u'%', row.dzialPattern,
                                   row.outlays ? QStringLiteral("W") : QStringLiteral("D")});
@@ -373,14 +385,14 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows)
         f.proc.step(800, [&] {
             const QString name = db::dbase::fileNameOf(row.path);
             Loaded tables(f.c);
-            tables.add(db::dbase::folderOf(row.path), name.left(name.size() - 4), QStringLiteral("fk2004"),
-                       {QStringLiteral("PM_KONTO"), QStringLiteral("PM_SALDO")});
+            const auto fields = tables.add(db::dbase::folderOf(row.path), name.left(name.size() - 4),
+                                           QStringLiteral("fk2004"), {QStringLiteral("PM_KONTO"), QStringLiteral("PM_SALDO")});
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
                                "sp_sessionId, sp_outlay) "
-                               "select PM_SALDO, Mid(PM_KONTO,8,5), Mid(PM_KONTO,13,3), %1, ?, 1, ?, ? from fk2004 "
+                               "select %2, Mid(PM_KONTO,8,5), Mid(PM_KONTO,13,3), %1, ?, 1, ?, ? from fk2004 "
                                "where PM_KONTO like ?")
-                    .arg(digitOrZero(QStringLiteral("Mid(PM_KONTO,16,1)")));
+                    .arg(digitOrZero(QStringLiteral("Mid(PM_KONTO,16,1)")), amountOf(fields, QStringLiteral("PM_SALDO")));
             f.c.execute(sql, {JetDate::fromDate(Clock::today()), f.app.sessionId, int(row.outlays), row.account + u'%'});
         });
         Fill::yield();
@@ -402,7 +414,7 @@ void readBryk(Fill& f)
     if (stop)
         return;
     for (const AccountConfig& row : rows) {
-        if (!modLibrary::ExistsFile(native(row.path))) {
+        if (!sourceExists(row.path)) {
             f.missingFile(row.path);
             continue;
         }
@@ -422,9 +434,9 @@ void readBryk(Fill& f)
                 const QString sql =
                     QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_outlay, "
                                    "sp_sign, sp_sessionId) "
-                                   "select %1, Mid(NR_KONTA,9,5), Mid(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
+                                   "select %3, Mid(NR_KONTA,9,5), Mid(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
                                    "where NR_KONTA like ? and %1<>0")
-                        .arg(column, digitOrZero(QStringLiteral("Mid(NR_KONTA,18,1)")));
+                        .arg(column, digitOrZero(QStringLiteral("Mid(NR_KONTA,18,1)")), amountOf(fields, column));
                 f.c.execute(sql, {JetDate::fromDate(getLastDayOfMonth(m, f.app.currentBudgetYear)),
                                   int(row.outlays), f.app.sessionId, pattern});
             });

@@ -88,8 +88,8 @@ void readFkTurbo(Fill& f)
     };
 
     for (const AccountConfig& row : rows) {
-        const QString path = db::dbase::nativeFolder(row.path);
-        if (!modLibrary::ExistsFile(path))
+        const QString path = db::dbase::findFile(row.path);
+        if (path.isEmpty() || !modLibrary::ExistsFile(path))
             continue;
         QFile file(path);
         if (!f.proc.step(1010, [&] {

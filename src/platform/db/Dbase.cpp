@@ -35,10 +35,12 @@ int trimmedLength(const char* p, int n)
 
 bool isBlank(const char* p, int n) { return trimmedLength(p, n) == 0; }
 
-// "  -123.4500" read to ten-thousandths from its digits; more decimals round half away from
-// zero. False for anything but an optional sign, digits and one point or comma.
-bool parseUnits(const char* p, int n, std::int64_t& units)
+// "  -123.4500" read from its digits to ten-thousandths (scale 4) or to a whole number
+// (scale 0); further decimals round half away from zero. False for anything but an
+// optional sign, digits and one point or comma, or a value out of range.
+bool parseScaled(const char* p, int n, int scale, std::int64_t& units)
 {
+    const std::int64_t factor = scale == 4 ? Currency::Scale : 1;
     int i = 0;
     while (i < n && p[i] == ' ')
         ++i;
@@ -61,13 +63,13 @@ bool parseUnits(const char* p, int n, std::int64_t& units)
         if (ch >= '0' && ch <= '9') {
             digits = true;
             if (!point) {
-                if (whole > (INT64_MAX / Currency::Scale - 9) / 10)
+                if (whole > (INT64_MAX / factor - 9) / 10)
                     return false;
                 whole = whole * 10 + (ch - '0');
-            } else if (fracDigits < 4) {
+            } else if (fracDigits < scale) {
                 frac = frac * 10 + (ch - '0');
                 ++fracDigits;
-            } else if (fracDigits == 4) {
+            } else if (fracDigits == scale) {
                 roundUp = ch >= '5';
                 ++fracDigits;
             }
@@ -79,9 +81,9 @@ bool parseUnits(const char* p, int n, std::int64_t& units)
     }
     if (!digits)
         return false;
-    for (int k = std::min(fracDigits, 4); k < 4; ++k)
+    for (int k = std::min(fracDigits, scale); k < scale; ++k)
         frac *= 10;
-    units = whole * Currency::Scale + frac + (roundUp ? 1 : 0);
+    units = whole * factor + frac + (roundUp ? 1 : 0);
     if (negative)
         units = -units;
     return true;
@@ -185,10 +187,14 @@ bool Table::read(int record, std::vector<Value>& out)
         case 'N':
         case 'F': {
             std::int64_t units = 0;
-            if (parseUnits(p, w, units))
-                out.emplace_back(Currency::fromUnits(units));
-            else
+            if (fields_[i].decimals == 0 ? parseScaled(p, w, 0, units) : parseScaled(p, w, 4, units)) {
+                if (fields_[i].decimals == 0)
+                    out.emplace_back(units);
+                else
+                    out.emplace_back(Currency::fromUnits(units));
+            } else {
                 out.emplace_back();
+            }
             break;
         }
         case 'D': {
@@ -245,6 +251,21 @@ QString findTable(const QString& folder, const QString& name)
     return {};
 }
 
+QString findFile(const QString& path)
+{
+    const QString name = fileNameOf(path);
+    if (name.isEmpty())
+        return {};
+    const QDir dir(nativeFolder(folderOf(path).isEmpty() ? QStringLiteral(".") : folderOf(path)));
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& f : files)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return {};
+}
+
 bool hasTables(const QString& folder)
 {
     const QDir dir(nativeFolder(folder));
@@ -264,7 +285,8 @@ const char* declaredType(const FieldInfo& f)
     switch (f.type) {
     case 'N':
     case 'F':
-        return "CURRENCY";
+        // Whole numbers stay whole (a 16-digit classification does not fit as an amount).
+        return f.decimals == 0 ? "INTEGER" : "CURRENCY";
     case 'D':
         return "DATETIME";
     case 'L':
@@ -354,12 +376,30 @@ std::vector<FieldInfo> Loaded::add(const QString& folder, const QString& name, c
     return load(c_, folder, name, alias, required);
 }
 
-QString textOf(const std::vector<FieldInfo>& fields, const QString& column)
+namespace {
+
+const FieldInfo* numberField(const std::vector<FieldInfo>& fields, const QString& column)
 {
     for (const FieldInfo& f : fields)
         if (f.name.compare(column, Qt::CaseInsensitive) == 0 && (f.type == 'N' || f.type == 'F'))
-            return QStringLiteral("CStr(%1 \\ 10000)").arg(column);
-    return column;
+            return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+QString textOf(const std::vector<FieldInfo>& fields, const QString& column)
+{
+    const FieldInfo* f = numberField(fields, column);
+    if (!f)
+        return column;
+    return f->decimals == 0 ? QStringLiteral("CStr(%1)").arg(column) : QStringLiteral("CStr(%1 \\ 10000)").arg(column);
+}
+
+QString amountOf(const std::vector<FieldInfo>& fields, const QString& column)
+{
+    const FieldInfo* f = numberField(fields, column);
+    return f && f->decimals == 0 ? QStringLiteral("(%1*10000)").arg(column) : column;
 }
 
 }  // namespace db::dbase

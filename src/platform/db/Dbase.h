@@ -16,7 +16,8 @@ class Connection;
 // A table is a file "<name>.dbf" in a folder; the name and the field names are matched
 // whatever their case. Text is code page 1250 and keeps its leading blanks (positions are
 // counted on the stored width), without its trailing ones; an empty text is Null. N and F
-// fields are read exactly from their digits into amounts (never through a double), D
+// fields are read exactly from their digits (never through a double): with decimals into
+// amounts, without as whole numbers, D
 // fields as dates, L fields as flags; blank or unreadable values are Null. Deleted records
 // are not read. A damaged or truncated file is a DbError naming the file, never a crash.
 namespace dbase {
@@ -53,6 +54,8 @@ private:
 
 // The file of table `name` in the folder, whatever the case of either; empty when none.
 QString findTable(const QString& folder, const QString& name);
+// The file at path, its name matched whatever its case; empty when there is none.
+QString findFile(const QString& path);
 // True when the folder holds at least one dBASE file.
 bool hasTables(const QString& folder);
 // A folder as the configuration writes it ("C:\dane\" or "/dane/"), in native form.
@@ -69,8 +72,11 @@ QString fileNameOf(const QString& path);
 // Returns the table's fields.
 std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
                             const QStringList& required = {});
-// The field's value as text in SQL: a number (held as an amount) as its whole digits.
+// In SQL over a loaded table: the field's value as text (a number as its whole digits),
+// and as an amount (a number without decimals is held whole, one with decimals in
+// ten-thousandths).
 QString textOf(const std::vector<FieldInfo>& fields, const QString& column);
+QString amountOf(const std::vector<FieldInfo>& fields, const QString& column);
 void drop(Connection& c, const QString& alias);
 
 // The temporary tables loaded for one statement, dropped when it goes.
