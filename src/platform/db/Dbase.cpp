@@ -19,10 +19,12 @@ namespace {
 thread_local QString lastShapelibError;
 void keepError(const char* message) { lastShapelibError = QString::fromLocal8Bit(message); }
 
-QString cp1250(const char* p, int n)
+QString cp1250(QStringDecoder& decode, const char* p, int n)
 {
-    QStringDecoder decode("windows-1250");
-    return decode(QByteArrayView(p, n));
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return decode(QByteArrayView(p, n));
+    return QString::fromLatin1(p, n);
 }
 
 // The stored text without trailing blanks (and NULs); leading blanks stay.
@@ -116,6 +118,7 @@ QString tableFileError(const QString& path)
 struct Table::Impl {
     DBFHandle h = nullptr;
     std::vector<int> offsets;
+    QStringDecoder decode{"windows-1250"};
     ~Impl()
     {
         if (h)
@@ -160,7 +163,7 @@ int Table::fieldIndex(const QString& name) const
 
 int Table::recordCount() const { return DBFGetRecordCount(d->h); }
 
-bool Table::read(int record, std::vector<Value>& out)
+const char* Table::rawRecord(int record)
 {
     lastShapelibError.clear();
     const char* raw = DBFReadTuple(d->h, record);
@@ -169,6 +172,68 @@ bool Table::read(int record, std::vector<Value>& out)
                       QStringLiteral("Nie można odczytać rekordu %1 tabeli dBASE %2: plik jest uszkodzony lub niepełny.")
                           .arg(record + 1)
                           .arg(QDir::toNativeSeparators(path_)));
+    return raw;
+}
+
+bool Table::bindRecord(int record, void* statement)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    const char* raw = rawRecord(record);
+    if (raw[0] == '*')
+        return false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const char* p = raw + d->offsets[i];
+        const int w = fields_[i].width;
+        const int pos = int(i) + 1;
+        switch (fields_[i].type) {
+        case 'C': {
+            const int n = trimmedLength(p, w);
+            bool ascii = true;
+            for (int k = 0; k < n && ascii; ++k)
+                ascii = static_cast<unsigned char>(p[k]) < 0x80;
+            if (n == 0) {
+                sqlite3_bind_null(stmt, pos);
+            } else if (ascii) {
+                sqlite3_bind_text(stmt, pos, p, n, SQLITE_TRANSIENT);
+            } else {
+                const QByteArray utf8 = QString(d->decode(QByteArrayView(p, n))).toUtf8();
+                sqlite3_bind_text(stmt, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        case 'N':
+        case 'F': {
+            std::int64_t units = 0;
+            if (parseScaled(p, w, fields_[i].decimals == 0 ? 0 : 4, units))
+                sqlite3_bind_int64(stmt, pos, units);
+            else
+                sqlite3_bind_null(stmt, pos);
+            break;
+        }
+        case 'D': {
+            double days = 0;
+            if (parseDate(p, w, days))
+                sqlite3_bind_double(stmt, pos, days);
+            else
+                sqlite3_bind_null(stmt, pos);
+            break;
+        }
+        case 'L':
+            if (isBlank(p, w) || *p == '?')
+                sqlite3_bind_null(stmt, pos);
+            else
+                sqlite3_bind_int(stmt, pos, (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y') ? -1 : 0);
+            break;
+        default:
+            sqlite3_bind_null(stmt, pos);
+        }
+    }
+    return true;
+}
+
+bool Table::read(int record, std::vector<Value>& out)
+{
+    const char* raw = rawRecord(record);
     out.clear();
     if (raw[0] == '*')
         return false;
@@ -179,7 +244,7 @@ bool Table::read(int record, std::vector<Value>& out)
         case 'C': {
             const int n = trimmedLength(p, w);
             if (n)
-                out.emplace_back(cp1250(p, n));
+                out.emplace_back(cp1250(d->decode, p, n));
             else
                 out.emplace_back();
             break;
@@ -314,6 +379,8 @@ std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString&
 
     sqlite3* h = c.handle();
     const std::string table = "temp." + detail::quoteIdentUtf8(alias);
+    // The loaded copies are the connection's own and short-lived: memory, not a file.
+    detail::execNative(h, "PRAGMA temp_store=MEMORY");
     detail::execNative(h, "SAVEPOINT dbase_load");
     try {
         detail::execNative(h, "DROP TABLE IF EXISTS " + table);
@@ -333,15 +400,11 @@ std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString&
             throw DbError(err::NotADatabase, 0, tableFileError(file));
         detail::execNative(h, create + ")");
         detail::Stmt ins(h, insert + ")");
-        std::vector<Value> row;
         const int n = t.recordCount();
         for (int r = 0; r < n; ++r) {
-            if (!t.read(r, row))
-                continue;
             sqlite3_reset(ins.get());
-            for (size_t i = 0; i < row.size(); ++i)
-                detail::bindValue(ins.get(), int(i) + 1, row[i]);
-            ins.run();
+            if (t.bindRecord(r, ins.get()))
+                ins.run();
         }
         detail::execNative(h, "RELEASE dbase_load");
         return t.fields();

@@ -45,7 +45,11 @@ public:
     // Reads one record's values in field order; false for a deleted record.
     bool read(int record, std::vector<Value>& out);
 
+    // The same values bound straight to a statement's parameters 1..n (the bulk load).
+    bool bindRecord(int record, void* sqliteStatement);
+
 private:
+    const char* rawRecord(int record);
     struct Impl;
     std::unique_ptr<Impl> d;
     QString path_;
