@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
+#include <cstring>
 #include <shapefil.h>
 #include <stdexcept>
 
@@ -118,22 +120,9 @@ void configure(AppState& app, const QString& name, int provider, const QString& 
                                 {provider, path});
 }
 
-void BM_RadixYearFill(benchmark::State& state)
-{
-    World& w = World::instance();
-    configure(w.app, QStringLiteral("Radix"), 1, w.radixFolder);
-    for (auto _ : state)
-        modAccountingBase::createTempTable(w.app, w.panel, *w.app.dataConnection, -1, false);
-    state.counters["rows"] = double(w.app.dataConnection
-                                        ->scalar(QStringLiteral("select count(*) from TempSpent where sp_sessionId=7"))
-                                        .toLong());
-}
-
 // What reading every field of the same twelve files costs with the library's own reader.
-void BM_RadixYearReadEveryField(benchmark::State& state)
+std::size_t readEveryField(World& w)
 {
-    World& w = World::instance();
-    for (auto _ : state) {
         std::size_t chars = 0;
         for (int m = 1; m <= 12; ++m) {
             const QString path = w.radixFolder + QStringLiteral("uf_ko%1.dbf").arg(m, 2, 10, QLatin1Char('0'));
@@ -145,8 +134,36 @@ void BM_RadixYearReadEveryField(benchmark::State& state)
                     chars += std::strlen(DBFReadStringAttribute(h, r, i));
             DBFClose(h);
         }
-        benchmark::DoNotOptimize(chars);
+        return chars;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The fill and the plain read, back to back in each iteration; "ratio" is fill / read in
+// processor time, so that other work on the machine does not move it.
+void BM_RadixYearFill(benchmark::State& state)
+{
+    World& w = World::instance();
+    configure(w.app, QStringLiteral("Radix"), 1, w.radixFolder);
+    double fill = 0, read = 0;
+    for (auto _ : state) {
+        const double t0 = cpuSeconds();
+        modAccountingBase::createTempTable(w.app, w.panel, *w.app.dataConnection, -1, false);
+        const double t1 = cpuSeconds();
+        benchmark::DoNotOptimize(readEveryField(w));
+        const double t2 = cpuSeconds();
+        fill += t1 - t0;
+        read += t2 - t1;
     }
+    state.counters["rows"] = double(w.app.dataConnection
+                                        ->scalar(QStringLiteral("select count(*) from TempSpent where sp_sessionId=7"))
+                                        .toLong());
+    state.counters["ratio"] = fill / read;
 }
 
 void BM_FkTurboFile(benchmark::State& state)
@@ -158,7 +175,6 @@ void BM_FkTurboFile(benchmark::State& state)
 }
 
 BENCHMARK(BM_RadixYearFill)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RadixYearReadEveryField)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FkTurboFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

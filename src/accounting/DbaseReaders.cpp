@@ -34,8 +34,8 @@ bool sourceExists(const QString& path)
 
 // A position that may lie past the stored text's end counts as blank: text is held
 // without its trailing blanks.
-QString blank(const QString& piece) { return QStringLiteral("Trim(Nz(%1,''))=''").arg(piece); }
-QString notBlank(const QString& piece) { return QStringLiteral("Trim(Nz(%1,''))<>''").arg(piece); }
+QString blank(const QString& piece) { return QStringLiteral("ifnull(trim(%1),'')=''").arg(piece); }
+QString notBlank(const QString& piece) { return QStringLiteral("ifnull(trim(%1),'')<>''").arg(piece); }
 QString digitOrZero(const QString& piece)
 {
     return QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(blank(piece), piece);
@@ -86,10 +86,12 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
                                     std::int16_t outlays, std::int16_t side, const QString& extra,
                                     std::int32_t session)
 {
+    // Without an extra expression only the five columns the statement reads are copied.
+    const bool plain = extraExpressionOf(extra).isEmpty();
     std::vector<FieldInfo> first;
     for (int m = 1; m <= 12; ++m) {
         const std::vector<FieldInfo> fields = tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m),
-                                                         QStringLiteral("radix_") + twoDigits(m), RadixColumns);
+                                                         QStringLiteral("radix_") + twoDigits(m), RadixColumns, plain);
         if (m == 1)
             first = fields;
     }
@@ -125,9 +127,9 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
     for (int m = 1; m <= 12; ++m) {
         if (m > 1)
             st.sql += QStringLiteral("UNION ALL ");
-        st.sql += QStringLiteral("select Mid(KONTO_NR,9,5), %1, DATA_DOWOD, ?, Mid(KONTO_NR,15,3), %2, ?, %3 "
-                                 "from radix_%4 where KONTO_NR like ? and Nz(Mid(KONTO_NR,5,3),'')<>'000'\r\n")
-                      .arg(value, digitOrZero(QStringLiteral("Mid(KONTO_NR,18,1)")),
+        st.sql += QStringLiteral("select substr(KONTO_NR,9,5), %1, DATA_DOWOD, ?, substr(KONTO_NR,15,3), %2, ?, %3 "
+                                 "from radix_%4 where KONTO_NR like ? and substr(KONTO_NR,5,3)<>'000'\r\n")
+                      .arg(value, digitOrZero(QStringLiteral("substr(KONTO_NR,18,1)")),
                            expression.ok ? QStringLiteral("Nz(%1,'')").arg(expression.sql) : QStringLiteral("''"),
                            twoDigits(m));
         st.params.insert(st.params.end(), valueParams.begin(), valueParams.end());
@@ -222,19 +224,19 @@ void readQwant(Fill& f)
             std::vector<FieldInfo> both = lines;
             both.insert(both.end(), headers.begin(), headers.end());
             const QString k = account;
-            const QString par = row.outlays ? QStringLiteral("Mid(%1,12,3)").arg(k)
-                                            : QStringLiteral("CASE WHEN Mid(%1,12,1)=' ' THEN Mid(%1,13,3) "
-                                                             "ELSE Mid(%1,12,3) END")
+            const QString par = row.outlays ? QStringLiteral("substr(%1,12,3)").arg(k)
+                                            : QStringLiteral("CASE WHEN substr(%1,12,1)=' ' THEN substr(%1,13,3) "
+                                                             "ELSE substr(%1,12,3) END")
                                                   .arg(k);
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_own, sp_date, sp_sub, sp_par, sp_sufix, sp_sessionId, "
                                "sp_sign, sp_outlay, sp_detSymbol) "
-                               "select %1, DATADK, Mid(%2,7,5), %3, Mid(%2,15,1), ?, 1, ?, PLA "
+                               "select %1, DATADK, substr(%2,7,5), %3, substr(%2,15,1), ?, 1, ?, PLA "
                                "from qwant_lines inner join qwant_headers on DOC_NR=NR "
                                "where %2 like ? and %4 and %5 and %6")
                     .arg(amountOf(both, amount), k, par,
-                         notBlank(QStringLiteral("Mid(%1,7,5)").arg(k)),
-                         notBlank(QStringLiteral("Mid(%1,12,3)").arg(k)), notBlank(QStringLiteral("Mid(%1,15,1)").arg(k)));
+                         notBlank(QStringLiteral("substr(%1,7,5)").arg(k)),
+                         notBlank(QStringLiteral("substr(%1,12,3)").arg(k)), notBlank(QStringLiteral("substr(%1,15,1)").arg(k)));
             f.c.execute(sql, {f.app.sessionId, int(row.outlays), row.account1 + row.account2 + u'%'});
         });
         // Keyed by the session: other copies' rows are theirs to correct.
@@ -281,7 +283,7 @@ void readSigid(Fill& f)
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_sub, sp_par, sp_sufix, sp_own, sp_outlay, sp_sign, "
                                "sp_sessionId, sp_date) "
-                               "select %1, Left(%2,3), CASE WHEN Len(%2)=3 THEN 0 ELSE Mid(%2,4,1) END, "
+                               "select %1, Left(%2,3), CASE WHEN Len(%2)=3 THEN 0 ELSE substr(%2,4,1) END, "
                                "%3 \\ 10000, ?, 1, ?, dat_dok "
                                "from (sigid_bookings inner join sigid_accounts on %4=%5) "
                                "inner join sigid_headers on sigid_bookings.NAZWA=sigid_headers.NAZWA "
@@ -327,14 +329,14 @@ void readInfoSystem(Fill& f)
             const QString sql =
                 outlays ? QStringLiteral("insert into TempSpent (sp_date, sp_own, sp_sub, sp_par, sp_sufix, sp_sign, "
                                          "sp_sessionId, sp_outlay) "
-                                         "select DAT_DOK, %2, Mid(%1,4,5), Mid(%1,9,3), Mid(%1,12,1), 1, ?, -1 "
+                                         "select DAT_DOK, %2, substr(%1,4,5), substr(%1,9,3), substr(%1,12,1), 1, ?, -1 "
                                          "from infosystem where DAT_DOK is not null and WYDATKI is not null "
-                                         "and Mid(%1,1,3) like ?")
+                                         "and substr(%1,1,3) like ?")
                               .arg(kl, paid)
                         : QStringLiteral("insert into TempSpent (sp_date, sp_own, sp_sub, sp_par, sp_sufix, sp_sign, "
                                          "sp_sessionId) "
-                                         "select DAT_DOK, %2, Mid(%1,4,5), Mid(%1,9,3), 0, 1, ? "
-                                         "from infosystem where Mid(%1,1,3) like ?")
+                                         "select DAT_DOK, %2, substr(%1,4,5), substr(%1,9,3), 0, 1, ? "
+                                         "from infosystem where substr(%1,1,3) like ?")
                               .arg(kl, paid);
             f.c.execute(sql, {f.app.sessionId, row.account2});
         });
@@ -365,10 +367,10 @@ void readFkZeto(Fill& f, const std::vector<accountRow>& rows)
                 const QString sql =
                     QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
                                    "sp_sessionId, sp_outlay) "
-                                   "select %3, Mid(KONTO,12,5), Mid(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
-                                   "where %1 is not null and %1<>0 and KONTO like ? and Mid(KONTO,8,3) like ? "
+                                   "select %3, substr(KONTO,12,5), substr(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
+                                   "where %1 is not null and %1<>0 and KONTO like ? and substr(KONTO,8,3) like ? "
                                    "and RODZAJ=?")
-                        .arg(turnover, digitOrZero(QStringLiteral("Mid(KONTO,21,1)")), amountOf(fields, turnover));
+                        .arg(turnover, digitOrZero(QStringLiteral("substr(KONTO,21,1)")), amountOf(fields, turnover));
                 f.c.execute(sql, {JetDate::fromDate(QDate(f.app.currentBudgetYear, m, 1)), f.app.sessionId,
                                   int(row.outlays), account + u'%', row.dzialPattern,
                                   row.outlays ? QStringLiteral("W") : QStringLiteral("D")});
@@ -390,9 +392,9 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows)
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
                                "sp_sessionId, sp_outlay) "
-                               "select %2, Mid(PM_KONTO,8,5), Mid(PM_KONTO,13,3), %1, ?, 1, ?, ? from fk2004 "
+                               "select %2, substr(PM_KONTO,8,5), substr(PM_KONTO,13,3), %1, ?, 1, ?, ? from fk2004 "
                                "where PM_KONTO like ?")
-                    .arg(digitOrZero(QStringLiteral("Mid(PM_KONTO,16,1)")), amountOf(fields, QStringLiteral("PM_SALDO")));
+                    .arg(digitOrZero(QStringLiteral("substr(PM_KONTO,16,1)")), amountOf(fields, QStringLiteral("PM_SALDO")));
             f.c.execute(sql, {JetDate::fromDate(Clock::today()), f.app.sessionId, int(row.outlays), row.account + u'%'});
         });
         Fill::yield();
@@ -434,9 +436,9 @@ void readBryk(Fill& f)
                 const QString sql =
                     QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_outlay, "
                                    "sp_sign, sp_sessionId) "
-                                   "select %3, Mid(NR_KONTA,9,5), Mid(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
+                                   "select %3, substr(NR_KONTA,9,5), substr(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
                                    "where NR_KONTA like ? and %1<>0")
-                        .arg(column, digitOrZero(QStringLiteral("Mid(NR_KONTA,18,1)")), amountOf(fields, column));
+                        .arg(column, digitOrZero(QStringLiteral("substr(NR_KONTA,18,1)")), amountOf(fields, column));
                 f.c.execute(sql, {JetDate::fromDate(getLastDayOfMonth(m, f.app.currentBudgetYear)),
                                   int(row.outlays), f.app.sessionId, pattern});
             });

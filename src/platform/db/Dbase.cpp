@@ -19,6 +19,55 @@ namespace {
 thread_local QString lastShapelibError;
 void keepError(const char* message) { lastShapelibError = QString::fromLocal8Bit(message); }
 
+// The table is read into memory once: shapelib seeks and reads per record, and through a
+// stdio stream every seek throws the buffer away, so a plain file costs a system call a row.
+struct MemoryFile {
+    QByteArray data;
+    qint64 pos = 0;
+};
+
+SAFile memOpen(const char* filename, const char* access)
+{
+    if (std::strchr(access, 'w') || std::strchr(access, 'a') || std::strchr(access, '+'))
+        return nullptr;
+    QFile f(QFile::decodeName(filename));
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto* m = new MemoryFile{f.readAll(), 0};
+    return reinterpret_cast<SAFile>(m);
+}
+
+SAOffset memRead(void* p, SAOffset size, SAOffset nmemb, SAFile file)
+{
+    auto* m = reinterpret_cast<MemoryFile*>(file);
+    if (size == 0)
+        return 0;
+    const qint64 left = std::max<qint64>(0, m->data.size() - m->pos);
+    const SAOffset count = std::min<SAOffset>(nmemb, SAOffset(left) / size);
+    std::memcpy(p, m->data.constData() + m->pos, count * size);
+    m->pos += qint64(count * size);
+    return count;
+}
+
+SAOffset memWrite(void*, SAOffset, SAOffset, SAFile) { return 0; }
+
+SAOffset memSeek(SAFile file, SAOffset offset, int whence)
+{
+    auto* m = reinterpret_cast<MemoryFile*>(file);
+    qint64 base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? m->data.size() : 0;
+    m->pos = base + qint64(offset);
+    return 0;
+}
+
+SAOffset memTell(SAFile file) { return SAOffset(reinterpret_cast<MemoryFile*>(file)->pos); }
+int memFlush(SAFile) { return 0; }
+int memClose(SAFile file)
+{
+    delete reinterpret_cast<MemoryFile*>(file);
+    return 0;
+}
+int memRemove(const char*) { return -1; }
+
 QString cp1250(QStringDecoder& decode, const char* p, int n)
 {
     for (int i = 0; i < n; ++i)
@@ -119,6 +168,7 @@ struct Table::Impl {
     DBFHandle h = nullptr;
     std::vector<int> offsets;
     QStringDecoder decode{"windows-1250"};
+    std::vector<bool> kept;
     ~Impl()
     {
         if (h)
@@ -133,6 +183,14 @@ Table::Table(const QString& path) : d(std::make_unique<Impl>()), path_(path)
                       QStringLiteral("Nie można znaleźć pliku tabeli dBASE %1.").arg(QDir::toNativeSeparators(path)));
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
+    hooks.FOpen = memOpen;
+    hooks.FRead = memRead;
+    hooks.FWrite = memWrite;
+    hooks.FSeek = memSeek;
+    hooks.FTell = memTell;
+    hooks.FFlush = memFlush;
+    hooks.FClose = memClose;
+    hooks.Remove = memRemove;
     hooks.Error = keepError;
     d->h = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
     if (!d->h)
@@ -161,6 +219,8 @@ int Table::fieldIndex(const QString& name) const
     return -1;
 }
 
+void Table::setKept(const std::vector<bool>& kept) { d->kept = kept; }
+
 int Table::recordCount() const { return DBFGetRecordCount(d->h); }
 
 const char* Table::rawRecord(int record)
@@ -181,10 +241,13 @@ bool Table::bindRecord(int record, void* statement)
     const char* raw = rawRecord(record);
     if (raw[0] == '*')
         return false;
+    int bound = 0;
     for (size_t i = 0; i < fields_.size(); ++i) {
         const char* p = raw + d->offsets[i];
         const int w = fields_[i].width;
-        const int pos = int(i) + 1;
+        if (!d->kept.empty() && !d->kept[i])
+            continue;
+        const int pos = ++bound;
         switch (fields_[i].type) {
         case 'C': {
             const int n = trimmedLength(p, w);
@@ -364,7 +427,7 @@ const char* declaredType(const FieldInfo& f)
 }  // namespace
 
 std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
-                            const QStringList& required)
+                            const QStringList& required, bool onlyRequired)
 {
     const QString file = findTable(folder, name);
     if (file.isEmpty())
@@ -387,14 +450,23 @@ std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString&
         std::string create = "CREATE TABLE " + table + " (";
         std::string insert = "INSERT INTO " + table + " VALUES (";
         QStringList seen;
+        std::vector<bool> keep(t.fields().size(), true);
+        if (onlyRequired)
+            for (size_t i = 0; i < t.fields().size(); ++i)
+                keep[i] = required.contains(t.fields()[i].name, Qt::CaseInsensitive);
+        t.setKept(keep);
+        bool firstColumn = true;
         for (size_t i = 0; i < t.fields().size(); ++i) {
+            if (!keep[i])
+                continue;
             QString column = t.fields()[i].name;
             // Two fields of one name would make the table fail; the later one is renamed.
             if (seen.contains(column, Qt::CaseInsensitive))
                 column += QStringLiteral("_%1").arg(i + 1);
             seen << column;
-            create += (i ? ", " : "") + detail::quoteIdentUtf8(column) + " " + declaredType(t.fields()[i]);
-            insert += i ? ",?" : "?";
+            create += (firstColumn ? "" : ", ") + detail::quoteIdentUtf8(column) + " " + declaredType(t.fields()[i]);
+            insert += firstColumn ? "?" : ",?";
+            firstColumn = false;
         }
         if (t.fields().empty())
             throw DbError(err::NotADatabase, 0, tableFileError(file));
@@ -432,11 +504,11 @@ Loaded::~Loaded()
 }
 
 std::vector<FieldInfo> Loaded::add(const QString& folder, const QString& name, const QString& alias,
-                                   const QStringList& required)
+                                   const QStringList& required, bool onlyRequired)
 {
     if (!aliases_.contains(alias))
         aliases_ << alias;
-    return load(c_, folder, name, alias, required);
+    return load(c_, folder, name, alias, required, onlyRequired);
 }
 
 namespace {

@@ -45,8 +45,10 @@ public:
     // Reads one record's values in field order; false for a deleted record.
     bool read(int record, std::vector<Value>& out);
 
-    // The same values bound straight to a statement's parameters 1..n (the bulk load).
+    // The same values bound straight to a statement's parameters 1..n (the bulk load),
+    // only the fields marked kept when a mark was set.
     bool bindRecord(int record, void* sqliteStatement);
+    void setKept(const std::vector<bool>& kept);
 
 private:
     const char* rawRecord(int record);
@@ -71,11 +73,11 @@ QString fileNameOf(const QString& path);
 
 // Makes table `name` of the folder readable on the connection as the temporary table
 // `alias` (the program's own identifier, never a file's name), replacing an earlier one.
-// Every column in `required` must be there. Errors are DbError with a Polish text that
-// names the file, the table or the field.
+// Every column in `required` must be there; with `onlyRequired` no other column is copied.
+// Errors are DbError with a Polish text that names the file, the table or the field.
 // Returns the table's fields.
 std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
-                            const QStringList& required = {});
+                            const QStringList& required = {}, bool onlyRequired = false);
 // In SQL over a loaded table: the field's value as text (a number as its whole digits),
 // and as an amount (a number without decimals is held whole, one with decimals in
 // ten-thousandths).
@@ -91,7 +93,7 @@ public:
     Loaded(const Loaded&) = delete;
     Loaded& operator=(const Loaded&) = delete;
     std::vector<FieldInfo> add(const QString& folder, const QString& name, const QString& alias,
-                               const QStringList& required = {});
+                               const QStringList& required = {}, bool onlyRequired = false);
 
 private:
     Connection& c_;
