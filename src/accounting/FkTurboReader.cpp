@@ -154,9 +154,4 @@ void readFkTurbo(Fill& f)
     f.closePanel();
 }
 
-void readInterBase(Fill& f)
-{
-    (void)f;
-}
-
 }  // namespace modAccountingBase

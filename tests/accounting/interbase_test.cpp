@@ -1,0 +1,156 @@
+#include "AccountingFixture.h"
+#include "FirebirdFile.h"
+
+#include "accounting/InterBaseLink.h"
+#include "accounting/SqlFragment.h"
+#include "platform/interbase/IbConnection.h"
+
+namespace {
+
+const QString ConnectFailed = QStringLiteral("message: Nie można połączyć się z bazą InterBase. Sprawdź połączenie");
+const QString QueryFailed =
+    QStringLiteral("message: Wystąpił błąd podczas otwierania zbioru księgowego. Sprawdź ustawienie połączenia");
+
+TEST_F(AccountingFixture, ThePasswordIsProtectedWithoutSemicolonsAndTurnedBackByAnotherCopy)
+{
+    const QString password = QStringLiteral("tajne;hasło=ąę");
+    const QString stored = InterBaseLink::protectPassword(app, password);
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("ibp1:")));
+    EXPECT_FALSE(stored.contains(u';'));
+    EXPECT_FALSE(stored.contains(QStringLiteral("tajne")));
+    EXPECT_NE(InterBaseLink::protectPassword(app, password), stored);  // a fresh nonce each time
+
+    // Another copy of the program on the same data.dat.
+    AppState other;
+    other.dataConnection->open(app.dataConnectionString);
+    EXPECT_EQ(InterBaseLink::unprotectPassword(other, stored), password);
+    // A password in clear is used as it is, also one that merely looks protected.
+    EXPECT_EQ(InterBaseLink::unprotectPassword(other, QStringLiteral("masterkey")), QStringLiteral("masterkey"));
+    EXPECT_EQ(InterBaseLink::unprotectPassword(other, QStringLiteral("ibp1:abc")), QStringLiteral("ibp1:abc"));
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from properties where prop_name='InterBasePasswordKey'")), 1);
+    EXPECT_EQ(InterBaseLink::defaultPassword(), QStringLiteral("pendolari"));
+}
+
+TEST(InterBaseText, KeysInAnyCaseValuesTrimmedAndTheDatabaseName)
+{
+    const InterBaseLink::Parts p = InterBaseLink::parse(
+        QStringLiteral("Provider=IbOleDb; LOCATION = serwer ;Data Source=C:\\ks\\is=1.gdb;User id=sysdba;password=x=y"));
+    EXPECT_EQ(p.location, QStringLiteral("serwer"));
+    EXPECT_EQ(p.dataSource, QStringLiteral("C:\\ks\\is=1.gdb"));
+    EXPECT_EQ(p.user, QStringLiteral("sysdba"));
+    EXPECT_EQ(p.password, QStringLiteral("x=y"));
+    EXPECT_EQ(InterBaseLink::databaseName(p), QStringLiteral("serwer:C:\\ks\\is=1.gdb"));
+    EXPECT_EQ(InterBaseLink::databaseName(InterBaseLink::parse(QStringLiteral("Location=;Data Source=/d/a.fdb"))),
+              QStringLiteral("/d/a.fdb"));
+}
+
+TEST(InterBaseText, ConditionsPassOnlyTheSmallGrammar)
+{
+    const QStringList columns = {QStringLiteral("KONTO"), QStringLiteral("SUBKONTO")};
+    const SqlFragment::Checked ok = SqlFragment::check(QStringLiteral("subkonto = 1 OR subkonto IN (2, 3) AND NOT konto IS NULL"),
+                                                       columns, false);
+    ASSERT_TRUE(ok.ok) << ok.error.toStdString();
+    EXPECT_EQ(ok.sql, QStringLiteral("SUBKONTO = ? OR SUBKONTO IN (?, ?) AND NOT KONTO IS NULL"));
+    EXPECT_EQ(ok.params.size(), 3u);
+    for (const char* bad : {"1=1; delete from b_ksiega", "konto in (select konto from b_ksiega)", "konto = 1 -- x",
+                            "konto = 1 /* x */", "konto & 'a'", "rdb$relations = 1", "konto = 'a", "(konto = 1"})
+        EXPECT_FALSE(SqlFragment::check(QString::fromUtf8(bad), columns, false).ok) << bad;
+}
+
+class InterBaseTest : public AccountingFixture {
+protected:
+    void SetUp() override
+    {
+        AccountingFixture::SetUp();
+        setProvider(QStringLiteral("Info-System-interbase"));
+        file = env.path(QStringLiteral("is_pda.fdb"));
+        {
+            FirebirdFile fb(file);
+            fb.exec("CREATE TABLE b_ksiega (konto INTEGER, pkonto INTEGER, subkonto INTEGER, psubkonto INTEGER, "
+                    "dzial INTEGER, rozdzial INTEGER, paragraf INTEGER, kwota NUMERIC(18,2), data_ksieg DATE, rok INTEGER)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 1, 0, 10, 1005, 4210, 123456789012345.67, '2005-03-01', 2005)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 2, 0, 750, 75023, 4217, 0.01, '2005-03-02', 2005)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 1, 0, 750, 75023, 4210, 99, '2004-03-02', 2004)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 3, 0, 20, 2001, 4210, 7, '2005-03-03', 2005)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 1, 0, 750, 75023, 0, 8, '2005-03-03', 2005)");
+            fb.exec("INSERT INTO b_ksiega VALUES (999, 130, 9, 1, 750, 75023, 4240, 5, '2005-03-04', 2005)");
+        }
+    }
+
+    QString connectionText(const QString& password = QStringLiteral("masterkey"))
+    {
+        return QStringLiteral("Provider=IbOleDb;Location=;Data Source=") + file +
+               QStringLiteral(";User id=sysdba;password=") + password;
+    }
+
+    QString file;
+};
+
+TEST_F(InterBaseTest, TheDzialAsThreeDigitsTheYearAndExactAmounts)
+{
+    account(5, true, QStringLiteral("130"), QStringLiteral("010"), connectionText(), -1);
+    fill(-1);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("01005|421|0|-1|123456789012345.67|2005-03-01|1|-|")}))
+        << log.join(u'\n').toStdString();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("panel: Przetwarzanie danych księgowych programu firmy Info-system") +
+                                    modAccountingBase::PleaseWait,
+                                QStringLiteral("panel closed")}));
+}
+
+TEST_F(InterBaseTest, AnOrConditionStaysInsideTheAccountAndYearAndTheCreditSideTestsTheCreditColumns)
+{
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"),
+            connectionText(InterBaseLink::protectPassword(app, QStringLiteral("masterkey"))), -1,
+            QStringLiteral("subkonto = 1 OR subkonto = 2"));
+    fill(-1);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("01005|421|0|-1|123456789012345.67|2005-03-01|1|-|"),
+                                            QStringLiteral("75023|421|7|-1|0.01|2005-03-02|1|-|")}));
+
+    data().execute(QStringLiteral("delete from accounts"));
+    account(5, true, QStringLiteral("130"), QStringLiteral("75"), connectionText(), 1, QStringLiteral("SUBKONTO = 1"));
+    fill(-1);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75023|424|0|-1|5|2005-03-04|1|-|")}));
+}
+
+TEST_F(InterBaseTest, HostileConditionsAndAnEmptyAccountRunNothingAndSayTheQueryFailed)
+{
+    for (const char* extra : {"1=1; delete from b_ksiega", "konto in (select konto from b_ksiega)", "1=1 --"}) {
+        log.clear();
+        data().execute(QStringLiteral("delete from accounts"));
+        account(5, true, QStringLiteral("130"), QStringLiteral("%%%"), connectionText(), -1, QString::fromUtf8(extra));
+        fill(-1);
+        EXPECT_TRUE(executionRows().isEmpty()) << extra;
+        ASSERT_GE(log.size(), 2) << extra;
+        EXPECT_EQ(log[log.size() - 2], QStringLiteral("panel closed")) << extra;
+        EXPECT_EQ(log.last(), QueryFailed) << extra;
+    }
+    log.clear();
+    data().execute(QStringLiteral("delete from accounts"));
+    account(5, true, QString(), QStringLiteral("%%%"), connectionText(), -1);
+    fill(-1);
+    EXPECT_EQ(log.last(), QueryFailed);
+
+    ib::Connection check;
+    check.open(file, QStringLiteral("sysdba"), QStringLiteral("masterkey"));
+    EXPECT_EQ(check.select(QStringLiteral("select count(*) from b_ksiega"))[0][0].toLong(), 6);
+}
+
+TEST_F(InterBaseTest, AFileThatIsNotThereEndsTheFillWithTheConnectionMessage)
+{
+    const QString missing = QStringLiteral("Provider=IbOleDb;Location=;Data Source=") + env.path(QStringLiteral("brak.fdb")) +
+                            QStringLiteral(";User id=sysdba;password=tajne123");
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"), missing, -1);
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"), connectionText(), -1);
+    fill(-1);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("panel: Przetwarzanie danych księgowych programu firmy Info-system") +
+                                    modAccountingBase::PleaseWait,
+                                QStringLiteral("panel closed"), ConnectFailed}));
+    EXPECT_TRUE(executionRows().isEmpty());
+    // The password is in no log.
+    QFile logFile(errortrap::logFilePath());
+    if (logFile.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(logFile.readAll().contains("tajne123"));
+    }
+}
+
+}  // namespace
