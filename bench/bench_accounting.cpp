@@ -3,8 +3,10 @@
 
 #include "accounting/modAccountingBase.h"
 #include "library/AppState.h"
+#include "library/OpenBudget.h"
 #include "library/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/WaitPanel.h"
 
@@ -45,6 +47,7 @@ public:
     SilentPanel panel;
     QString radixFolder;
     QString turboFile;
+    std::int32_t planBudgetId = 0;
 
 private:
     World()
@@ -97,6 +100,8 @@ private:
             DBFClose(h);
         }
 
+        planBudget();
+
         turboFile = dir_.filePath(QStringLiteral("turbo.txt"));
         QFile f(turboFile);
         f.open(QIODevice::WriteOnly);
@@ -107,11 +112,46 @@ private:
         f.write(text);
     }
 
+    // A budget of 100,000 entries: 100 resolutions over 1,000 positions of the 2005 set.
+    void planBudget()
+    {
+        const ClassificationTables set = classificationTablesForYear(2005);
+        app.tableParagraphs = set.paragraphs;
+        app.tableSubFunctions = set.subFunctions;
+        app.tableFunctions = set.functions;
+        db::Connection& c = *app.dataConnection;
+        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Plan', 2005)"));
+        planBudgetId = std::int32_t(c.lastInsertId());
+        app.currentBudgetId = planBudgetId;
+        app.currentBudgetYear = 2005;
+        std::vector<std::int64_t> pars, subs;
+        for (db::Recordset rs = c.openRecordset(QStringLiteral("select par_id from %1 where par_outlays<>0").arg(set.paragraphs));
+             !rs.eof() && pars.size() < 50; rs.moveNext())
+            pars.push_back(rs.field(0).toLong());
+        for (db::Recordset rs = c.openRecordset(QStringLiteral("select sub_id from %1").arg(set.subFunctions));
+             !rs.eof() && subs.size() < 20; rs.moveNext())
+            subs.push_back(rs.field(0).toLong());
+        c.beginTrans();
+        for (int b = 0; b < 100; ++b) {
+            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
+                      {planBudgetId, QString::number(b), JetDate::fromDate(QDate(2005, 1, 1).addDays(b))});
+            const std::int64_t bill = c.lastInsertId();
+            for (std::size_t i = 0; i < 1000; ++i)
+                c.execute(QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
+                                         "ent_value_own, ent_value_del, ent_value_agr) values (?, ?, ?, 0, -1, ?, 0, 0)"),
+                          {bill, subs[i % subs.size()], pars[i / subs.size() % pars.size()],
+                           Currency::fromUnits(std::int64_t(i) * 10001)});
+        }
+        c.commitTrans();
+    }
+
     QTemporaryDir dir_;
 };
 
+// The readers' benchmarks run with no budget open, so that the plan adds nothing.
 void configure(AppState& app, const QString& name, int provider, const QString& path)
 {
+    app.currentBudgetId = 0;
     app.dataConnection->execute(QStringLiteral("update properties set prop_value=? where prop_name='AccountDatabase'"),
                                 {name});
     app.dataConnection->execute(QStringLiteral("delete from accounts"));
@@ -166,6 +206,18 @@ void BM_RadixYearFill(benchmark::State& state)
     state.counters["ratio"] = fill / read;
 }
 
+void BM_PlanRows100k(benchmark::State& state)
+{
+    World& w = World::instance();
+    configure(w.app, QStringLiteral("brak"), 1, QString());
+    w.app.currentBudgetId = w.planBudgetId;
+    for (auto _ : state)
+        modAccountingBase::createTempTable(w.app, w.panel, *w.app.dataConnection, -1, false);
+    state.counters["rows"] = double(w.app.dataConnection
+                                        ->scalar(QStringLiteral("select count(*) from TempSpent where sp_sessionId=7"))
+                                        .toLong());
+}
+
 void BM_FkTurboFile(benchmark::State& state)
 {
     World& w = World::instance();
@@ -175,6 +227,7 @@ void BM_FkTurboFile(benchmark::State& state)
 }
 
 BENCHMARK(BM_RadixYearFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlanRows100k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FkTurboFile)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -112,8 +112,8 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
     const QString sign = QStringLiteral("(CASE WHEN ZNAK='-' THEN -1 ELSE 1 END)");
     QString value;
     db::Params valueParams;
-    const QString debit = QStringLiteral("Nz(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_WN")));
-    const QString credit = QStringLiteral("Nz(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_MA")));
+    const QString debit = QStringLiteral("ifnull(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_WN")));
+    const QString credit = QStringLiteral("ifnull(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_MA")));
     if (isTurnoverMode(extra)) {
         value = (side == 1 ? credit : debit) + u'*' + sign;
     } else {
@@ -130,7 +130,7 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
         st.sql += QStringLiteral("select substr(KONTO_NR,9,5), %1, DATA_DOWOD, ?, substr(KONTO_NR,15,3), %2, ?, %3 "
                                  "from radix_%4 where KONTO_NR like ? and substr(KONTO_NR,5,3)<>'000'\r\n")
                       .arg(value, digitOrZero(QStringLiteral("substr(KONTO_NR,18,1)")),
-                           expression.ok ? QStringLiteral("Nz(%1,'')").arg(expression.sql) : QStringLiteral("''"),
+                           expression.ok ? QStringLiteral("ifnull(%1,'')").arg(expression.sql) : QStringLiteral("''"),
                            twoDigits(m));
         st.params.insert(st.params.end(), valueParams.begin(), valueParams.end());
         st.params.push_back(int(outlays));

@@ -231,6 +231,13 @@ TEST_F(AccountingFixture, InfoSystemPadsTheClassificationToSixteenDigits)
 
 // ---- FK Zeto Olsztyn and FK2004 ----
 
+TEST(FkZetoAccount, ShortAccountsArePaddedWithSingleCharacterWildcards)
+{
+    EXPECT_EQ(modAccountingBase::zetoAccount(QStringLiteral("201")), QStringLiteral("___201"));
+    EXPECT_EQ(modAccountingBase::zetoAccount(QStringLiteral("1201")), QStringLiteral("__1201"));
+    EXPECT_EQ(modAccountingBase::zetoAccount(QStringLiteral("1302011")), QStringLiteral("1302011"));
+}
+
 TEST_F(AccountingFixture, FkZetoReadsMonthlyTurnoversOfRightAlignedAccounts)
 {
     setProvider(QStringLiteral("FK Zeto Olsztyn"));
@@ -341,6 +348,18 @@ TEST_F(FkTurboTest, LinesWhoseAccountContainsTheSyntheticAccountWithTheirUnits)
               0);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(log.first(), QStringLiteral("panel: Przetwarzanie danych księgowych systemu FK Turbo") + Wait);
+}
+
+TEST_F(FkTurboTest, AUnitChangedBetweenTwoFillsIsSeenByTheSecond)
+{
+    const QString file = writeFile(QStringLiteral("fk.txt"), "x;75023;4210C;15-03-2005;1;0;201-01\n");
+    account(6, true, QStringLiteral("201"), QString(), file, -1);
+    fill(-1, true);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75023|421|0|-1|1|2005-03-15|1|-1|")}));
+    data().execute(QStringLiteral("insert into units (unt_name, unt_account) values ('C', 'C')"));
+    const QString c = QString::number(data().lastInsertId());
+    fill(-1, true);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75023|421|0|-1|1|2005-03-15|1|") + c + QStringLiteral("|")}));
 }
 
 TEST_F(FkTurboTest, BadLinesReachTheErrorHandlerAndTheRestIsRead)
