@@ -5,6 +5,11 @@
 #include "accounting/SqlFragment.h"
 #include "platform/interbase/IbConnection.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+
 namespace {
 
 const QString ConnectFailed = QStringLiteral("message: Nie można połączyć się z bazą InterBase. Sprawdź połączenie");
@@ -151,6 +156,134 @@ TEST_F(InterBaseTest, AFileThatIsNotThereEndsTheFillWithTheConnectionMessage)
     if (logFile.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(logFile.readAll().contains("tajne123"));
     }
+}
+
+
+
+// ---- a real server on the loopback address ----
+
+namespace server {
+
+const QString FirebirdHome = QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0");
+const QString ServerProgram = QStringLiteral("/usr/sbin/firebird");
+const QString Isql = QStringLiteral("/usr/bin/isql-fb");
+
+}  // namespace server
+
+// A Firebird server of the test's own: its root folder with its own configuration and
+// security database, listening on 127.0.0.1 only; stopped by its process id.
+class InterBaseServerTest : public AccountingFixture {
+protected:
+    void SetUp() override
+    {
+        AccountingFixture::SetUp();
+        if (!QFile::exists(server::ServerProgram) || !QFile::exists(server::Isql))
+            GTEST_SKIP() << "firebird3.0-server is not installed";
+        setProvider(QStringLiteral("Info-System-interbase"));
+        root = env.path(QStringLiteral("fbroot"));
+        QDir().mkpath(root + QStringLiteral("/lock"));
+        for (const char* item : {"firebird.msg", "intl", "plugins", "lib", "UDF"})
+            QFile::link(server::FirebirdHome + u'/' + QString::fromLatin1(item), root + u'/' + QString::fromLatin1(item));
+        QFile::copy(server::FirebirdHome + QStringLiteral("/plugins.conf"), root + QStringLiteral("/plugins.conf"));
+        writeFile(QStringLiteral("fbroot/databases.conf"), QByteArray());
+        port = 30000 + int(QCoreApplication::applicationPid() % 5000);
+        writeFile(QStringLiteral("fbroot/firebird.conf"),
+                  "SecurityDatabase = " + QFile::encodeName(root) + "/sec.fdb\n"
+                  "RemoteServicePort = " + QByteArray::number(port) + "\n"
+                  "RemoteBindAddress = 127.0.0.1\n"
+                  "AuthServer = Srp\nUserManager = Srp\n");
+        isql("CREATE DATABASE '" + QFile::encodeName(root) + "/sec.fdb' USER 'SYSDBA';\n");
+        isql("CONNECT '" + QFile::encodeName(root) + "/sec.fdb' USER 'SYSDBA';\n"
+             "CREATE USER SYSDBA PASSWORD 'geheim9' USING PLUGIN Srp;\nCOMMIT;\n");
+        isql("CREATE DATABASE '" + QFile::encodeName(root) + "/data.fdb' USER 'SYSDBA';\n"
+             "CREATE TABLE b_ksiega (konto INTEGER, pkonto INTEGER, subkonto INTEGER, psubkonto INTEGER, dzial INTEGER, "
+             "rozdzial INTEGER, paragraf INTEGER, kwota NUMERIC(18,2), data_ksieg DATE, rok INTEGER);\n"
+             "INSERT INTO b_ksiega VALUES (130, 0, 1, 0, 750, 75023, 4210, 15.25, '2005-06-01', 2005);\nCOMMIT;\n");
+
+        firebird.setProcessEnvironment(serverEnvironment());
+        firebird.start(server::ServerProgram, {});
+        ASSERT_TRUE(firebird.waitForStarted(5000));
+        // Up when it answers.
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            try {
+                ib::Connection probe;
+                probe.open(database(), QStringLiteral("SYSDBA"), QStringLiteral("geheim9"));
+                break;
+            } catch (const ib::Error& e) {
+                ASSERT_LT(clock.elapsed(), 10000) << e.message().toStdString();
+                QThread::msleep(100);
+            }
+        }
+    }
+
+    void TearDown() override
+    {
+        if (firebird.state() != QProcess::NotRunning) {
+            ::kill(pid_t(firebird.processId()), SIGTERM);
+            if (!firebird.waitForFinished(5000)) {
+                firebird.kill();
+                firebird.waitForFinished(2000);
+            }
+        }
+        AccountingFixture::TearDown();
+    }
+
+    QProcessEnvironment serverEnvironment() const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("FIREBIRD"), root);
+        e.insert(QStringLiteral("FIREBIRD_LOCK"), root + QStringLiteral("/lock"));
+        return e;
+    }
+
+    void isql(const QByteArray& script)
+    {
+        QProcess p;
+        p.setProcessEnvironment(serverEnvironment());
+        p.start(server::Isql, {QStringLiteral("-q")});
+        ASSERT_TRUE(p.waitForStarted(5000));
+        p.write(script);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QByteArray out = p.readAllStandardOutput() + p.readAllStandardError();
+        ASSERT_FALSE(out.contains("Statement failed")) << out.constData();
+    }
+
+    QString database() const
+    {
+        return QStringLiteral("127.0.0.1/%1:%2/data.fdb").arg(port).arg(root);
+    }
+
+    QString connectionText(const QString& password) const
+    {
+        return QStringLiteral("Provider=IbOleDb;Location=127.0.0.1/%1;Data Source=%2/data.fdb;User id=SYSDBA;password=%3")
+            .arg(port)
+            .arg(root, password);
+    }
+
+    QString root;
+    int port = 0;
+    QProcess firebird;
+};
+
+TEST_F(InterBaseServerTest, TheProtectedPasswordReachesTheServerTurnedBackAndAWrongOneIsRefused)
+{
+    account(5, true, QStringLiteral("130"), QStringLiteral("750"),
+            connectionText(InterBaseLink::protectPassword(app, QStringLiteral("geheim9"))), -1);
+    fill(-1);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75023|421|0|-1|15.25|2005-06-01|1|-|")}))
+        << log.join(u'\n').toStdString();
+
+    log.clear();
+    data().execute(QStringLiteral("delete from accounts"));
+    account(5, true, QStringLiteral("130"), QStringLiteral("750"),
+            connectionText(InterBaseLink::protectPassword(app, QStringLiteral("zle"))), -1);
+    fill(-1);
+    EXPECT_TRUE(executionRows().isEmpty());
+    EXPECT_EQ(log.last(), ConnectFailed);
+    EXPECT_EQ(log[log.size() - 2], QStringLiteral("panel closed"));
 }
 
 }  // namespace
