@@ -73,40 +73,41 @@ QString extraExpressionOf(const QString& extra)
     return extra.section(u';', 1, 1).trimmed();
 }
 
-std::vector<QString> fieldNames(const std::vector<FieldInfo>& fields)
-{
-    std::vector<QString> names;
-    for (const FieldInfo& f : fields)
-        names.push_back(f.name);
-    return names;
-}
-
 // The twelve monthly tables of one folder united in one insert.
 RadixStatement constructQueryString(Loaded& tables, const QString& folder, const QString& pattern,
                                     std::int16_t outlays, std::int16_t side, const QString& extra,
                                     std::int32_t session)
 {
-    // Without an extra expression only the five columns the statement reads are copied.
-    const bool plain = extraExpressionOf(extra).isEmpty();
-    std::vector<FieldInfo> first;
-    for (int m = 1; m <= 12; ++m) {
-        const std::vector<FieldInfo> fields = tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m),
-                                                         QStringLiteral("radix_") + twoDigits(m), RadixColumns, plain);
-        if (m == 1)
-            first = fields;
-    }
-
+    // The expression may name any column of the monthly tables (January's header tells
+    // which there are); only the columns the statement reads are copied.
     SqlFragment::Checked expression;
+    QStringList needed = RadixColumns;
     const QString piece = extraExpressionOf(extra);
     if (!piece.isEmpty()) {
+        const QString january = db::dbase::findTable(folder, QStringLiteral("uf_ko01"));
+        if (january.isEmpty())
+            throw db::DbError(db::err::NoSuchTable, 0,
+                              QStringLiteral("W folderze %1 nie ma tabeli uf_ko01 (pliku uf_ko01.dbf).")
+                                  .arg(db::dbase::nativeFolder(folder)));
         QStringList columns;
-        for (const QString& n : fieldNames(first))
-            columns << n;
+        const db::dbase::Table header(january);
+        for (const FieldInfo& fi : header.fields())
+            columns << fi.name;
         expression = SqlFragment::check(piece, columns, true);
         if (!expression.ok)
             throw db::DbError(db::err::Syntax, 0,
                               QStringLiteral("Wyrażenie dodatkowe \"%1\" w ustawieniach systemu Radix jest niedozwolone: %2")
                                   .arg(piece, expression.error));
+        for (const QString& c : expression.columns)
+            if (!needed.contains(c, Qt::CaseInsensitive))
+                needed << c;
+    }
+    std::vector<FieldInfo> first;
+    for (int m = 1; m <= 12; ++m) {
+        const std::vector<FieldInfo> fields = tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m),
+                                                         QStringLiteral("radix_") + twoDigits(m), needed, true);
+        if (m == 1)
+            first = fields;
     }
 
     const QString sign = QStringLiteral("(CASE WHEN ZNAK='-' THEN -1 ELSE 1 END)");

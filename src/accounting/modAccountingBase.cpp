@@ -145,7 +145,7 @@ void createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::in
                                     : name == QStringLiteral("FK2004")          ? 8
                                                                                 : -1;
         if (listed >= 0) {
-            bool stop = false;
+            bool stop = true;
             proc.step(60, [&] {
                 rows.clear();
                 for (const AccountConfig& a : f.configuration(listed, true))

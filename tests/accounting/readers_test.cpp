@@ -109,6 +109,21 @@ TEST_F(RadixTest, AMissingMonthFailsTheRowAndAFolderWithoutTablesIsSkipped)
     EXPECT_FALSE(panel.isLoaded());
 }
 
+TEST_F(RadixTest, AMonthWithoutTheExpressionsColumnNamesTableAndField)
+{
+    writeDbf(dir + QStringLiteral("uf_ko05.dbf"),
+             {{"KONTO_NR", 'C', 24}, {"KWOTA_WN", 'N', 15, 2}, {"KWOTA_MA", 'N', 15, 2}, {"ZNAK", 'C', 1},
+              {"DATA_DOWOD", 'D', 8}},
+             {});
+    QFile::remove(dir + QStringLiteral("UF_KO05.dbf"));
+    account(1, true, QStringLiteral("201"), QStringLiteral("%%%"), dir, -1, QStringLiteral("x;NR_DOK"));
+    fill(-1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].description.contains(QStringLiteral("uf_ko05"), Qt::CaseInsensitive));
+    EXPECT_TRUE(errors[0].description.contains(QStringLiteral("NR_DOK"))) << errors[0].description.toStdString();
+    EXPECT_TRUE(executionRows().isEmpty());
+}
+
 // ---- Qwant ----
 
 class QwantTest : public AccountingFixture {
