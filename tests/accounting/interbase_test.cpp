@@ -79,6 +79,8 @@ protected:
             fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 3, 0, 20, 2001, 4210, 7, '2005-03-03', 2005)");
             fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 1, 0, 750, 75023, 0, 8, '2005-03-03', 2005)");
             fb.exec("INSERT INTO b_ksiega VALUES (999, 130, 9, 1, 750, 75023, 4240, 5, '2005-03-04', 2005)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 5, 0, 756, 75615, 756, 3, '2005-04-01', 2005)");
+            fb.exec("INSERT INTO b_ksiega VALUES (130, 0, 5, 0, 756, 75615, 310, 4, '2005-04-02', 2005)");
         }
     }
 
@@ -117,6 +119,19 @@ TEST_F(InterBaseTest, AnOrConditionStaysInsideTheAccountAndYearAndTheCreditSideT
     EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75023|424|0|-1|5|2005-03-04|1|-|")}));
 }
 
+TEST_F(InterBaseTest, IncomesOfTheOldClassificationKeepThreeDigitsAndTheNewOneFour)
+{
+    account(5, false, QStringLiteral("130"), QStringLiteral("756"), connectionText(), -1);
+    app.newClassification = false;
+    fill(0);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75615|756|0|0|3|2005-04-01|1|-|"),
+                                            QStringLiteral("75615|310|0|0|4|2005-04-02|1|-|")}));
+    app.newClassification = true;
+    fill(0);
+    EXPECT_EQ(executionRows(), (QStringList{QStringLiteral("75615|075|0|0|3|2005-04-01|1|-|"),
+                                            QStringLiteral("75615|031|0|0|4|2005-04-02|1|-|")}));
+}
+
 TEST_F(InterBaseTest, HostileConditionsAndAnEmptyAccountRunNothingAndSayTheQueryFailed)
 {
     for (const char* extra : {"1=1; delete from b_ksiega", "konto in (select konto from b_ksiega)", "1=1 --"}) {
@@ -137,7 +152,7 @@ TEST_F(InterBaseTest, HostileConditionsAndAnEmptyAccountRunNothingAndSayTheQuery
 
     ib::Connection check;
     check.open(file, QStringLiteral("sysdba"), QStringLiteral("masterkey"));
-    EXPECT_EQ(check.select(QStringLiteral("select count(*) from b_ksiega"))[0][0].toLong(), 6);
+    EXPECT_EQ(check.select(QStringLiteral("select count(*) from b_ksiega"))[0][0].toLong(), 8);
 }
 
 TEST_F(InterBaseTest, AFileThatIsNotThereEndsTheFillWithTheConnectionMessage)
