@@ -113,8 +113,9 @@ TEST_F(FillTest, AConfiguredSystemWithoutRowsForTheSideSaysSoAndKeepsThePlan)
                   QStringLiteral("Połączenie z bazą księgową nie zostało prawidłowo skonfigurowane.\r\n"
                                  "Program nie pobierze danych z systemu księgowego"));
         // The panel, when one was shown, is gone before the message.
-        if (log.size() > 1)
+        if (log.size() > 1) {
             EXPECT_EQ(log[log.size() - 2], QStringLiteral("panel closed")) << c.name;
+        }
         EXPECT_FALSE(panel.isLoaded());
         EXPECT_EQ(planRows().size(), 2) << c.name;
     }
