@@ -15,9 +15,8 @@ namespace db::dbase {
 
 namespace {
 
-// shapelib reports through a hook that prints; the message is kept for our own error.
-thread_local QString lastShapelibError;
-void keepError(const char* message) { lastShapelibError = QString::fromLocal8Bit(message); }
+// shapelib reports through a hook that prints; our own errors name the file instead.
+void quiet(const char*) {}
 
 // The table is read into memory once: shapelib seeks and reads per record, and through a
 // stdio stream every seek throws the buffer away, so a plain file costs a system call a row.
@@ -191,7 +190,7 @@ Table::Table(const QString& path) : d(std::make_unique<Impl>()), path_(path)
     hooks.FFlush = memFlush;
     hooks.FClose = memClose;
     hooks.Remove = memRemove;
-    hooks.Error = keepError;
+    hooks.Error = quiet;
     d->h = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
     if (!d->h)
         throw DbError(err::NotADatabase, 0, tableFileError(path));
@@ -225,7 +224,6 @@ int Table::recordCount() const { return DBFGetRecordCount(d->h); }
 
 const char* Table::rawRecord(int record)
 {
-    lastShapelibError.clear();
     const char* raw = DBFReadTuple(d->h, record);
     if (!raw)
         throw DbError(err::DiskOrNetwork, 0,

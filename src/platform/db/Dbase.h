@@ -17,9 +17,9 @@ class Connection;
 // whatever their case. Text is code page 1250 and keeps its leading blanks (positions are
 // counted on the stored width), without its trailing ones; an empty text is Null. N and F
 // fields are read exactly from their digits (never through a double): with decimals into
-// amounts, without as whole numbers, D
-// fields as dates, L fields as flags; blank or unreadable values are Null. Deleted records
-// are not read. A damaged or truncated file is a DbError naming the file, never a crash.
+// amounts, without as whole numbers. D fields are dates, L fields flags; blank or unreadable
+// values are Null. Deleted records are not read. A damaged or truncated file is a DbError
+// naming the file, never a crash.
 namespace dbase {
 
 struct FieldInfo {
