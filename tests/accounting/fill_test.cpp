@@ -100,7 +100,7 @@ TEST_F(FillTest, AConfiguredSystemWithoutRowsForTheSideSaysSoAndKeepsThePlan)
         const char* name;
         int provider;
     } cases[] = {{"Radix", 1}, {"FK Zeto Olsztyn", 6}, {"FK2004", 8}, {"Qwant", 2}, {"Sigid", 3},
-                 {"Info-System", 4}, {"FK BRYK", 9}};
+                 {"Info-System", 4}, {"FK BRYK", 9}, {"Info-System-interbase", 5}};
     for (const auto& c : cases) {
         log.clear();
         setProvider(QString::fromUtf8(c.name));
