@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+
+// The configuration holds SQL pieces (an extra grouping expression, an extra condition)
+// that the user typed. They are never run as typed: only a small grammar is accepted —
+// the source table's columns, literals, comparison and arithmetic operators, AND/OR/NOT,
+// IS [NOT] NULL, IN, BETWEEN, LIKE, parentheses and a few text functions. Text and number
+// literals leave the text and travel as bound parameters; columns come back bracketed.
+// Nothing else (a second statement, a comment, a subquery, another table) passes.
+namespace SqlFragment {
+
+struct Checked {
+    bool ok = false;
+    QString sql;          // the rewritten fragment, literals as '?'
+    db::Params params;    // in the order of their '?'
+    QStringList columns;  // the columns it names
+    QString error;        // why it was refused, in Polish
+};
+
+// `columns`: the names the fragment may use (matched whatever their case).
+// `concat`: "&" is allowed (the Jet text join).
+Checked check(const QString& fragment, const QStringList& columns, bool concat);
+
+}  // namespace SqlFragment

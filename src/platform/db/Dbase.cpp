@@ -1,0 +1,538 @@
+#include "platform/db/Dbase.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqliteUtil.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cstring>
+#include <shapefil.h>
+
+namespace db::dbase {
+
+namespace {
+
+// shapelib reports through a hook that prints; our own errors name the file instead.
+void quiet(const char*) {}
+
+// The table is read into memory once: shapelib seeks and reads per record, and through a
+// stdio stream every seek throws the buffer away, so a plain file costs a system call a row.
+struct MemoryFile {
+    QByteArray data;
+    qint64 pos = 0;
+};
+
+SAFile memOpen(const char* filename, const char* access)
+{
+    if (std::strchr(access, 'w') || std::strchr(access, 'a') || std::strchr(access, '+'))
+        return nullptr;
+    QFile f(QFile::decodeName(filename));
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    auto* m = new MemoryFile{f.readAll(), 0};
+    return reinterpret_cast<SAFile>(m);
+}
+
+SAOffset memRead(void* p, SAOffset size, SAOffset nmemb, SAFile file)
+{
+    auto* m = reinterpret_cast<MemoryFile*>(file);
+    if (size == 0)
+        return 0;
+    const qint64 left = std::max<qint64>(0, m->data.size() - m->pos);
+    const SAOffset count = std::min<SAOffset>(nmemb, SAOffset(left) / size);
+    std::memcpy(p, m->data.constData() + m->pos, count * size);
+    m->pos += qint64(count * size);
+    return count;
+}
+
+SAOffset memWrite(void*, SAOffset, SAOffset, SAFile) { return 0; }
+
+SAOffset memSeek(SAFile file, SAOffset offset, int whence)
+{
+    auto* m = reinterpret_cast<MemoryFile*>(file);
+    qint64 base = whence == SEEK_CUR ? m->pos : whence == SEEK_END ? m->data.size() : 0;
+    m->pos = base + qint64(offset);
+    return 0;
+}
+
+SAOffset memTell(SAFile file) { return SAOffset(reinterpret_cast<MemoryFile*>(file)->pos); }
+int memFlush(SAFile) { return 0; }
+int memClose(SAFile file)
+{
+    delete reinterpret_cast<MemoryFile*>(file);
+    return 0;
+}
+int memRemove(const char*) { return -1; }
+
+QString cp1250(QStringDecoder& decode, const char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return decode(QByteArrayView(p, n));
+    return QString::fromLatin1(p, n);
+}
+
+// The stored text without trailing blanks (and NULs); leading blanks stay.
+int trimmedLength(const char* p, int n)
+{
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
+    return n;
+}
+
+bool isBlank(const char* p, int n) { return trimmedLength(p, n) == 0; }
+
+// "  -123.4500" read from its digits to ten-thousandths (scale 4) or to a whole number
+// (scale 0); further decimals round half away from zero. False for anything but an
+// optional sign, digits and one point or comma, or a value out of range.
+bool parseScaled(const char* p, int n, int scale, std::int64_t& units)
+{
+    const std::int64_t factor = scale == 4 ? Currency::Scale : 1;
+    int i = 0;
+    while (i < n && p[i] == ' ')
+        ++i;
+    n = trimmedLength(p, n);
+    if (i >= n)
+        return false;
+    bool negative = false;
+    if (p[i] == '-' || p[i] == '+') {
+        negative = p[i] == '-';
+        ++i;
+    }
+    std::int64_t whole = 0;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool roundUp = false;
+    bool point = false;
+    bool digits = false;
+    for (; i < n; ++i) {
+        const char ch = p[i];
+        if (ch >= '0' && ch <= '9') {
+            digits = true;
+            if (!point) {
+                if (whole > (INT64_MAX / factor - 9) / 10)
+                    return false;
+                whole = whole * 10 + (ch - '0');
+            } else if (fracDigits < scale) {
+                frac = frac * 10 + (ch - '0');
+                ++fracDigits;
+            } else if (fracDigits == scale) {
+                roundUp = ch >= '5';
+                ++fracDigits;
+            }
+        } else if ((ch == '.' || ch == ',') && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits)
+        return false;
+    for (int k = std::min(fracDigits, scale); k < scale; ++k)
+        frac *= 10;
+    units = whole * factor + frac + (roundUp ? 1 : 0);
+    if (negative)
+        units = -units;
+    return true;
+}
+
+bool parseDate(const char* p, int n, double& days)
+{
+    if (n < 8)
+        return false;
+    int v[8];
+    for (int k = 0; k < 8; ++k) {
+        if (p[k] < '0' || p[k] > '9')
+            return false;
+        v[k] = p[k] - '0';
+    }
+    const QDate date(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+    if (!date.isValid())
+        return false;
+    days = JetDate::fromDate(date).days();
+    return true;
+}
+
+QString tableFileError(const QString& path)
+{
+    return QStringLiteral("Plik %1 nie jest prawidłową tabelą dBASE lub jest uszkodzony.").arg(QDir::toNativeSeparators(path));
+}
+
+}  // namespace
+
+struct Table::Impl {
+    DBFHandle h = nullptr;
+    std::vector<int> offsets;
+    QStringDecoder decode{"windows-1250"};
+    std::vector<bool> kept;
+    ~Impl()
+    {
+        if (h)
+            DBFClose(h);
+    }
+};
+
+Table::Table(const QString& path) : d(std::make_unique<Impl>()), path_(path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(err::NoSuchTable, 0,
+                      QStringLiteral("Nie można znaleźć pliku tabeli dBASE %1.").arg(QDir::toNativeSeparators(path)));
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = memOpen;
+    hooks.FRead = memRead;
+    hooks.FWrite = memWrite;
+    hooks.FSeek = memSeek;
+    hooks.FTell = memTell;
+    hooks.FFlush = memFlush;
+    hooks.FClose = memClose;
+    hooks.Remove = memRemove;
+    hooks.Error = quiet;
+    d->h = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
+    if (!d->h)
+        throw DbError(err::NotADatabase, 0, tableFileError(path));
+    const int n = DBFGetFieldCount(d->h);
+    for (int i = 0; i < n; ++i) {
+        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+        int width = 0, decimals = 0;
+        DBFGetFieldInfo(d->h, i, name, &width, &decimals);
+        fields_.push_back({QString::fromLatin1(name), DBFGetNativeFieldType(d->h, i), width, decimals});
+        d->offsets.push_back(d->h->panFieldOffset[i]);
+    }
+    // A header whose fields run past the record length would read outside the buffer.
+    for (int i = 0; i < n; ++i)
+        if (d->offsets[i] < 0 || d->offsets[i] + fields_[i].width > d->h->nRecordLength)
+            throw DbError(err::NotADatabase, 0, tableFileError(path));
+}
+
+Table::~Table() = default;
+
+int Table::fieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void Table::setKept(const std::vector<bool>& kept) { d->kept = kept; }
+
+int Table::recordCount() const { return DBFGetRecordCount(d->h); }
+
+const char* Table::rawRecord(int record)
+{
+    const char* raw = DBFReadTuple(d->h, record);
+    if (!raw)
+        throw DbError(err::DiskOrNetwork, 0,
+                      QStringLiteral("Nie można odczytać rekordu %1 tabeli dBASE %2: plik jest uszkodzony lub niepełny.")
+                          .arg(record + 1)
+                          .arg(QDir::toNativeSeparators(path_)));
+    return raw;
+}
+
+bool Table::bindRecord(int record, void* statement)
+{
+    auto* stmt = static_cast<sqlite3_stmt*>(statement);
+    const char* raw = rawRecord(record);
+    if (raw[0] == '*')
+        return false;
+    int bound = 0;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const char* p = raw + d->offsets[i];
+        const int w = fields_[i].width;
+        if (!d->kept.empty() && !d->kept[i])
+            continue;
+        const int pos = ++bound;
+        switch (fields_[i].type) {
+        case 'C': {
+            const int n = trimmedLength(p, w);
+            bool ascii = true;
+            for (int k = 0; k < n && ascii; ++k)
+                ascii = static_cast<unsigned char>(p[k]) < 0x80;
+            if (n == 0) {
+                sqlite3_bind_null(stmt, pos);
+            } else if (ascii) {
+                sqlite3_bind_text(stmt, pos, p, n, SQLITE_TRANSIENT);
+            } else {
+                const QByteArray utf8 = QString(d->decode(QByteArrayView(p, n))).toUtf8();
+                sqlite3_bind_text(stmt, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+            break;
+        }
+        case 'N':
+        case 'F': {
+            std::int64_t units = 0;
+            if (parseScaled(p, w, fields_[i].decimals == 0 ? 0 : 4, units))
+                sqlite3_bind_int64(stmt, pos, units);
+            else
+                sqlite3_bind_null(stmt, pos);
+            break;
+        }
+        case 'D': {
+            double days = 0;
+            if (parseDate(p, w, days))
+                sqlite3_bind_double(stmt, pos, days);
+            else
+                sqlite3_bind_null(stmt, pos);
+            break;
+        }
+        case 'L':
+            if (isBlank(p, w) || *p == '?')
+                sqlite3_bind_null(stmt, pos);
+            else
+                sqlite3_bind_int(stmt, pos, (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y') ? -1 : 0);
+            break;
+        default:
+            sqlite3_bind_null(stmt, pos);
+        }
+    }
+    return true;
+}
+
+bool Table::read(int record, std::vector<Value>& out)
+{
+    const char* raw = rawRecord(record);
+    out.clear();
+    if (raw[0] == '*')
+        return false;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const char* p = raw + d->offsets[i];
+        const int w = fields_[i].width;
+        switch (fields_[i].type) {
+        case 'C': {
+            const int n = trimmedLength(p, w);
+            if (n)
+                out.emplace_back(cp1250(d->decode, p, n));
+            else
+                out.emplace_back();
+            break;
+        }
+        case 'N':
+        case 'F': {
+            std::int64_t units = 0;
+            if (fields_[i].decimals == 0 ? parseScaled(p, w, 0, units) : parseScaled(p, w, 4, units)) {
+                if (fields_[i].decimals == 0)
+                    out.emplace_back(units);
+                else
+                    out.emplace_back(Currency::fromUnits(units));
+            } else {
+                out.emplace_back();
+            }
+            break;
+        }
+        case 'D': {
+            double days = 0;
+            if (parseDate(p, w, days))
+                out.emplace_back(JetDate(days));
+            else
+                out.emplace_back();
+            break;
+        }
+        case 'L':
+            if (isBlank(p, w) || *p == '?')
+                out.emplace_back();
+            else
+                out.emplace_back(bool(*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y'));
+            break;
+        default:
+            out.emplace_back();
+        }
+    }
+    return true;
+}
+
+QString nativeFolder(const QString& folder)
+{
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    return QDir::toNativeSeparators(f);
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+QString fileNameOf(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+    return path.mid(cut + 1);
+}
+
+QString findTable(const QString& folder, const QString& name)
+{
+    const QDir dir(nativeFolder(folder.isEmpty() ? QStringLiteral(".") : folder));
+    const QString wanted = name + QStringLiteral(".dbf");
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& f : files)
+        if (f == wanted)
+            return dir.filePath(f);
+    for (const QString& f : files)
+        if (f.compare(wanted, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return {};
+}
+
+QString findFile(const QString& path)
+{
+    const QString name = fileNameOf(path);
+    if (name.isEmpty())
+        return {};
+    const QDir dir(nativeFolder(folderOf(path).isEmpty() ? QStringLiteral(".") : folderOf(path)));
+    if (QFileInfo(dir.filePath(name)).isFile())
+        return dir.filePath(name);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& f : files)
+        if (f.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(f);
+    return {};
+}
+
+bool hasTables(const QString& folder)
+{
+    const QDir dir(nativeFolder(folder));
+    if (!dir.exists())
+        return false;
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& f : files)
+        if (f.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+namespace {
+
+const char* declaredType(const FieldInfo& f)
+{
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        // Whole numbers stay whole (a 16-digit classification does not fit as an amount).
+        return f.decimals == 0 ? "INTEGER" : "CURRENCY";
+    case 'D':
+        return "DATETIME";
+    case 'L':
+        return "BIT";
+    default:
+        return "VARCHAR(255) COLLATE POLISH";
+    }
+}
+
+}  // namespace
+
+std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
+                            const QStringList& required, bool onlyRequired)
+{
+    const QString file = findTable(folder, name);
+    if (file.isEmpty())
+        throw DbError(err::NoSuchTable, 0,
+                      QStringLiteral("W folderze %1 nie ma tabeli %2 (pliku %2.dbf).").arg(nativeFolder(folder), name));
+    Table t(file);
+    for (const QString& column : required)
+        if (t.fieldIndex(column) < 0)
+            throw DbError(err::NoSuchField, 0,
+                          QStringLiteral("Tabela %1 (plik %2) nie ma pola %3.")
+                              .arg(name, QDir::toNativeSeparators(file), column));
+
+    sqlite3* h = c.handle();
+    const std::string table = "temp." + detail::quoteIdentUtf8(alias);
+    // The loaded copies are the connection's own and short-lived: memory, not a file.
+    detail::execNative(h, "PRAGMA temp_store=MEMORY");
+    detail::execNative(h, "SAVEPOINT dbase_load");
+    try {
+        detail::execNative(h, "DROP TABLE IF EXISTS " + table);
+        std::string create = "CREATE TABLE " + table + " (";
+        std::string insert = "INSERT INTO " + table + " VALUES (";
+        QStringList seen;
+        std::vector<bool> keep(t.fields().size(), true);
+        if (onlyRequired)
+            for (size_t i = 0; i < t.fields().size(); ++i)
+                keep[i] = required.contains(t.fields()[i].name, Qt::CaseInsensitive);
+        t.setKept(keep);
+        bool firstColumn = true;
+        for (size_t i = 0; i < t.fields().size(); ++i) {
+            if (!keep[i])
+                continue;
+            QString column = t.fields()[i].name;
+            // Two fields of one name would make the table fail; the later one is renamed.
+            if (seen.contains(column, Qt::CaseInsensitive))
+                column += QStringLiteral("_%1").arg(i + 1);
+            seen << column;
+            create += (firstColumn ? "" : ", ") + detail::quoteIdentUtf8(column) + " " + declaredType(t.fields()[i]);
+            insert += firstColumn ? "?" : ",?";
+            firstColumn = false;
+        }
+        if (t.fields().empty())
+            throw DbError(err::NotADatabase, 0, tableFileError(file));
+        detail::execNative(h, create + ")");
+        detail::Stmt ins(h, insert + ")");
+        const int n = t.recordCount();
+        for (int r = 0; r < n; ++r) {
+            sqlite3_reset(ins.get());
+            if (t.bindRecord(r, ins.get()))
+                ins.run();
+        }
+        detail::execNative(h, "RELEASE dbase_load");
+        return t.fields();
+    } catch (...) {
+        detail::execNative(h, "ROLLBACK TO dbase_load");
+        detail::execNative(h, "RELEASE dbase_load");
+        throw;
+    }
+}
+
+void drop(Connection& c, const QString& alias)
+{
+    detail::execNative(c.handle(), "DROP TABLE IF EXISTS temp." + detail::quoteIdentUtf8(alias));
+}
+
+Loaded::~Loaded()
+{
+    for (const QString& a : aliases_) {
+        try {
+            drop(c_, a);
+        } catch (...) {
+            // A lost connection takes its temporary tables with it.
+        }
+    }
+}
+
+std::vector<FieldInfo> Loaded::add(const QString& folder, const QString& name, const QString& alias,
+                                   const QStringList& required, bool onlyRequired)
+{
+    if (!aliases_.contains(alias))
+        aliases_ << alias;
+    return load(c_, folder, name, alias, required, onlyRequired);
+}
+
+namespace {
+
+const FieldInfo* numberField(const std::vector<FieldInfo>& fields, const QString& column)
+{
+    for (const FieldInfo& f : fields)
+        if (f.name.compare(column, Qt::CaseInsensitive) == 0 && (f.type == 'N' || f.type == 'F'))
+            return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+QString textOf(const std::vector<FieldInfo>& fields, const QString& column)
+{
+    const FieldInfo* f = numberField(fields, column);
+    if (!f)
+        return column;
+    return f->decimals == 0 ? QStringLiteral("CStr(%1)").arg(column) : QStringLiteral("CStr(%1 \\ 10000)").arg(column);
+}
+
+QString amountOf(const std::vector<FieldInfo>& fields, const QString& column)
+{
+    const FieldInfo* f = numberField(fields, column);
+    return f && f->decimals == 0 ? QStringLiteral("(%1*10000)").arg(column) : column;
+}
+
+}  // namespace db::dbase

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/db/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Connection;
+
+// dBASE IV tables of the accounting systems, read only.
+//
+// A table is a file "<name>.dbf" in a folder; the name and the field names are matched
+// whatever their case. Text is code page 1250 and keeps its leading blanks (positions are
+// counted on the stored width), without its trailing ones; an empty text is Null. N and F
+// fields are read exactly from their digits (never through a double): with decimals into
+// amounts, without as whole numbers. D fields are dates, L fields flags; blank or unreadable
+// values are Null. Deleted records are not read. A damaged or truncated file is a DbError
+// naming the file, never a crash.
+namespace dbase {
+
+struct FieldInfo {
+    QString name;   // as stored, upper case as a rule
+    char type = 'C';
+    int width = 0;
+    int decimals = 0;
+};
+
+class Table {
+public:
+    // Throws DbError(err::NoSuchTable) for a file that is not there, DbError(err::NotADatabase)
+    // for one that is not a dBASE table.
+    explicit Table(const QString& path);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const QString& path() const { return path_; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    int fieldIndex(const QString& name) const;  // -1 when there is none
+    int recordCount() const;
+    // Reads one record's values in field order; false for a deleted record.
+    bool read(int record, std::vector<Value>& out);
+
+    // The same values bound straight to a statement's parameters 1..n (the bulk load),
+    // only the fields marked kept when a mark was set.
+    bool bindRecord(int record, void* sqliteStatement);
+    void setKept(const std::vector<bool>& kept);
+
+private:
+    const char* rawRecord(int record);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString path_;
+    std::vector<FieldInfo> fields_;
+};
+
+// The file of table `name` in the folder, whatever the case of either; empty when none.
+QString findTable(const QString& folder, const QString& name);
+// The file at path, its name matched whatever its case; empty when there is none.
+QString findFile(const QString& path);
+// True when the folder holds at least one dBASE file.
+bool hasTables(const QString& folder);
+// A folder as the configuration writes it ("C:\dane\" or "/dane/"), in native form.
+QString nativeFolder(const QString& folder);
+// "folder\name.dbf" split into the folder (up to and including its last separator) and
+// the file name; either separator counts.
+QString folderOf(const QString& path);
+QString fileNameOf(const QString& path);
+
+// Makes table `name` of the folder readable on the connection as the temporary table
+// `alias` (the program's own identifier, never a file's name), replacing an earlier one.
+// Every column in `required` must be there; with `onlyRequired` no other column is copied.
+// Errors are DbError with a Polish text that names the file, the table or the field.
+// Returns the table's fields.
+std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
+                            const QStringList& required = {}, bool onlyRequired = false);
+// In SQL over a loaded table: the field's value as text (a number as its whole digits),
+// and as an amount (a number without decimals is held whole, one with decimals in
+// ten-thousandths).
+QString textOf(const std::vector<FieldInfo>& fields, const QString& column);
+QString amountOf(const std::vector<FieldInfo>& fields, const QString& column);
+void drop(Connection& c, const QString& alias);
+
+// The temporary tables loaded for one statement, dropped when it goes.
+class Loaded {
+public:
+    explicit Loaded(Connection& c) : c_(c) {}
+    ~Loaded();
+    Loaded(const Loaded&) = delete;
+    Loaded& operator=(const Loaded&) = delete;
+    std::vector<FieldInfo> add(const QString& folder, const QString& name, const QString& alias,
+                               const QStringList& required = {}, bool onlyRequired = false);
+
+private:
+    Connection& c_;
+    QStringList aliases_;
+};
+
+}  // namespace dbase
+}  // namespace db
