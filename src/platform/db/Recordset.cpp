@@ -5,6 +5,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -85,9 +86,22 @@ struct Recordset::Impl final : detail::LiveCursor {
     std::vector<Value> buffer;
     std::vector<char> dirty;
 
+    // The write path's statements, prepared once for the recordset: an import stores
+    // thousands of rows, each as dear to prepare as to store. One INSERT and one UPDATE per
+    // set of assigned columns, and the read-back of a row by its row id.
+    struct WriteStatement {
+        std::vector<char> columns;
+        sqlite3_stmt* stmt = nullptr;
+    };
+    std::vector<WriteStatement> inserts, updates;
+    sqlite3_stmt* readBack = nullptr;
+    std::vector<int> readBackFields;  // result column -> field, -1 for a column the recordset lacks
+    int readBackReprepares = -1;
+
     ~Impl() override
     {
         releaseStatement();
+        finalizeWriteStatements();
         if (conn)
             conn->statements_->cursors.erase(this);
     }
@@ -95,8 +109,21 @@ struct Recordset::Impl final : detail::LiveCursor {
     void detach() override
     {
         releaseStatement();
+        finalizeWriteStatements();
         editing = adding = false;
         conn = nullptr;
+    }
+
+    void finalizeWriteStatements()
+    {
+        for (auto* list : {&inserts, &updates})
+            for (WriteStatement& w : *list)
+                sqlite3_finalize(w.stmt);
+        inserts.clear();
+        updates.clear();
+        sqlite3_finalize(readBack);
+        readBack = nullptr;
+        readBackReprepares = -1;
     }
 
     sqlite3* db() const { return conn->db_; }
@@ -213,22 +240,104 @@ struct Recordset::Impl final : detail::LiveCursor {
         return row;
     }
 
-    // The row as stored now: the AutoNumber, defaults and whatever the engine made of the values.
-    Row reload(std::int64_t rowid) const
+    sqlite3_stmt* prepare(const std::string& text) const
     {
-        detail::Stmt s(db(), "SELECT rowid AS __rowid, * FROM " + table + " WHERE rowid=?");
-        s.bind({rowid});
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(db(), text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK)
+            throw detail::sqliteError(db(), rc, text);
+        return s;
+    }
+
+    // Steps a write-path statement to its end (or its first row) and leaves it ready for the next use.
+    static bool stepOrThrow(sqlite3* db, sqlite3_stmt* s)
+    {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(s);
+            return false;
+        }
+        DbError e = detail::sqliteError(db, rc, std::string(sqlite3_sql(s)));
+        sqlite3_reset(s);
+        // Within a transaction the file is not looked at before each row: a write refused
+        // because the file has gone is told as such.
+        if (!e.connectionLost() && fileHasMoved(db))
+            throw DbError(err::DiskOrNetwork, native::Lost, e.description(), e.sql());
+        throw e;
+    }
+
+    // The statement for the assigned columns, made from text the first time these columns are stored.
+    sqlite3_stmt* writeStatement(std::vector<WriteStatement>& cache, bool insert)
+    {
+        for (const WriteStatement& w : cache)
+            if (w.columns == dirty)
+                return w.stmt;
+        std::string columns, placeholders, assignments;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            const std::string name = detail::quoteIdentUtf8(names[i]);
+            if (!columns.empty()) {
+                columns += ", ";
+                placeholders += ", ";
+                assignments += ", ";
+            }
+            columns += name;
+            placeholders += '?';
+            assignments += name + "=?";
+        }
+        const std::string text = insert ? columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                                          : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")"
+                                        : "UPDATE " + table + " SET " + assignments + " WHERE rowid=?";
+        // Callers assign a few fixed sets of columns; one assigning ever other sets must not grow this.
+        constexpr std::size_t Limit = 16;
+        if (cache.size() >= Limit) {
+            sqlite3_finalize(cache.front().stmt);
+            cache.erase(cache.begin());
+        }
+        cache.push_back({dirty, prepare(text)});
+        return cache.back().stmt;
+    }
+
+    int bindDirty(sqlite3_stmt* s) const
+    {
+        int position = 0;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (dirty[i])
+                detail::bindValue(s, ++position, buffer[i]);
+        return position;
+    }
+
+    // The row as stored now: the AutoNumber, defaults and whatever the engine made of the values.
+    Row reload(std::int64_t rowid)
+    {
+        if (!readBack)
+            readBack = prepare("SELECT rowid AS __rowid, * FROM " + table + " WHERE rowid=?");
+        sqlite3_bind_int64(readBack, 1, rowid);
         Row row;
         row.rowid = rowid;
         row.values.resize(names.size());
-        if (!s.step())
+        if (!stepOrThrow(db(), readBack))
             return row;
-        const int n = sqlite3_column_count(s.get());
-        for (int c = 1; c < n; ++c) {
-            const auto it = byName.constFind(QString::fromUtf8(sqlite3_column_name(s.get(), c)).toLower());
-            if (it != byName.constEnd())
-                row.values[std::size_t(*it)] = detail::columnValue(s.get(), c, columnKinds[std::size_t(*it)]);
+        const struct ResetAfterRead {
+            sqlite3_stmt* s;
+            ~ResetAfterRead() { sqlite3_reset(s); }
+        } resetAfterRead{readBack};
+        // The table's columns are matched to the fields by name once, and again only after
+        // a change of the table's shape has made SQLite prepare the statement anew.
+        const int reprepares = sqlite3_stmt_status(readBack, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (reprepares != readBackReprepares) {
+            const int n = sqlite3_column_count(readBack);
+            readBackFields.assign(std::size_t(n), -1);
+            for (int c = 1; c < n; ++c)
+                readBackFields[std::size_t(c)] = byName.value(QString::fromUtf8(sqlite3_column_name(readBack, c)).toLower(), -1);
+            readBackReprepares = reprepares;
         }
+        for (std::size_t c = 1; c < readBackFields.size(); ++c)
+            if (const int f = readBackFields[c]; f >= 0)
+                row.values[std::size_t(f)] = detail::columnValue(readBack, int(c), columnKinds[std::size_t(f)]);
         return row;
     }
 
@@ -286,32 +395,20 @@ struct Recordset::Impl final : detail::LiveCursor {
     {
         if (!editing)
             return;
-        requireFileInPlace();
-        std::string columns, placeholders, assignments;
-        Params params;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!dirty[i])
-                continue;
-            const std::string name = detail::quoteIdentUtf8(names[i]);
-            if (!params.empty()) {
-                columns += ", ";
-                placeholders += ", ";
-                assignments += ", ";
-            }
-            columns += name;
-            placeholders += '?';
-            assignments += name + "=?";
-            params.push_back(buffer[i]);
-        }
+        // Inside a transaction the check waits for commitTrans, where the writes reach the file.
+        if (sqlite3_get_autocommit(db()))
+            requireFileInPlace();
+        const bool anyAssigned = std::find(dirty.begin(), dirty.end(), 1) != dirty.end();
         if (adding) {
-            const std::string insert = params.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                                      : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
-            detail::execNative(db(), insert, params);
+            sqlite3_stmt* insert = writeStatement(inserts, true);
+            bindDirty(insert);
+            stepOrThrow(db(), insert);
             rows.push_back(reload(sqlite3_last_insert_rowid(db())));
             pos = rows.size() - 1;
-        } else if (!params.empty()) {
-            params.push_back(rows[pos].rowid);
-            detail::execNative(db(), "UPDATE " + table + " SET " + assignments + " WHERE rowid=?", params);
+        } else if (anyAssigned) {
+            sqlite3_stmt* change = writeStatement(updates, false);
+            sqlite3_bind_int64(change, bindDirty(change) + 1, rows[pos].rowid);
+            stepOrThrow(db(), change);
             if (sqlite3_changes(db()) == 0)
                 throw DbError(err::NoCurrentRecord, 0,
                               QStringLiteral("Nie można odnaleźć wiersza do aktualizacji; mógł zostać usunięty przez innego "

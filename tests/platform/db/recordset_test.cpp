@@ -5,8 +5,10 @@
 #include "DbFixture.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <random>
+#include <sqlite3.h>
 
 using namespace db;
 using namespace Qt::StringLiterals;
@@ -224,4 +226,174 @@ TEST_F(RecordsetTest, SumOfAMillionAmountsIsExactToTheGrosz)
     c.commitTrans();
     Recordset rs = c.openRecordset(u"SELECT Sum(ent_value) AS total FROM entries"_s);
     EXPECT_EQ(rs["total"].toCurrency().units(), std::int64_t(expected));
+}
+
+namespace {
+
+// Entry rows of the delivered data file: billEntries with its defaults, AUTOINCREMENT id,
+// unique position index and relation to bills.
+class EntryRecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c.openFile(env.copyDelivered(u"data.dat"_s));
+        c.execute(u"INSERT INTO budgets (bud_name, bud_year) VALUES ('Budżet', 2026)"_s);
+        c.execute(u"INSERT INTO bills (bl_budget, bl_number) VALUES (?, 'I/1/2026')"_s, {c.lastInsertId()});
+        bill = c.lastInsertId();
+    }
+
+    Recordset entriesOfBill() { return c.openRecordset(u"SELECT * FROM billEntries WHERE ent_bill=?"_s, CursorType::Keyset, {bill}); }
+
+    // Adds one row with the given fields assigned and returns its id as the recordset read it back.
+    static std::int64_t add(Recordset& rs, const std::vector<std::pair<QString, Value>>& fields)
+    {
+        rs.addNew();
+        for (const auto& [name, value] : fields)
+            rs[name] = value;
+        rs.update();
+        return rs[u"ent_id"_s].toLong();
+    }
+
+    TestEnv env;
+    Connection c;
+    std::int64_t bill = 0;
+};
+
+}  // namespace
+
+// The statements of the write path are kept from row to row; every row must still read back
+// its own id, its defaults and what the engine stored, whichever fields were assigned.
+TEST_F(EntryRecordsetTest, RowsAddedReadBackTheirIdsAndDefaults)
+{
+    Recordset rs = entriesOfBill();
+    ASSERT_TRUE(rs.eof());
+    const std::int64_t first = add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011},
+                                        {u"ent_value_own"_s, Currency::fromZloty(1500)}});
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(first, c.lastInsertId());
+    EXPECT_EQ(rs[u"ent_sufix"_s].value(), Value(0));
+    EXPECT_EQ(rs[u"ent_outlay"_s].value(), Value(false));
+    EXPECT_EQ(rs[u"ent_value_del"_s].value(), Value(Currency()));
+    EXPECT_EQ(rs[u"ent_value_agr"_s].value(), Value(Currency()));
+    EXPECT_EQ(rs[u"ent_type"_s].value(), Value(0));
+
+    // Other fields: an explicit Null is stored as Null, not as the default; text goes in as
+    // a number where the column holds numbers.
+    EXPECT_EQ(add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, u"4300"_s}, {u"ent_sub"_s, 75011}, {u"ent_outlay"_s, true},
+                       {u"ent_value_del"_s, Value()}}),
+              first + 1);
+    EXPECT_EQ(rs[u"ent_par"_s].value(), Value(4300));
+    EXPECT_EQ(rs[u"ent_outlay"_s].value(), Value(true));
+    EXPECT_TRUE(rs[u"ent_value_del"_s].isNull());
+    EXPECT_EQ(rs[u"ent_value_own"_s].value(), Value(Currency()));
+
+    // The first set of fields again, with other values.
+    EXPECT_EQ(add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75023}, {u"ent_value_own"_s, 7.5}}),
+              first + 2);
+    EXPECT_EQ(rs[u"ent_sub"_s].toLong(), 75023);
+    EXPECT_EQ(rs[u"ent_value_own"_s].toCurrency(), Currency::fromUnits(75000));
+    EXPECT_EQ(rs[u"ent_outlay"_s].value(), Value(false));
+    EXPECT_EQ(rs[u"ent_value_del"_s].value(), Value(Currency()));
+
+    // Errors come as before, and a failed row leaves the next one unharmed.
+    struct Failure {
+        std::vector<std::pair<QString, Value>> fields;
+        int number;
+    };
+    const std::vector<Failure> failures = {
+        {{{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011}}, err::Duplicate},
+        {{{u"ent_par"_s, 4210}, {u"ent_sub"_s, 75095}}, err::Required},
+        {{{u"ent_bill"_s, bill + 1000}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75095}}, err::RelatedRecord},
+    };
+    for (const Failure& f : failures) {
+        EXPECT_EQ(errorNumber([&] { add(rs, f.fields); }), f.number);
+        rs.cancelUpdate();
+    }
+    const std::int64_t fourth = add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75095}});
+    EXPECT_GT(fourth, first + 2);
+    EXPECT_EQ(rs.recordCount(), 4);
+
+    // What the recordset read back is what a fresh query reads.
+    Recordset stored = c.openRecordset(
+        u"SELECT ent_id, ent_par, ent_sub, ent_outlay, ent_value_own, ent_value_del, ent_type FROM billEntries ORDER BY ent_id"_s);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), stored.moveNext()) {
+        ASSERT_FALSE(stored.eof());
+        for (const QString& name : stored.fieldNames())
+            EXPECT_EQ(rs[name].value(), stored[name].value()) << name.toStdString() << " of " << rs[u"ent_id"_s].toLong();
+    }
+    EXPECT_TRUE(stored.eof());
+}
+
+TEST_F(EntryRecordsetTest, EditsOfAddedRowsAreStored)
+{
+    Recordset rs = entriesOfBill();
+    const std::int64_t first = add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011}});
+    add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4300}, {u"ent_sub"_s, 75011}});
+    int i = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
+        rs[u"ent_value_agr"_s] = Currency::fromZloty(100 + i);
+        if (i == 0) {
+            rs.update();
+            rs[u"ent_type"_s] = 2;  // another set of fields on the same row
+        }
+    }
+    EXPECT_EQ(c.scalar(u"SELECT Sum(ent_value_agr) FROM billEntries"_s).toLong(), Currency::fromZloty(201).units());
+    EXPECT_EQ(c.scalar(u"SELECT ent_type FROM billEntries WHERE ent_id=?"_s, {first}).toLong(), 2);
+
+    // A row deleted behind the recordset's back cannot be updated.
+    rs.moveFirst();
+    c.execute(u"DELETE FROM billEntries WHERE ent_id=?"_s, {first});
+    rs[u"ent_value_agr"_s] = Currency::fromZloty(5);
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), err::NoCurrentRecord);
+    rs.cancelUpdate();
+}
+
+// A column dropped from the middle of the table while the recordset is open: the rows read
+// back after it must not shift into the wrong fields.
+TEST_F(EntryRecordsetTest, RowsReadBackRightAfterTheTableChanged)
+{
+    Recordset rs = entriesOfBill();
+    add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011}});
+    ASSERT_EQ(sqlite3_exec(c.handle(), "ALTER TABLE billEntries DROP COLUMN ent_value_del", nullptr, nullptr, nullptr), SQLITE_OK);
+    add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4300}, {u"ent_sub"_s, 75011}, {u"ent_value_agr"_s, Currency::fromZloty(7)}});
+    EXPECT_EQ(rs[u"ent_par"_s].toLong(), 4300);
+    EXPECT_TRUE(rs[u"ent_value_del"_s].isNull());
+    EXPECT_EQ(rs[u"ent_value_agr"_s].toCurrency(), Currency::fromZloty(7));
+    EXPECT_EQ(rs[u"ent_type"_s].value(), Value(0));
+    // Closing the connection lets go of the recordset's statements.
+    c.close();
+    EXPECT_FALSE(rs.isOpen());
+}
+
+// On Linux a removed file stays writable through its old inode: the loss is reported by
+// Update, or inside a transaction by the commit, never as a success.
+TEST_F(EntryRecordsetTest, UpdateToARemovedFileIsALostConnection)
+{
+    Recordset rs = entriesOfBill();
+    c.beginTrans();
+    add(rs, {{u"ent_bill"_s, bill}});
+    ASSERT_TRUE(QFile::remove(c.path()));
+    // The engine may refuse the row at once or take it into the removed file; either way the
+    // commit must not report success.
+    if (const int refused = errorNumber([&] { add(rs, {{u"ent_bill"_s, bill}}); })) {
+        EXPECT_EQ(refused, err::DiskOrNetwork);
+        rs.cancelUpdate();
+    }
+    EXPECT_EQ(errorNumber([&] { c.commitTrans(); }), err::DiskOrNetwork);
+    c.rollbackTrans();
+    rs.addNew();
+    rs[u"ent_bill"_s] = bill;
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), err::DiskOrNetwork);
+    rs.cancelUpdate();
+}
+
+TEST_F(EntryRecordsetTest, FirstRowOfATransactionToARemovedFileIsALostConnection)
+{
+    Recordset rs = entriesOfBill();
+    c.beginTrans();
+    ASSERT_TRUE(QFile::remove(c.path()));
+    EXPECT_EQ(errorNumber([&] { add(rs, {{u"ent_bill"_s, bill}}); }), err::DiskOrNetwork);
+    rs.cancelUpdate();
+    EXPECT_EQ(errorNumber([&] { c.commitTrans(); }), err::DiskOrNetwork);
+    c.rollbackTrans();
 }
