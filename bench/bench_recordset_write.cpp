@@ -188,7 +188,7 @@ void BM_AddNewToInsertRatio(benchmark::State& state)
     state.counters["raw_us"] = microsPerRow(raw, state.iterations());
     state.counters["ratio"] = double(layer.count()) / double(bound.count());
 }
-BENCHMARK(BM_AddNewToInsertRatio)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AddNewToInsertRatio)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Editing one amount of every row of a resolution: the recordset (opened on the rows, each
 // edit stored by Update and read back) against a bound UPDATE by id.

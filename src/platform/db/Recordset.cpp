@@ -288,10 +288,14 @@ struct Recordset::Impl final : detail::LiveCursor {
             placeholders += '?';
             assignments += name + "=?";
         }
-        const std::string text = insert ? columns.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                                          : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")"
-                                        : "UPDATE " + table + " SET " + assignments + " WHERE rowid=?";
-        // Callers assign a few fixed sets of columns; one assigning ever other sets must not grow this.
+        std::string text;
+        if (!insert)
+            text = "UPDATE " + table + " SET " + assignments + " WHERE rowid=?";
+        else if (columns.empty())
+            text = "INSERT INTO " + table + " DEFAULT VALUES";
+        else
+            text = "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+        // Callers assign a few fixed sets of columns; one assigning ever new sets must not grow this without bound.
         constexpr std::size_t Limit = 16;
         if (cache.size() >= Limit) {
             sqlite3_finalize(cache.front().stmt);
