@@ -397,3 +397,133 @@ TEST_F(EntryRecordsetTest, FirstRowOfATransactionToARemovedFileIsALostConnection
     EXPECT_EQ(errorNumber([&] { c.commitTrans(); }), err::DiskOrNetwork);
     c.rollbackTrans();
 }
+
+namespace {
+
+// Every field of the recordset's current row against the row as a fresh query reads it.
+void expectAsStored(Connection& c, Recordset& rs, const QString& table, const std::string& what)
+{
+    const std::int64_t id = rs.field(0).toLong();
+    Recordset stored = c.openRecordset(u"SELECT * FROM "_s + table + u" WHERE rowid=?"_s, CursorType::ForwardOnly, {id});
+    ASSERT_FALSE(stored.eof()) << what;
+    ASSERT_EQ(stored.fieldCount(), rs.fieldCount()) << what;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        EXPECT_EQ(rs.field(i).value(), stored.field(i).value()) << what << ": " << rs.field(i).name().toStdString();
+}
+
+}  // namespace
+
+// Rows added one after another with every kind of value in every kind of column, each field
+// left to its default or assigned: what the recordset holds after Update is what is stored.
+TEST(RecordsetWritePath, AddedRowsHoldWhatIsStoredForEveryKindOfColumn)
+{
+    TestEnv env;
+    Connection c;
+    c.openFile(makeDatabase(env.path(u"data.dat"_s),
+                            "CREATE TABLE kinds (k_id INTEGER PRIMARY KEY AUTOINCREMENT, k_small SMALLINT DEFAULT 0,"
+                            " k_long INTEGER DEFAULT -5, k_flag BIT NOT NULL DEFAULT 0, k_amount CURRENCY DEFAULT 0,"
+                            " k_date DATETIME DEFAULT 36526, k_double DOUBLE DEFAULT 1.5, k_single FLOAT,"
+                            " k_text VARCHAR(50) COLLATE POLISH DEFAULT 'brak', k_memo LONGTEXT COLLATE POLISH,"
+                            " k_numeric NUMERIC DEFAULT '12', k_any, k_blob BLOB DEFAULT x'00ff');"));
+    const std::vector<Value> values = {Value(),
+                                       7,
+                                       std::int64_t(-9'000'000'000'000'000'000LL),
+                                       -3.0,
+                                       2.5,
+                                       -0.0,
+                                       1e18,
+                                       1e300,
+                                       u"12"_s,
+                                       u"2.50"_s,
+                                       u"Łódź"_s,
+                                       QString(),
+                                       QByteArray("\x01\x02", 2),
+                                       Currency::fromUnits(-12345),
+                                       JetDate::fromIso(u"2026-12-31"),
+                                       JetDate(JetDate::fromIso(u"2026-12-31").days() + 0.25),
+                                       true,
+                                       false};
+    Recordset rs = c.openRecordset(u"SELECT * FROM kinds"_s, CursorType::Keyset);
+    const QStringList fields = rs.fieldNames();
+    int added = 0;
+    c.beginTrans();
+    for (int f = 1; f < fields.size(); ++f) {
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            rs.addNew();
+            // Some values a column cannot take fail at the assignment; the row then keeps the default.
+            errorNumber([&] { rs[fields[f]] = values[v]; });
+            // Half of the rows assign a second field too, so that sets of fields alternate.
+            if (v % 2)
+                rs[u"k_small"_s] = int(v);
+            if (errorNumber([&] { rs.update(); }) != 0) {
+                rs.cancelUpdate();  // a Null into the required flag
+                continue;
+            }
+            ++added;
+            expectAsStored(c, rs, u"kinds"_s, fields[f].toStdString() + " = value " + std::to_string(v));
+        }
+    }
+    c.commitTrans();
+    EXPECT_EQ(rs.recordCount(), added);
+    EXPECT_GT(added, 150);
+}
+
+// Triggers, defaults worked out at each insert and the rules of strict tables decide what is
+// stored beyond the values given: the recordset must show the stored row, also for a trigger
+// made while it is open.
+TEST(RecordsetWritePath, AddedRowsShowWhatTriggersComputedDefaultsAndStrictTablesMade)
+{
+    TestEnv env;
+    Connection c;
+    c.openFile(makeDatabase(env.path(u"data.dat"_s),
+                            "CREATE TABLE stamped (s_id INTEGER PRIMARY KEY, s_value INTEGER DEFAULT 0,"
+                            " s_random INTEGER DEFAULT (random()), s_note VARCHAR(20));"
+                            "CREATE TABLE plain (p_id INTEGER PRIMARY KEY AUTOINCREMENT, p_value INTEGER DEFAULT 0,"
+                            " p_note VARCHAR(20) DEFAULT 'nowy');"));
+    Recordset stamped = c.openRecordset(u"SELECT * FROM stamped"_s, CursorType::Keyset);
+    for (int i = 0; i < 3; ++i) {
+        stamped.addNew();
+        stamped[u"s_value"_s] = i;
+        stamped.update();
+        expectAsStored(c, stamped, u"stamped"_s, "computed default, row " + std::to_string(i));
+    }
+
+    Recordset plain = c.openRecordset(u"SELECT * FROM plain"_s, CursorType::Keyset);
+    auto addPlain = [&](int value) {
+        plain.addNew();
+        plain[u"p_value"_s] = value;
+        plain.update();
+    };
+    addPlain(1);
+    addPlain(2);
+    EXPECT_EQ(plain[u"p_note"_s].toString(), u"nowy"_s);
+    ASSERT_EQ(sqlite3_exec(c.handle(),
+                           "CREATE TRIGGER plainNoted AFTER INSERT ON plain BEGIN"
+                           " UPDATE plain SET p_note = 'z wyzwalacza ' || NEW.p_value WHERE p_id = NEW.p_id; END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (int value : {3, 4}) {
+        addPlain(value);
+        EXPECT_EQ(plain[u"p_note"_s].toString(), u"z wyzwalacza "_s + QString::number(value));
+        expectAsStored(c, plain, u"plain"_s, "trigger, value " + std::to_string(value));
+    }
+    // Back to a plain table: the rows are known again without the trigger.
+    ASSERT_EQ(sqlite3_exec(c.handle(), "DROP TRIGGER plainNoted", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int value : {5, 6}) {
+        addPlain(value);
+        EXPECT_EQ(plain[u"p_note"_s].toString(), u"nowy"_s);
+        expectAsStored(c, plain, u"plain"_s, "no trigger, value " + std::to_string(value));
+    }
+
+    // A strict table keeps a whole real in an ANY column as a real.
+    ASSERT_EQ(sqlite3_exec(c.handle(), "CREATE TABLE loose (l_id INTEGER PRIMARY KEY, l_any ANY, l_note TEXT DEFAULT 'x') STRICT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Recordset loose = c.openRecordset(u"SELECT * FROM loose"_s, CursorType::Keyset);
+    for (const Value& v : {Value(2.0), Value(3), Value(4.0), Value(u"5"_s)}) {
+        loose.addNew();
+        loose[u"l_any"_s] = v;
+        loose.update();
+        expectAsStored(c, loose, u"loose"_s, "strict, " + loose[u"l_any"_s].toString().toStdString());
+    }
+}
