@@ -5,6 +5,9 @@
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteUtil.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -49,6 +52,102 @@ std::int64_t roundHalfEven(double v)
     return std::isfinite(v) ? std::int64_t(std::nearbyint(v)) : 0;
 }
 
+// The engine's column affinity, by its documented rule on the declared type.
+enum class Affinity : unsigned char { Blob, Text, Numeric, Integer, Real };
+
+Affinity affinityOf(const char* declType)
+{
+    const QByteArray t = QByteArray(declType ? declType : "").toUpper();
+    if (t.contains("INT"))
+        return Affinity::Integer;
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
+        return Affinity::Text;
+    if (t.isEmpty() || t.contains("BLOB"))
+        return Affinity::Blob;
+    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB"))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+// What a field reads for a stored integer or real, as columnValue reads it.
+Value readStoredInteger(std::int64_t i, ColKind kind)
+{
+    switch (kind) {
+    case ColKind::Currency:
+        return Currency::fromUnits(i);
+    case ColKind::Date:
+        return JetDate(double(i));
+    case ColKind::Bool:
+        return double(i) != 0.0;
+    default:
+        return i;
+    }
+}
+
+Value readStoredReal(double r, ColKind kind)
+{
+    switch (kind) {
+    case ColKind::Currency:
+        return Currency::fromUnits(std::int64_t(std::llround(r)));
+    case ColKind::Date:
+        return JetDate(r);
+    case ColKind::Bool:
+        return r != 0.0;
+    default:
+        return r;
+    }
+}
+
+// What the engine stores for a value bound as bindValue binds it, and the field then reads,
+// for the plain cases; false when the engine would convert it in a way not followed here
+// (text into a numeric column, numbers into a text column, blobs), and the row is read back.
+bool storedValue(const Value& v, Affinity affinity, ColKind kind, Value& out)
+{
+    switch (v.type()) {
+    case Value::Type::Null:
+        out = Value();
+        return true;
+    case Value::Type::Long:
+    case Value::Type::Currency:
+    case Value::Type::Bool: {
+        if (affinity == Affinity::Text)
+            return false;
+        const std::int64_t i = v.type() == Value::Type::Currency ? v.toCurrency().units()
+                               : v.type() == Value::Type::Bool   ? (v.toBool() ? -1 : 0)
+                                                                 : v.toLong();
+        out = affinity == Affinity::Real ? readStoredReal(double(i), kind) : readStoredInteger(i, kind);
+        return true;
+    }
+    case Value::Type::Double:
+    case Value::Type::Date: {
+        const double r = v.type() == Value::Type::Date ? v.toDate().days() : v.toDouble();
+        if (affinity == Affinity::Text || !std::isfinite(r))
+            return false;
+        // Numeric and integer affinity keep a whole real as an integer.
+        if (affinity == Affinity::Numeric || affinity == Affinity::Integer) {
+            if (r > -9223372036854775808.0 && r < 9223372036854775808.0) {
+                const auto i = std::int64_t(r);
+                if (double(i) == r && i != INT64_MIN && i != INT64_MAX) {
+                    out = readStoredInteger(i, kind);
+                    return true;
+                }
+            }
+        }
+        out = readStoredReal(r, kind);
+        return true;
+    }
+    case Value::Type::Text:
+        if ((affinity != Affinity::Text && affinity != Affinity::Blob) || kind == ColKind::Currency || kind == ColKind::Date
+            || kind == ColKind::Bool || !v.toString().isValidUtf16())
+            return false;
+        out = v;
+        return true;
+    case Value::Type::Binary:
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct Recordset::Impl final : detail::LiveCursor {
@@ -85,9 +184,37 @@ struct Recordset::Impl final : detail::LiveCursor {
     std::vector<Value> buffer;
     std::vector<char> dirty;
 
+    // The write path's statements, prepared once for the recordset: an import stores
+    // thousands of rows, each as dear to prepare as to store. One INSERT and one UPDATE per
+    // set of assigned columns, and the read-back of a row by its row id.
+    struct WriteStatement {
+        std::vector<char> columns;
+        sqlite3_stmt* stmt = nullptr;
+        int reprepares = 0;  // after its last run; a change means the table's shape may have changed
+    };
+    std::vector<WriteStatement> inserts, updates;
+    sqlite3_stmt* readBack = nullptr;
+    std::vector<int> readBackFields;  // result column -> field, -1 for a column the recordset lacks
+    int readBackReprepares = -1;
+
+    // A row added to a table without triggers, whose defaults are literals, holds exactly the
+    // assigned values (as the engine stores them), the defaults and the new row id: it is known
+    // without reading it back. The defaults are taken from rows that were read back.
+    std::string plainTable;  // unquoted name, empty for a table of an attached file
+    std::vector<Affinity> affinities;
+    struct Prediction {
+        bool checked = false;
+        bool possible = false;
+        int rowIdField = -1;  // the INTEGER PRIMARY KEY, which is the row id
+        std::vector<char> known;
+        std::vector<Value> defaults;
+    } prediction;
+    int rowsAdded = 0;
+
     ~Impl() override
     {
         releaseStatement();
+        finalizeWriteStatements();
         if (conn)
             conn->statements_->cursors.erase(this);
     }
@@ -95,8 +222,22 @@ struct Recordset::Impl final : detail::LiveCursor {
     void detach() override
     {
         releaseStatement();
+        finalizeWriteStatements();
         editing = adding = false;
         conn = nullptr;
+    }
+
+    void finalizeWriteStatements()
+    {
+        for (auto* list : {&inserts, &updates})
+            for (WriteStatement& w : *list)
+                sqlite3_finalize(w.stmt);
+        inserts.clear();
+        updates.clear();
+        sqlite3_finalize(readBack);
+        readBack = nullptr;
+        readBackReprepares = -1;
+        prediction = {};
     }
 
     sqlite3* db() const { return conn->db_; }
@@ -184,6 +325,8 @@ struct Recordset::Impl final : detail::LiveCursor {
             throw DbError(err::NotUpdatable, 0,
                           QStringLiteral("Nie można otworzyć zestawu rekordów do zapisu (%1).").arg(shape.reason), sql);
         table = shape.table;
+        if (shape.schema.empty())
+            plainTable = shape.tableName;
         tableName = QString::fromStdString(shape.tableName);
         if (!shape.schema.empty())
             tableName = QString::fromStdString(shape.schema) + QStringLiteral("].[") + tableName;
@@ -195,6 +338,7 @@ struct Recordset::Impl final : detail::LiveCursor {
         for (int i = 0; i < n; ++i) {
             names.push_back(QString::fromUtf8(sqlite3_column_name(s.get(), i + 1)));
             columnKinds.push_back(detail::kindOfDeclType(sqlite3_column_decltype(s.get(), i + 1)));
+            affinities.push_back(affinityOf(sqlite3_column_decltype(s.get(), i + 1)));
             if (!byName.contains(names.back().toLower()))
                 byName.insert(names.back().toLower(), i);
         }
@@ -213,22 +357,110 @@ struct Recordset::Impl final : detail::LiveCursor {
         return row;
     }
 
-    // The row as stored now: the AutoNumber, defaults and whatever the engine made of the values.
-    Row reload(std::int64_t rowid) const
+    sqlite3_stmt* prepare(const std::string& text) const
     {
-        detail::Stmt s(db(), "SELECT rowid AS __rowid, * FROM " + table + " WHERE rowid=?");
-        s.bind({rowid});
+        sqlite3_stmt* s = nullptr;
+        const int rc = sqlite3_prepare_v3(db(), text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        if (rc != SQLITE_OK)
+            throw detail::sqliteError(db(), rc, text);
+        return s;
+    }
+
+    // Steps a write-path statement to its end (or its first row) and leaves it ready for the next use.
+    static bool stepOrThrow(sqlite3* db, sqlite3_stmt* s)
+    {
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(s);
+            return false;
+        }
+        DbError e = detail::sqliteError(db, rc, std::string(sqlite3_sql(s)));
+        sqlite3_reset(s);
+        // Within a transaction the file is not looked at before each row: a write refused
+        // because the file has gone is told as such.
+        if (!e.connectionLost() && fileHasMoved(db))
+            throw DbError(err::DiskOrNetwork, native::Lost, e.description(), e.sql());
+        throw e;
+    }
+
+    // The statement for the assigned columns, made from text the first time these columns are stored.
+    WriteStatement& writeStatement(std::vector<WriteStatement>& cache, bool insert)
+    {
+        for (WriteStatement& w : cache)
+            if (w.columns == dirty)
+                return w;
+        std::string columns, placeholders, assignments;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!dirty[i])
+                continue;
+            const std::string name = detail::quoteIdentUtf8(names[i]);
+            if (!columns.empty()) {
+                columns += ", ";
+                placeholders += ", ";
+                assignments += ", ";
+            }
+            columns += name;
+            placeholders += '?';
+            assignments += name + "=?";
+        }
+        std::string text;
+        if (!insert)
+            text = "UPDATE " + table + " SET " + assignments + " WHERE rowid=?";
+        else if (columns.empty())
+            text = "INSERT INTO " + table + " DEFAULT VALUES";
+        else
+            text = "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
+        // Callers assign a few fixed sets of columns; one assigning ever new sets must not grow this without bound.
+        constexpr std::size_t Limit = 16;
+        if (cache.size() >= Limit) {
+            sqlite3_finalize(cache.front().stmt);
+            cache.erase(cache.begin());
+        }
+        cache.push_back({dirty, prepare(text)});
+        // A statement made now may see a table changed since the facts were gathered.
+        prediction = {};
+        return cache.back();
+    }
+
+    int bindDirty(sqlite3_stmt* s) const
+    {
+        int position = 0;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (dirty[i])
+                detail::bindValue(s, ++position, buffer[i]);
+        return position;
+    }
+
+    // The row as stored now: the AutoNumber, defaults and whatever the engine made of the values.
+    Row reload(std::int64_t rowid)
+    {
+        if (!readBack)
+            readBack = prepare("SELECT rowid AS __rowid, * FROM " + table + " WHERE rowid=?");
+        sqlite3_bind_int64(readBack, 1, rowid);
         Row row;
         row.rowid = rowid;
         row.values.resize(names.size());
-        if (!s.step())
+        if (!stepOrThrow(db(), readBack))
             return row;
-        const int n = sqlite3_column_count(s.get());
-        for (int c = 1; c < n; ++c) {
-            const auto it = byName.constFind(QString::fromUtf8(sqlite3_column_name(s.get(), c)).toLower());
-            if (it != byName.constEnd())
-                row.values[std::size_t(*it)] = detail::columnValue(s.get(), c, columnKinds[std::size_t(*it)]);
+        const struct ResetAfterRead {
+            sqlite3_stmt* s;
+            ~ResetAfterRead() { sqlite3_reset(s); }
+        } resetAfterRead{readBack};
+        // The table's columns are matched to the fields by name once, and again only after
+        // a change of the table's shape has made SQLite prepare the statement anew.
+        const int reprepares = sqlite3_stmt_status(readBack, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (reprepares != readBackReprepares) {
+            const int n = sqlite3_column_count(readBack);
+            readBackFields.assign(std::size_t(n), -1);
+            for (int c = 1; c < n; ++c)
+                readBackFields[std::size_t(c)] = byName.value(QString::fromUtf8(sqlite3_column_name(readBack, c)).toLower(), -1);
+            readBackReprepares = reprepares;
         }
+        for (std::size_t c = 1; c < readBackFields.size(); ++c)
+            if (const int f = readBackFields[c]; f >= 0)
+                row.values[std::size_t(f)] = detail::columnValue(readBack, int(c), columnKinds[std::size_t(f)]);
         return row;
     }
 
@@ -286,32 +518,33 @@ struct Recordset::Impl final : detail::LiveCursor {
     {
         if (!editing)
             return;
-        requireFileInPlace();
-        std::string columns, placeholders, assignments;
-        Params params;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (!dirty[i])
-                continue;
-            const std::string name = detail::quoteIdentUtf8(names[i]);
-            if (!params.empty()) {
-                columns += ", ";
-                placeholders += ", ";
-                assignments += ", ";
-            }
-            columns += name;
-            placeholders += '?';
-            assignments += name + "=?";
-            params.push_back(buffer[i]);
-        }
+        // Inside a transaction the check waits for commitTrans, where the writes reach the file.
+        if (sqlite3_get_autocommit(db()))
+            requireFileInPlace();
+        const bool anyAssigned = std::find(dirty.begin(), dirty.end(), 1) != dirty.end();
         if (adding) {
-            const std::string insert = params.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                                      : "INSERT INTO " + table + " (" + columns + ") VALUES (" + placeholders + ")";
-            detail::execNative(db(), insert, params);
-            rows.push_back(reload(sqlite3_last_insert_rowid(db())));
+            WriteStatement& insert = writeStatement(inserts, true);
+            bindDirty(insert.stmt);
+            stepOrThrow(db(), insert.stmt);
+            if (const int n = sqlite3_stmt_status(insert.stmt, SQLITE_STMTSTATUS_REPREPARE, 0); n != insert.reprepares) {
+                insert.reprepares = n;
+                prediction = {};
+            }
+            const std::int64_t rowid = sqlite3_last_insert_rowid(db());
+            // A recordset that adds a single row reads it back and looks no further.
+            Row row;
+            const bool known = ++rowsAdded > 1 && predict(rowid, row);
+            if (!known) {
+                row = reload(rowid);
+                if (rowsAdded > 1)
+                    learnDefaults(row);
+            }
+            rows.push_back(std::move(row));
             pos = rows.size() - 1;
-        } else if (!params.empty()) {
-            params.push_back(rows[pos].rowid);
-            detail::execNative(db(), "UPDATE " + table + " SET " + assignments + " WHERE rowid=?", params);
+        } else if (anyAssigned) {
+            sqlite3_stmt* change = writeStatement(updates, false).stmt;
+            sqlite3_bind_int64(change, bindDirty(change) + 1, rows[pos].rowid);
+            stepOrThrow(db(), change);
             if (sqlite3_changes(db()) == 0)
                 throw DbError(err::NoCurrentRecord, 0,
                               QStringLiteral("Nie można odnaleźć wiersza do aktualizacji; mógł zostać usunięty przez innego "
@@ -322,6 +555,107 @@ struct Recordset::Impl final : detail::LiveCursor {
         editing = adding = false;
         buffer.clear();
         dirty.clear();
+    }
+
+    // Whether a row added to the table can be known without reading it back. A failure to
+    // look (a busy file) only means that the rows are read back.
+    void checkPrediction()
+    {
+        prediction = {};
+        prediction.checked = true;
+        if (plainTable.empty())
+            return;
+        try {
+            prediction.possible = rowsCanBePredicted();
+        } catch (const DbError&) {
+            prediction.possible = false;
+        }
+        if (prediction.possible) {
+            prediction.known.assign(names.size(), 0);
+            prediction.defaults.assign(names.size(), Value());
+        }
+    }
+
+    bool rowsCanBePredicted()
+    {
+        const QString name = QString::fromStdString(plainTable);
+        // Triggers may change the row; a temporary table of that name would be the one written.
+        detail::Stmt others(db(),
+                            "SELECT (SELECT count(*) FROM sqlite_temp_master WHERE (type='trigger' AND tbl_name=?1 COLLATE NOCASE)"
+                            " OR (type='table' AND name=?1 COLLATE NOCASE))"
+                            " + (SELECT count(*) FROM sqlite_master WHERE type='trigger' AND tbl_name=?1 COLLATE NOCASE)");
+        sqlite3_bind_text(others.get(), 1, plainTable.data(), int(plainTable.size()), SQLITE_STATIC);
+        if (!others.step() || others.integer(0) != 0)
+            return false;
+        // Conflict clauses may replace an assigned Null or drop the row; a DESC key is no row id;
+        // strict and virtual tables store values by other rules.
+        detail::Stmt create(db(), "SELECT sql FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE");
+        create.bind({name});
+        static const QRegularExpression clauses(QStringLiteral("\\b(CONFLICT|REPLACE|DESC|STRICT|VIRTUAL)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (!create.step() || create.text(0).contains(clauses))
+            return false;
+        detail::Stmt columns(db(), "SELECT name, type, dflt_value, pk, hidden FROM pragma_table_xinfo(?)");
+        columns.bind({name});
+        // The table reports a default without its parentheses: only a literal is the same at every insert.
+        static const QRegularExpression literal(
+            QStringLiteral("^\\s*(NULL|TRUE|FALSE|[-+]?(\\d+(\\.\\d*)?|\\.\\d+)(E[-+]?\\d+)?|[-+]?0X[0-9A-F]+|'([^']|'')*'|X'[0-9A-F]*')\\s*$"),
+            QRegularExpression::CaseInsensitiveOption);
+        std::size_t count = 0;
+        int keyColumns = 0;
+        int rowIdField = -1;
+        while (columns.step()) {
+            ++count;
+            const int field = byName.value(columns.text(0).toLower(), -1);
+            // A generated column, a default worked out at each insert (a time, an expression),
+            // or a column whose type changed since the recordset was opened.
+            const bool literalDefault = sqlite3_column_type(columns.get(), 2) == SQLITE_NULL || columns.text(2).contains(literal);
+            if (field < 0 || columns.integer(4) != 0 || !literalDefault
+                || affinityOf(reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1))) != affinities[std::size_t(field)])
+                return false;
+            if (columns.integer(3) > 0) {
+                ++keyColumns;
+                if (columns.text(1).compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+                    rowIdField = field;
+            }
+        }
+        prediction.rowIdField = keyColumns == 1 ? rowIdField : -1;
+        return count == names.size();
+    }
+
+    bool predict(std::int64_t rowid, Row& row)
+    {
+        if (!prediction.checked)
+            checkPrediction();
+        if (!prediction.possible)
+            return false;
+        row.rowid = rowid;
+        row.values.resize(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (int(i) == prediction.rowIdField)
+                row.values[i] = rowid;
+            else if (dirty[i]) {
+                if (!storedValue(buffer[i], affinities[i], columnKinds[i], row.values[i]))
+                    return false;
+            } else if (prediction.known[i]) {
+                row.values[i] = prediction.defaults[i];
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void learnDefaults(const Row& row)
+    {
+        if (!prediction.possible)
+            return;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!dirty[i] && int(i) != prediction.rowIdField) {
+                prediction.defaults[i] = row.values[i];
+                prediction.known[i] = 1;
+            }
+        }
     }
 
     void cancel()

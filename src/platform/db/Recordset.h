@@ -48,8 +48,9 @@ private:
 // hold the rows (with their row ids) of one base table and write changes back.
 //
 // Keyset, as in ADO: assigning a field begins the edit of the current row; addNew begins
-// a new row; update stores it (INSERT or UPDATE by row id) and reads it back, so the
-// AutoNumber and the defaults are visible, and stays on it. Moving (moveNext, moveFirst,
+// a new row; update stores it (INSERT or UPDATE by row id) and then holds the row as stored,
+// so the AutoNumber and the defaults are visible, and stays on it. The statements of the
+// write path are prepared once per recordset and set of assigned fields. Moving (moveNext, moveFirst,
 // find) stores a pending edit first. After deleteCurrent the cursor stays on the deleted
 // row until it moves. close() during an edit throws; destroying the recordset (or closing
 // its connection) discards the edit. A Field keeps pointing at the Recordset object it came

@@ -5,8 +5,10 @@
 #include "DbFixture.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <random>
+#include <sqlite3.h>
 
 using namespace db;
 using namespace Qt::StringLiterals;
@@ -224,4 +226,304 @@ TEST_F(RecordsetTest, SumOfAMillionAmountsIsExactToTheGrosz)
     c.commitTrans();
     Recordset rs = c.openRecordset(u"SELECT Sum(ent_value) AS total FROM entries"_s);
     EXPECT_EQ(rs["total"].toCurrency().units(), std::int64_t(expected));
+}
+
+namespace {
+
+// Entry rows of the delivered data file: billEntries with its defaults, AUTOINCREMENT id,
+// unique position index and relation to bills.
+class EntryRecordsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c.openFile(env.copyDelivered(u"data.dat"_s));
+        c.execute(u"INSERT INTO budgets (bud_name, bud_year) VALUES ('Budżet', 2026)"_s);
+        c.execute(u"INSERT INTO bills (bl_budget, bl_number) VALUES (?, 'I/1/2026')"_s, {c.lastInsertId()});
+        bill = c.lastInsertId();
+    }
+
+    Recordset entriesOfBill() { return c.openRecordset(u"SELECT * FROM billEntries WHERE ent_bill=?"_s, CursorType::Keyset, {bill}); }
+
+    // Adds one row with the given fields assigned and returns its id as the recordset read it back.
+    static std::int64_t add(Recordset& rs, const std::vector<std::pair<QString, Value>>& fields)
+    {
+        rs.addNew();
+        for (const auto& [name, value] : fields)
+            rs[name] = value;
+        rs.update();
+        return rs[u"ent_id"_s].toLong();
+    }
+
+    TestEnv env;
+    Connection c;
+    std::int64_t bill = 0;
+};
+
+}  // namespace
+
+// The statements of the write path are kept from row to row; every row must still read back
+// its own id, its defaults and what the engine stored, whichever fields were assigned.
+TEST_F(EntryRecordsetTest, RowsAddedReadBackTheirIdsAndDefaults)
+{
+    Recordset rs = entriesOfBill();
+    ASSERT_TRUE(rs.eof());
+    const std::int64_t first = add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011},
+                                        {u"ent_value_own"_s, Currency::fromZloty(1500)}});
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(first, c.lastInsertId());
+    EXPECT_EQ(rs[u"ent_sufix"_s].value(), Value(0));
+    EXPECT_EQ(rs[u"ent_outlay"_s].value(), Value(false));
+    EXPECT_EQ(rs[u"ent_value_del"_s].value(), Value(Currency()));
+    EXPECT_EQ(rs[u"ent_value_agr"_s].value(), Value(Currency()));
+    EXPECT_EQ(rs[u"ent_type"_s].value(), Value(0));
+
+    // Other fields: an explicit Null is stored as Null, not as the default; text goes in as
+    // a number where the column holds numbers.
+    EXPECT_EQ(add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, u"4300"_s}, {u"ent_sub"_s, 75011}, {u"ent_outlay"_s, true},
+                       {u"ent_value_del"_s, Value()}}),
+              first + 1);
+    EXPECT_EQ(rs[u"ent_par"_s].value(), Value(4300));
+    EXPECT_EQ(rs[u"ent_outlay"_s].value(), Value(true));
+    EXPECT_TRUE(rs[u"ent_value_del"_s].isNull());
+    EXPECT_EQ(rs[u"ent_value_own"_s].value(), Value(Currency()));
+
+    // The first set of fields again, with other values.
+    EXPECT_EQ(add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75023}, {u"ent_value_own"_s, 7.5}}),
+              first + 2);
+    EXPECT_EQ(rs[u"ent_sub"_s].toLong(), 75023);
+    EXPECT_EQ(rs[u"ent_value_own"_s].toCurrency(), Currency::fromUnits(75000));
+    EXPECT_EQ(rs[u"ent_outlay"_s].value(), Value(false));
+    EXPECT_EQ(rs[u"ent_value_del"_s].value(), Value(Currency()));
+
+    // Errors come as before, and a failed row leaves the next one unharmed.
+    struct Failure {
+        std::vector<std::pair<QString, Value>> fields;
+        int number;
+    };
+    const std::vector<Failure> failures = {
+        {{{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011}}, err::Duplicate},
+        {{{u"ent_par"_s, 4210}, {u"ent_sub"_s, 75095}}, err::Required},
+        {{{u"ent_bill"_s, bill + 1000}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75095}}, err::RelatedRecord},
+    };
+    for (const Failure& f : failures) {
+        EXPECT_EQ(errorNumber([&] { add(rs, f.fields); }), f.number);
+        rs.cancelUpdate();
+    }
+    const std::int64_t fourth = add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75095}});
+    EXPECT_GT(fourth, first + 2);
+    EXPECT_EQ(rs.recordCount(), 4);
+
+    // What the recordset read back is what a fresh query reads.
+    Recordset stored = c.openRecordset(
+        u"SELECT ent_id, ent_par, ent_sub, ent_outlay, ent_value_own, ent_value_del, ent_type FROM billEntries ORDER BY ent_id"_s);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), stored.moveNext()) {
+        ASSERT_FALSE(stored.eof());
+        for (const QString& name : stored.fieldNames())
+            EXPECT_EQ(rs[name].value(), stored[name].value()) << name.toStdString() << " of " << rs[u"ent_id"_s].toLong();
+    }
+    EXPECT_TRUE(stored.eof());
+}
+
+TEST_F(EntryRecordsetTest, EditsOfAddedRowsAreStored)
+{
+    Recordset rs = entriesOfBill();
+    const std::int64_t first = add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011}});
+    add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4300}, {u"ent_sub"_s, 75011}});
+    int i = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
+        rs[u"ent_value_agr"_s] = Currency::fromZloty(100 + i);
+        if (i == 0) {
+            rs.update();
+            rs[u"ent_type"_s] = 2;  // another set of fields on the same row
+        }
+    }
+    EXPECT_EQ(c.scalar(u"SELECT Sum(ent_value_agr) FROM billEntries"_s).toLong(), Currency::fromZloty(201).units());
+    EXPECT_EQ(c.scalar(u"SELECT ent_type FROM billEntries WHERE ent_id=?"_s, {first}).toLong(), 2);
+
+    // A row deleted behind the recordset's back cannot be updated.
+    rs.moveFirst();
+    c.execute(u"DELETE FROM billEntries WHERE ent_id=?"_s, {first});
+    rs[u"ent_value_agr"_s] = Currency::fromZloty(5);
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), err::NoCurrentRecord);
+    rs.cancelUpdate();
+}
+
+// A column dropped from the middle of the table while the recordset is open: the rows read
+// back after it must not shift into the wrong fields.
+TEST_F(EntryRecordsetTest, RowsReadBackRightAfterTheTableChanged)
+{
+    Recordset rs = entriesOfBill();
+    add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4210}, {u"ent_sub"_s, 75011}});
+    ASSERT_EQ(sqlite3_exec(c.handle(), "ALTER TABLE billEntries DROP COLUMN ent_value_del", nullptr, nullptr, nullptr), SQLITE_OK);
+    add(rs, {{u"ent_bill"_s, bill}, {u"ent_par"_s, 4300}, {u"ent_sub"_s, 75011}, {u"ent_value_agr"_s, Currency::fromZloty(7)}});
+    EXPECT_EQ(rs[u"ent_par"_s].toLong(), 4300);
+    EXPECT_TRUE(rs[u"ent_value_del"_s].isNull());
+    EXPECT_EQ(rs[u"ent_value_agr"_s].toCurrency(), Currency::fromZloty(7));
+    EXPECT_EQ(rs[u"ent_type"_s].value(), Value(0));
+    // Closing the connection lets go of the recordset's statements.
+    c.close();
+    EXPECT_FALSE(rs.isOpen());
+}
+
+// On Linux a removed file stays writable through its old inode: the loss is reported by
+// Update, or inside a transaction by the commit, never as a success.
+TEST_F(EntryRecordsetTest, UpdateToARemovedFileIsALostConnection)
+{
+    Recordset rs = entriesOfBill();
+    c.beginTrans();
+    add(rs, {{u"ent_bill"_s, bill}});
+    ASSERT_TRUE(QFile::remove(c.path()));
+    // The engine may refuse the row at once or take it into the removed file; either way the
+    // commit must not report success.
+    if (const int refused = errorNumber([&] { add(rs, {{u"ent_bill"_s, bill}}); })) {
+        EXPECT_EQ(refused, err::DiskOrNetwork);
+        rs.cancelUpdate();
+    }
+    EXPECT_EQ(errorNumber([&] { c.commitTrans(); }), err::DiskOrNetwork);
+    c.rollbackTrans();
+    rs.addNew();
+    rs[u"ent_bill"_s] = bill;
+    EXPECT_EQ(errorNumber([&] { rs.update(); }), err::DiskOrNetwork);
+    rs.cancelUpdate();
+}
+
+TEST_F(EntryRecordsetTest, FirstRowOfATransactionToARemovedFileIsALostConnection)
+{
+    Recordset rs = entriesOfBill();
+    c.beginTrans();
+    ASSERT_TRUE(QFile::remove(c.path()));
+    EXPECT_EQ(errorNumber([&] { add(rs, {{u"ent_bill"_s, bill}}); }), err::DiskOrNetwork);
+    rs.cancelUpdate();
+    EXPECT_EQ(errorNumber([&] { c.commitTrans(); }), err::DiskOrNetwork);
+    c.rollbackTrans();
+}
+
+namespace {
+
+// Every field of the recordset's current row against the row as a fresh query reads it.
+void expectAsStored(Connection& c, Recordset& rs, const QString& table, const std::string& what)
+{
+    const std::int64_t id = rs.field(0).toLong();
+    Recordset stored = c.openRecordset(u"SELECT * FROM "_s + table + u" WHERE rowid=?"_s, CursorType::ForwardOnly, {id});
+    ASSERT_FALSE(stored.eof()) << what;
+    ASSERT_EQ(stored.fieldCount(), rs.fieldCount()) << what;
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        EXPECT_EQ(rs.field(i).value(), stored.field(i).value()) << what << ": " << rs.field(i).name().toStdString();
+}
+
+}  // namespace
+
+// Rows added one after another with every kind of value in every kind of column, each field
+// left to its default or assigned: what the recordset holds after Update is what is stored.
+TEST(RecordsetWritePath, AddedRowsHoldWhatIsStoredForEveryKindOfColumn)
+{
+    TestEnv env;
+    Connection c;
+    c.openFile(makeDatabase(env.path(u"data.dat"_s),
+                            "CREATE TABLE kinds (k_id INTEGER PRIMARY KEY AUTOINCREMENT, k_small SMALLINT DEFAULT 0,"
+                            " k_long INTEGER DEFAULT -5, k_flag BIT NOT NULL DEFAULT 0, k_amount CURRENCY DEFAULT 0,"
+                            " k_date DATETIME DEFAULT 36526, k_double DOUBLE DEFAULT 1.5, k_single FLOAT,"
+                            " k_text VARCHAR(50) COLLATE POLISH DEFAULT 'brak', k_memo LONGTEXT COLLATE POLISH,"
+                            " k_numeric NUMERIC DEFAULT '12', k_any, k_blob BLOB DEFAULT x'00ff');"));
+    const std::vector<Value> values = {Value(),
+                                       7,
+                                       std::int64_t(-9'000'000'000'000'000'000LL),
+                                       -3.0,
+                                       2.5,
+                                       -0.0,
+                                       1e18,
+                                       1e300,
+                                       u"12"_s,
+                                       u"2.50"_s,
+                                       u"Łódź"_s,
+                                       QString(),
+                                       QByteArray("\x01\x02", 2),
+                                       Currency::fromUnits(-12345),
+                                       JetDate::fromIso(u"2026-12-31"),
+                                       JetDate(JetDate::fromIso(u"2026-12-31").days() + 0.25),
+                                       true,
+                                       false};
+    Recordset rs = c.openRecordset(u"SELECT * FROM kinds"_s, CursorType::Keyset);
+    const QStringList fields = rs.fieldNames();
+    int added = 0;
+    c.beginTrans();
+    for (int f = 1; f < fields.size(); ++f) {
+        for (std::size_t v = 0; v < values.size(); ++v) {
+            rs.addNew();
+            // Some values a column cannot take fail at the assignment; the row then keeps the default.
+            errorNumber([&] { rs[fields[f]] = values[v]; });
+            // Half of the rows assign a second field too, so that sets of fields alternate.
+            if (v % 2)
+                rs[u"k_small"_s] = int(v);
+            if (errorNumber([&] { rs.update(); }) != 0) {
+                rs.cancelUpdate();  // a Null into the required flag
+                continue;
+            }
+            ++added;
+            expectAsStored(c, rs, u"kinds"_s, fields[f].toStdString() + " = value " + std::to_string(v));
+        }
+    }
+    c.commitTrans();
+    EXPECT_EQ(rs.recordCount(), added);
+    EXPECT_GT(added, 150);
+}
+
+// Triggers, defaults worked out at each insert and the rules of strict tables decide what is
+// stored beyond the values given: the recordset must show the stored row, also for a trigger
+// made while it is open.
+TEST(RecordsetWritePath, AddedRowsShowWhatTriggersComputedDefaultsAndStrictTablesMade)
+{
+    TestEnv env;
+    Connection c;
+    c.openFile(makeDatabase(env.path(u"data.dat"_s),
+                            "CREATE TABLE stamped (s_id INTEGER PRIMARY KEY, s_value INTEGER DEFAULT 0,"
+                            " s_random INTEGER DEFAULT (random()), s_note VARCHAR(20));"
+                            "CREATE TABLE plain (p_id INTEGER PRIMARY KEY AUTOINCREMENT, p_value INTEGER DEFAULT 0,"
+                            " p_note VARCHAR(20) DEFAULT 'nowy');"));
+    Recordset stamped = c.openRecordset(u"SELECT * FROM stamped"_s, CursorType::Keyset);
+    for (int i = 0; i < 3; ++i) {
+        stamped.addNew();
+        stamped[u"s_value"_s] = i;
+        stamped.update();
+        expectAsStored(c, stamped, u"stamped"_s, "computed default, row " + std::to_string(i));
+    }
+
+    Recordset plain = c.openRecordset(u"SELECT * FROM plain"_s, CursorType::Keyset);
+    auto addPlain = [&](int value) {
+        plain.addNew();
+        plain[u"p_value"_s] = value;
+        plain.update();
+    };
+    addPlain(1);
+    addPlain(2);
+    EXPECT_EQ(plain[u"p_note"_s].toString(), u"nowy"_s);
+    ASSERT_EQ(sqlite3_exec(c.handle(),
+                           "CREATE TRIGGER plainNoted AFTER INSERT ON plain BEGIN"
+                           " UPDATE plain SET p_note = 'z wyzwalacza ' || NEW.p_value WHERE p_id = NEW.p_id; END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    for (int value : {3, 4}) {
+        addPlain(value);
+        EXPECT_EQ(plain[u"p_note"_s].toString(), u"z wyzwalacza "_s + QString::number(value));
+        expectAsStored(c, plain, u"plain"_s, "trigger, value " + std::to_string(value));
+    }
+    // Back to a plain table: the rows are known again without the trigger.
+    ASSERT_EQ(sqlite3_exec(c.handle(), "DROP TRIGGER plainNoted", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int value : {5, 6}) {
+        addPlain(value);
+        EXPECT_EQ(plain[u"p_note"_s].toString(), u"nowy"_s);
+        expectAsStored(c, plain, u"plain"_s, "no trigger, value " + std::to_string(value));
+    }
+
+    // A strict table keeps a whole real in an ANY column as a real.
+    ASSERT_EQ(sqlite3_exec(c.handle(), "CREATE TABLE loose (l_id INTEGER PRIMARY KEY, l_any ANY, l_note TEXT DEFAULT 'x') STRICT",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Recordset loose = c.openRecordset(u"SELECT * FROM loose"_s, CursorType::Keyset);
+    for (const Value& v : {Value(2.0), Value(3), Value(4.0), Value(u"5"_s)}) {
+        loose.addNew();
+        loose[u"l_any"_s] = v;
+        loose.update();
+        expectAsStored(c, loose, u"loose"_s, "strict, " + loose[u"l_any"_s].toString().toStdString());
+    }
 }
