@@ -305,6 +305,8 @@ QString formatValue(const db::Value& value, const QString& format)
         return format.isEmpty() ? value.toString() : renderDate(value.toDate(), format);
     case T::Text:
     case T::Binary:
+        if (format.isEmpty())
+            return value.toString();
         number = fromText(value.toString());
         if (!number)
             return value.toString();

@@ -511,7 +511,10 @@ void Layouter::place(Section& s, int row, Place how, int fixedY)
     if (paged_ && how == Place::Flow) {
         if (s.newPage && y_ > contentTop_)
             newPage();
-        if (y_ + h > bottomLimit_ && y_ > contentTop_)
+        // A section longer than a whole page starts where it is and flows on.
+        const bool longer = flowing && h > bottomLimit_ - contentTop_;
+        const int needed = longer ? flowing->top + subBands.front().height : h;
+        if (y_ + needed > bottomLimit_ && y_ > contentTop_)
             breakKeepingHeaders();
         top = y_;
     } else if (!paged_) {
@@ -520,7 +523,7 @@ void Layouter::place(Section& s, int row, Place how, int fixedY)
 
     s.height = h;
     for (auto& cp : s.controls())
-        if (cp->summary == Summary::PageNumber) {
+        if (cp->summary == Summary::PageNumber && cp->value.toLong() != d_.page) {
             cp->value = db::Value(d_.page);
             cp->text = formatValue(cp->value, cp->outputFormat);
         }
