@@ -91,7 +91,7 @@ struct Control {
 
 class Section {
 public:
-    Section(QString name, SectionKind kind, int height) : name_(std::move(name)), kind_(kind), height(height) {}
+    Section(QString name, SectionKind kind, int height) : height(height), name_(std::move(name)), kind_(kind) {}
 
     const QString& name() const { return name_; }
     void setName(const QString& name) { name_ = name; }

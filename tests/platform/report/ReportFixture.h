@@ -74,6 +74,11 @@ inline const report::Item* find(const report::Page& page, const QString& text)
 inline QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
+    // LibreOffice shows numbers in the locale it runs in: one fixed locale for every machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
