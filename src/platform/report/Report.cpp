@@ -197,7 +197,8 @@ private:
     Currency sumOver(const QString& field, int from, int to);
     int levelOf(const Section& s) const;
     void fill(Section& s, int row);
-    void place(Section& s, int row, Place how = Place::Flow, int fixedY = 0);
+    // The height the instance took (0 when hidden).
+    int place(Section& s, int row, Place how = Place::Flow, int fixedY = 0);
     void emitControl(const Control& c, int boxHeight, int x0, int y, std::vector<Item>& out, int clipBottom) const;
     void startPage();
     void finishPage();
@@ -434,7 +435,7 @@ int measureText(const Control& c)
 
 }  // namespace
 
-void Layouter::place(Section& s, int row, Place how, int fixedY)
+int Layouter::place(Section& s, int row, Place how, int fixedY)
 {
     struct Geometry {
         int top, height;
@@ -473,7 +474,7 @@ void Layouter::place(Section& s, int row, Place how, int fixedY)
     if (!s.visible) {
         d_.pendingToc.clear();
         restore();
-        return;
+        return 0;
     }
 
     // Height: grown boxes and sub-reports.
@@ -595,6 +596,7 @@ void Layouter::place(Section& s, int row, Place how, int fixedY)
             pendingHeaders_.clear();
     }
     restore();
+    return h;
 }
 
 void Layouter::startPage()
@@ -617,19 +619,12 @@ void Layouter::startPage()
     contentTop_ = y_;
     const int row = std::max(d_.rowIndex, 0);
     Section& header = r_.pageHeader();
-    if (header.height > 0 || !header.controls().empty()) {
-        place(header, row, Place::Fixed, y_);
-        if (header.visible)
-            y_ += header.height;
-    }
+    if (header.height > 0 || !header.controls().empty())
+        y_ += place(header, row, Place::Fixed, y_);
     for (size_t g = 0; g < d_.headers.size(); ++g) {
         Section& h = *d_.headers[g];
-        if (open_[g] && h.repeatOnEveryPage && n_ > 0) {
-            const int before = y_;
-            place(h, groupStart_[g][size_t(std::min(row, n_ - 1))], Place::Fixed, y_);
-            if (h.visible)
-                y_ = before + h.height;
-        }
+        if (open_[g] && h.repeatOnEveryPage && n_ > 0)
+            y_ += place(h, groupStart_[g][size_t(std::min(row, n_ - 1))], Place::Fixed, y_);
     }
     contentTop_ = y_;
     pendingHeaders_.clear();
