@@ -218,7 +218,7 @@ void Viewer::refreshToolbar()
                 else if (t.id == ZoomOutTool)
                     action->setText(QStringLiteral("−"));
                 else if (t.id == CopyTool)
-                    action->setText(QStringLiteral("⧉"));
+                    action->setText(QStringLiteral("Kopiuj"));
             }
             connect(action, &QAction::triggered, this, [this, i] { clicked(i); });
         }

@@ -80,6 +80,28 @@ TEST(ReportEngine, AnInvisibleHeaderStillOpensItsGroup)
               (QStringList{"01010", "1,00", "1,00", "01095", "2,00", "2,00", "02001", "4,00", "4,00", "Razem", "7,00"}));
 }
 
+TEST(ReportEngine, NewPageMarksFootersSumsAndRunningSums)
+{
+    TwoLevelReport t({{"010", "01010", zl("1")}, {"010", "01010", zl("2")}, {"020", "02001", zl("4")}, {"030", "03001", zl("8")}});
+    auto& footer = t.r.groupFooter(QStringLiteral("hdrFunction"));
+    footer.height = 300;
+    auto& fsum = footer.addTextBox(QStringLiteral("txtFootSum"), 4000, 0, 2000, 300, QStringLiteral("kwota"));
+    fsum.summary = Summary::GroupSum;
+    fsum.outputFormat = QStringLiteral("\"Razem \"0.00");
+    auto& running = t.r.detail().addTextBox(QStringLiteral("txtRunning"), 8000, 0, 2000, 300, QStringLiteral("kwota"));
+    running.summary = Summary::RunningSum;
+    running.outputFormat = QStringLiteral("0.00");
+    // Every dział after the first starts a page; the first is already at the top of one.
+    t.r.section(QStringLiteral("hdrFunction"))->format = [](report::Section& s) { s.newPage = true; };
+    const auto& pages = t.r.run();
+    ASSERT_EQ(pages.pages.size(), 3u);
+    EXPECT_EQ(texts(pages.pages[0]),
+              (QStringList{"010", "3,00", "01010", "3,00", "1,00", "1,00", "2,00", "3,00", "Razem 3,00"}));
+    EXPECT_EQ(texts(pages.pages[1]), (QStringList{"020", "4,00", "02001", "4,00", "4,00", "7,00", "Razem 4,00"}));
+    EXPECT_EQ(texts(pages.pages[2]).mid(0, 2), (QStringList{"030", "8,00"}));
+    EXPECT_EQ(texts(pages.pages[2]).mid(5), (QStringList{"15,00", "Razem 8,00", "Razem", "15,00"}));
+}
+
 TEST(ReportEngine, NoRowsPrintsHeaderAndFooterWithZeroSums)
 {
     TwoLevelReport t({});
