@@ -260,6 +260,27 @@ TEST_F(PreviewTest, CtrlPAlonePrints)
     EXPECT_EQ(script.printDialogs, 2);
 }
 
+TEST_F(PreviewTest, PageToolsMoveThroughThePagesAndZoomChoicesFitThePage)
+{
+    form->ARViewer->setReportSource(samplePlan(120));
+    const int pages = int(form->ARViewer->pages().pages.size());
+    ASSERT_GE(pages, 3);
+    click(report::Viewer::NextPageTool);
+    click(report::Viewer::NextPageTool);
+    EXPECT_EQ(form->ARViewer->currentPage(), 2);
+    click(report::Viewer::PreviousPageTool);
+    EXPECT_EQ(form->ARViewer->currentPage(), 1);
+    for (int i = 0; i < pages + 2; ++i)
+        click(report::Viewer::NextPageTool);
+    EXPECT_EQ(form->ARViewer->currentPage(), pages - 1);
+    const double before = form->ARViewer->zoom();
+    click(report::Viewer::ZoomInTool);
+    EXPECT_GT(form->ARViewer->zoom(), before);
+    click(report::Viewer::ZoomOutTool);
+    click(report::Viewer::ZoomOutTool);
+    EXPECT_LT(form->ARViewer->zoom(), before);
+}
+
 TEST_F(PreviewTest, AFailingReportSaysWhyAndKeepsItsPages)
 {
     auto r = samplePlan();

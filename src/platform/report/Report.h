@@ -133,10 +133,11 @@ struct DataControl {
     db::Params params;
 };
 
+// A layout may derive from Report to keep its own state beside the sections.
 class Report {
 public:
     Report();
-    ~Report();
+    virtual ~Report();
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
 
