@@ -36,6 +36,18 @@
 //   is told.
 // What it refuses: a second run of the same object (run() returns the first result);
 // layouts changed while it runs, other than through the handlers.
+//
+// A layout in short (all lengths in twips):
+//   auto r = std::make_shared<report::Report>();
+//   r->dataInitialize = [&] { r->addField("fun_symbol"); r->addField("suma"); };
+//   r->fetchData = [&](bool& eof) { if (i < rows.size()) { r->setField("suma", rows[i++].suma); eof = false; } };
+//   auto& fun = r->addGroup("hdrFunction", "fun_symbol", "GroupFooter1", 330);
+//   auto& sum = fun.addTextBox("txtFunfin_valueTotal", 9000, 0, 1500, 330, "suma");
+//   sum.summary = report::Summary::GroupSum;  // the group's sum, before its rows
+//   sum.outputFormat = settings.numberFormat;
+//   fun.format = [&](report::Section& s) { r->addTocEntry(s["txtDzial"].text); };
+//   r->pageFooter().addTextBox("fldPage", 780, 0, 1005, 300).summary = report::Summary::PageNumber;
+//   viewer->setReportSource(r);  // runs it; or r->run() and an exporter of Export.h
 namespace report {
 
 class Report;
