@@ -47,6 +47,9 @@ TEST(NumberFormat, AmountsAsTheReportsShowThem)
         {amount("922337203685477.5807"), "#,##0.0000", "922 337 203 685 477,5807"},
         {amount("-922337203685477.5808"), "#,##0.00", "-922 337 203 685 477,58"},
         {amount("1234.5"), "\"PLN \"0.00", "PLN 1234,50"},
+        // A trailing "," is a typed blank, never a division by 1000.
+        {amount("1234567"), "#,##0,", "1 234 567 "},
+        {amount("1234567"), "#,##0,,", "1 234 567  "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " / " + c.value.toString().toStdString());
