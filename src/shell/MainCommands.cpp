@@ -10,6 +10,9 @@
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
 #include "library/AppState.h"
+#include "reporting/frmColorSetting.h"
+#include "reporting/frmColumnSettings.h"
+#include "reporting/frmFormats.h"
 #include "resolutions/frmBillWizard.h"
 #include "resolutions/frmBills.h"
 #include "shell/Backup.h"
@@ -41,6 +44,9 @@ void freshBillList(frmMain& m)
 }
 void billWizard(frmMain& m) { frmBillWizard::showForm(m.app(), &m); }
 void backup(frmMain& m) { Backup(m.app(), &m).mnu_backup_Click(); }
+void numberFormats(frmMain& m) { frmFormats::showForm(m.app(), &m); }
+void columnSettings(frmMain& m) { frmColumnSettings::showForm(m.app(), &m); }
+void reportColors(frmMain& m) { frmColorSetting::showForm(m.app(), m.fakeMenuForm(), &m); }
 void restoreData(frmMain& m) { Restore(m.app()).mnu_restore_Click(); }
 void compactDatabase(frmMain& m) { CompactCommand(m.app()).mnu_compactDatabase_Click(); }
 void functions(frmMain& m) { frmFunctions::showForm(m.app(), &m); }
@@ -104,9 +110,9 @@ std::vector<MainCommand> buildCommands()
         {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", &compactDatabase},
         {"mnu_backup", "Sub mnu_backup_Click", QStringLiteral("Tworzenie kopii zapasowej"), none, "mnu_database", false, false, false, S::Nothing, "mnu_backup", &backup},
         {"mnu_restore", "Sub mnu_restore_Click", QStringLiteral("Odtwarzanie danych z kopii"), none, "mnu_database", false, false, false, S::Nothing, "mnu_restore", &restoreData},
-        {"mnu_columnsettings", "Sub mnu_columnsettings_Click", QStringLiteral("Kolumny i marginesy raportów"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_columnsettings", NotBuilt},
-        {"mnu_formats", "Sub mnu_formats_Click", QStringLiteral("Formaty liczb na raportach"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_formats", NotBuilt},
-        {"mnu_ReportColors", "Sub mnu_ReportColors_Click", QStringLiteral("Kolory sekcji"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_ReportColors", NotBuilt},
+        {"mnu_columnsettings", "Sub mnu_columnsettings_Click", QStringLiteral("Kolumny i marginesy raportów"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_columnsettings", &columnSettings},
+        {"mnu_formats", "Sub mnu_formats_Click", QStringLiteral("Formaty liczb na raportach"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_formats", &numberFormats},
+        {"mnu_ReportColors", "Sub mnu_ReportColors_Click", QStringLiteral("Kolory sekcji"), none, "mnu_setReport", false, false, false, S::Modal, "mnu_ReportColors", &reportColors},
 
         {"mnu_options", "Sub mnu_options_Click", QStringLiteral("Sprawdź czy na serwerze znajduje sie nowsza wersja oprogramowania"), none, "mnu_refreshkit", false, false, false, S::Nothing, "mnu_options", &updateCheck},
         {"mnu_changeSettings", "Sub mnu_changeSettings_Click", QStringLiteral("Opcje"), none, "mnu_refreshkit", false, false, false, S::Modal, "mnu_changeSettings", &updateOptions},

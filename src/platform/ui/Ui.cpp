@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -157,8 +161,12 @@ QString QtService::file(const FileDialog& d)
     switch (d.kind) {
     case FileDialog::Kind::Open:
         return QFileDialog::getOpenFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
-    case FileDialog::Kind::Save:
-        return QFileDialog::getSaveFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
+    case FileDialog::Kind::Save: {
+        QString chosen = QFileDialog::getSaveFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
+        if (!chosen.isEmpty() && !d.defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
+            chosen += u'.' + d.defaultSuffix;
+        return chosen;
+    }
     case FileDialog::Kind::Folder:
         return QFileDialog::getExistingDirectory(dialogParent(), titleOrProgram(d.caption), d.directory);
     }
@@ -193,6 +201,50 @@ Answer ScriptedService::message(const Message& m)
     }
     const std::vector<Answer> set = answersOf(m.buttons);
     return set[defaultIndex(m, set)];
+}
+
+bool Service::print(QPrinter&) { return false; }
+
+std::optional<std::int32_t> Service::color(std::int32_t) { return std::nullopt; }
+
+bool QtService::print(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<std::int32_t> QtService::color(std::int32_t initial)
+{
+    const auto v = std::uint32_t(initial);
+    const QColor chosen = QColorDialog::getColor(QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)),
+                                                 dialogParent());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return std::int32_t(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+bool ScriptedService::print(QPrinter& printer)
+{
+    ++printDialogs;
+    if (printFiles.empty())
+        return false;
+    const QString file = printFiles.front();
+    printFiles.erase(printFiles.begin());
+    if (file.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+}
+
+std::optional<std::int32_t> ScriptedService::color(std::int32_t initial)
+{
+    colorRequests.push_back(initial);
+    if (colors.empty())
+        return std::nullopt;
+    const auto c = colors.front();
+    colors.erase(colors.begin());
+    return c;
 }
 
 QString ScriptedService::file(const FileDialog& d)

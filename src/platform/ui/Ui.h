@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QMessageBox;
+class QPrinter;
 class QWidget;
 
 // Every message box, question, input and file dialog of the program goes through here,
@@ -33,6 +35,7 @@ struct FileDialog {
     QString directory;
     QString fileName;
     QString filter;  // "Pliki zip (*.zip);;Wszystkie pliki (*.*)"
+    QString defaultSuffix;  // "pdf": added to a saved name typed without an extension
 };
 
 class Service {
@@ -45,6 +48,11 @@ public:
     virtual bool input(const QString& prompt, const QString& title, QString& value) = 0;
     // Busy pointer around long operations on the files.
     virtual void setBusy(bool busy) = 0;
+    // The print dialog on a printer; false when cancelled.
+    virtual bool print(QPrinter& printer);
+    // The colour dialog in its full form, colours as RGB with red in the low byte;
+    // nullopt when cancelled.
+    virtual std::optional<std::int32_t> color(std::int32_t initial);
 };
 
 // The service in force (the Qt one unless a test installed another).
@@ -67,6 +75,8 @@ public:
     QString file(const FileDialog& d) override;
     bool input(const QString& prompt, const QString& title, QString& value) override;
     void setBusy(bool busy) override;
+    bool print(QPrinter& printer) override;
+    std::optional<std::int32_t> color(std::int32_t initial) override;
 };
 
 // For tests: records every message and dialog and answers from a script, front to back.
@@ -81,11 +91,20 @@ public:
     std::vector<QString> files;                 // "" cancels
     std::vector<std::optional<QString>> inputs; // std::nullopt cancels
     int busyDepth = 0;
+    // Print dialogs: each answer is the PDF file the printer writes to; "" or none cancels.
+    std::vector<QString> printFiles;
+    int printDialogs = 0;
+    // Colour dialogs: the initial colours asked with, and the answers (nullopt cancels;
+    // none left cancels).
+    std::vector<std::int32_t> colorRequests;
+    std::vector<std::optional<std::int32_t>> colors;
 
     Answer message(const Message& m) override;
     QString file(const FileDialog& d) override;
     bool input(const QString& prompt, const QString& title, QString& value) override;
     void setBusy(bool busy) override;
+    bool print(QPrinter& printer) override;
+    std::optional<std::int32_t> color(std::int32_t initial) override;
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
 };
 

@@ -1,0 +1,316 @@
+#include "platform/report/Export.h"
+
+#include "platform/report/NumberFormat.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QUuid>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace report {
+namespace {
+
+// The error number of a file that cannot be written, as the export message shows it.
+constexpr int FileError = 75;
+
+ExportStatus failed(const QString& description) { return {false, FileError, description}; }
+
+ExportStatus cannotWrite(const QString& path, const QString& reason)
+{
+    return failed(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+// Writes through a QSaveFile, so the file appears only when complete.
+template <typename Write>
+ExportStatus writeAtomically(const QString& path, Write write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(path, file.errorString());
+    if (!write(file)) {
+        file.cancelWriting();
+        return cannotWrite(path, file.errorString());
+    }
+    if (!file.commit())
+        return cannotWrite(path, file.errorString());
+    return {};
+}
+
+// The text boxes of a page as printed lines, top to bottom, each left to right.
+std::vector<std::vector<const Item*>> linesOf(const Page& page)
+{
+    std::vector<const Item*> texts;
+    for (const Item& it : page.items)
+        if (it.kind == Item::Kind::Text && !it.text.isEmpty())
+            texts.push_back(&it);
+    std::stable_sort(texts.begin(), texts.end(), [](const Item* a, const Item* b) {
+        return a->rect.top() != b->rect.top() ? a->rect.top() < b->rect.top() : a->rect.left() < b->rect.left();
+    });
+    std::vector<std::vector<const Item*>> lines;
+    int lineTop = 0;
+    for (const Item* it : texts) {
+        // Boxes of one band that differ by a few twips still make one line.
+        if (lines.empty() || it->rect.top() > lineTop + 60) {
+            lines.emplace_back();
+            lineTop = it->rect.top();
+        }
+        lines.back().push_back(it);
+    }
+    for (auto& line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
+    return lines;
+}
+
+bool isAmount(const Item& it)
+{
+    using T = db::Value::Type;
+    const T t = it.value.type();
+    return t == T::Currency || t == T::Double || t == T::Long;
+}
+
+}  // namespace
+
+ExportStatus exportPdf(const PageCollection& pages, const QString& path)
+{
+    return writeAtomically(path, [&](QSaveFile& file) {
+        QPdfWriter writer(&file);
+        writer.setResolution(1440);
+        writer.setCreator(QStringLiteral("Wintaro"));
+        auto layoutOf = [](const Page& p) {
+            return QPageLayout(QPageSize(QPageSize::A4), p.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               QMarginsF(0, 0, 0, 0));
+        };
+        const Page blank;
+        writer.setPageLayout(layoutOf(pages.pages.empty() ? blank : pages.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        for (size_t i = 0; i < pages.pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutOf(pages.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, pages.pages[i]);
+        }
+        return painter.end();
+    });
+}
+
+ExportStatus exportXls(const PageCollection& pages, const QString& path)
+{
+    // Every left edge is a column.
+    std::set<int> lefts;
+    for (const Page& p : pages.pages)
+        for (const Item& it : p.items)
+            if (it.kind == Item::Kind::Text && !it.text.isEmpty())
+                lefts.insert(it.rect.left());
+    const std::vector<int> columns(lefts.begin(), lefts.end());
+
+    const QFileInfo target(path);
+    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
+                         + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QByteArray tempName = QFile::encodeName(temp);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return cannotWrite(path, QStringLiteral("brak folderu %1").arg(QDir::toNativeSeparators(target.absolutePath())));
+
+    lxw_workbook* book = workbook_new(tempName.constData());
+    if (!book)
+        return cannotWrite(path, QStringLiteral("nie można utworzyć skoroszytu"));
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Raport");
+    QMap<QString, lxw_format*> formats;
+    auto formatFor = [&](const QString& numberFormat, bool bold) {
+        const QString key = numberFormat + (bold ? QStringLiteral("|b") : QStringLiteral("|-"));
+        auto it = formats.find(key);
+        if (it != formats.end())
+            return *it;
+        lxw_format* f = workbook_add_format(book);
+        if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toUtf8().constData());
+        if (bold)
+            format_set_bold(f);
+        return *formats.insert(key, f);
+    };
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const int width = c + 1 < columns.size() ? columns[c + 1] - columns[c] : 1440;
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, width / 110.0), nullptr);
+    }
+    lxw_row_t row = 0;
+    for (const Page& p : pages.pages) {
+        for (const auto& line : linesOf(p)) {
+            for (const Item* it : line) {
+                const auto col = lxw_col_t(std::lower_bound(columns.begin(), columns.end(), it->rect.left()) - columns.begin());
+                if (isAmount(*it)) {
+                    const QString numberFormat = it->format.isEmpty() ? QString() : spreadsheetFormat(it->format);
+                    worksheet_write_number(sheet, row, col, it->value.toDouble(), formatFor(numberFormat, it->font.bold));
+                } else {
+                    worksheet_write_string(sheet, row, col, it->text.toUtf8().constData(),
+                                           it->font.bold ? formatFor(QString(), true) : nullptr);
+                }
+            }
+            ++row;
+        }
+    }
+    const lxw_error result = workbook_close(book);
+    if (result != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        return cannotWrite(path, QString::fromUtf8(lxw_strerror(result)));
+    }
+    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temp);
+        return cannotWrite(path, reason);
+    }
+    return {};
+}
+
+namespace {
+
+QString pt(int twips) { return QString::number(twips / 20.0, 'f', 2) + QStringLiteral("pt"); }
+
+QString cssColor(std::int32_t vb) { return QColor(toQRgb(vb)).name(); }
+
+QString cssFont(const Font& f)
+{
+    return QStringLiteral("font-family:'%1',Arial,sans-serif;font-size:%2pt;font-weight:%3;font-style:%4;%5")
+        .arg(qtFont(f).family().toHtmlEscaped(), QString::number(f.size), f.bold ? QStringLiteral("bold") : QStringLiteral("normal"),
+             f.italic ? QStringLiteral("italic") : QStringLiteral("normal"),
+             f.underline ? QStringLiteral("text-decoration:underline;") : QString());
+}
+
+QString htmlText(const QString& text) { return text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")); }
+
+}  // namespace
+
+ExportStatus exportHtml(const PageCollection& pages, const QString& path)
+{
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Raport</title>\n<style>\n"
+        ".page{position:relative;margin:12pt auto;background:#fff;border:1px solid #888;overflow:hidden}\n"
+        ".b{position:absolute;overflow:hidden;white-space:pre-wrap;box-sizing:border-box;padding:0.5pt 1pt}\n"
+        ".l{position:absolute}\n</style>\n</head>\n<body>\n");
+    for (const Page& p : pages.pages) {
+        html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n").arg(pt(p.width), pt(p.height));
+        for (const Item& it : p.items) {
+            const QRect& r = it.rect;
+            if (it.kind == Item::Kind::Line) {
+                const int x = std::min(r.left(), r.right()), y = std::min(r.top(), r.bottom());
+                const int w = std::abs(r.right() - r.left()), h = std::abs(r.bottom() - r.top());
+                html += QStringLiteral("<div class=\"l\" style=\"left:%1;top:%2;width:%3;height:%4;%5:%6 solid %7\"></div>\n")
+                            .arg(pt(x), pt(y), pt(w), pt(h), h > w ? QStringLiteral("border-left") : QStringLiteral("border-top"),
+                                 pt(it.lineWidth), cssColor(it.foreColor));
+                continue;
+            }
+            if (it.kind == Item::Kind::Check) {
+                html += QStringLiteral("<div class=\"b\" style=\"left:%1;top:%2;width:%3;height:%4;border:1px solid #000\">%5</div>\n")
+                            .arg(pt(r.left()), pt(r.top()), pt(r.width()), pt(r.height()),
+                                 it.checked ? QStringLiteral("&#x2713;") : QString());
+                continue;
+            }
+            QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;color:%5;%6")
+                                .arg(pt(r.left()), pt(r.top()), pt(r.width()), pt(r.height()), cssColor(it.foreColor),
+                                     cssFont(it.font));
+            if (it.filled)
+                style += QStringLiteral("background:%1;").arg(cssColor(it.backColor));
+            if (it.border)
+                style += QStringLiteral("border:1px solid #000;");
+            if (it.align != Align::Left)
+                style += it.align == Align::Right ? QStringLiteral("text-align:right;") : QStringLiteral("text-align:center;");
+            html += QStringLiteral("<div class=\"b\" style=\"%1\">%2</div>\n").arg(style, htmlText(it.text));
+        }
+        html += QStringLiteral("</div>\n");
+    }
+    html += QStringLiteral("</body>\n</html>\n");
+    const QByteArray bytes = html.toUtf8();
+    return writeAtomically(path, [&](QSaveFile& f) { return f.write(bytes) == bytes.size(); });
+}
+
+namespace {
+
+// Text in RTF: ASCII as it is (with \ { } escaped), everything else as \uN with a "?"
+// for readers that know no Unicode.
+QByteArray rtfText(const QString& text)
+{
+    QByteArray out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == u'\n') {
+            out += "\\line ";
+        } else if (u == u'\t') {
+            out += "\\tab ";
+        } else if (u >= 0x20 && u < 0x80) {
+            out += char(u);
+        } else if (u >= 0x20) {
+            out += "\\u" + QByteArray::number(int(std::int16_t(u))) + '?';
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+ExportStatus exportRtf(const PageCollection& pages, const QString& path)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n"
+                     "{\\fonttbl{\\f0\\fswiss\\fcharset238 Liberation Sans;}}\n"
+                     "{\\colortbl;\\red0\\green0\\blue0;}\n";
+    for (size_t i = 0; i < pages.pages.size(); ++i) {
+        const Page& p = pages.pages[i];
+        const QByteArray setup = "\\paperw" + QByteArray::number(p.width) + "\\paperh" + QByteArray::number(p.height)
+                                 + "\\margl" + QByteArray::number(p.leftMargin) + "\\margr" + QByteArray::number(p.rightMargin)
+                                 + "\\margt" + QByteArray::number(p.topMargin) + "\\margb" + QByteArray::number(p.bottomMargin)
+                                 + (p.orientation == 2 ? "\\landscape" : "");
+        if (i == 0)
+            rtf += setup + "\n";
+        else
+            rtf += "\\sect\\sectd\\pgwsxn" + QByteArray::number(p.width) + "\\pghsxn" + QByteArray::number(p.height)
+                   + (p.orientation == 2 ? "\\lndscpsxn" : "") + "\\page\n";
+        int lastBottom = p.topMargin;
+        for (const auto& line : linesOf(p)) {
+            QByteArray tabs, text;
+            const int lineTop = line.front()->rect.top();
+            int lineHeight = 0;
+            bool first = true;
+            for (const Item* it : line) {
+                const int left = std::max(0, it->rect.left() - p.leftMargin);
+                int stop = left;
+                QByteArray kind;
+                if (it->align == Align::Right) {
+                    kind = "\\tqr";
+                    stop = left + it->rect.width() - 40;
+                } else if (it->align == Align::Center) {
+                    kind = "\\tqc";
+                    stop = left + it->rect.width() / 2;
+                }
+                if (!(first && kind.isEmpty() && left == 0))
+                    tabs += kind + "\\tx" + QByteArray::number(std::max(stop, 1));
+                if (!(first && kind.isEmpty() && left == 0))
+                    text += "\\tab ";
+                first = false;
+                text += "{\\fs" + QByteArray::number(int(std::lround(it->font.size * 2))) + (it->font.bold ? "\\b" : "")
+                        + (it->font.italic ? "\\i" : "") + (it->font.underline ? "\\ul" : "") + " " + rtfText(it->text) + "}";
+                lineHeight = std::max(lineHeight, it->rect.height());
+            }
+            rtf += "\\pard\\plain\\f0\\sb" + QByteArray::number(std::max(0, lineTop - lastBottom)) + "\\sa0" + tabs + " "
+                   + text + "\\par\n";
+            lastBottom = lineTop + std::max(lineHeight, 200);
+        }
+    }
+    rtf += "}\n";
+    return writeAtomically(path, [&](QSaveFile& f) { return f.write(rtf) == rtf.size(); });
+}
+
+}  // namespace report

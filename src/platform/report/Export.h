@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/report/Pages.h"
+
+#include <QString>
+
+// Writers of a finished report to a file. Each writes a temporary file beside the chosen
+// one and puts it in place only when complete, so a failure leaves no half file and an
+// earlier file of that name intact; each returns what happened.
+//  - PDF: at 1440 dots per inch (one per twip), fonts embedded.
+//  - XLS: an Office Open XML workbook under the chosen name, one row per printed line,
+//    cells by their left edge, amounts as numbers with a matching format.
+//  - HTML: one UTF-8 file, a block per page, boxes placed by CSS, all text escaped.
+//  - RTF: code page 1250 with \uN escapes, paper and margins of each page, \page between
+//    pages, one paragraph per printed line with tab stops at the boxes.
+namespace report {
+
+struct ExportStatus {
+    bool ok = true;
+    int number = 0;  // 0 when ok
+    QString description;
+};
+
+ExportStatus exportPdf(const PageCollection& pages, const QString& path);
+ExportStatus exportXls(const PageCollection& pages, const QString& path);
+ExportStatus exportHtml(const PageCollection& pages, const QString& path);
+ExportStatus exportRtf(const PageCollection& pages, const QString& path);
+
+}  // namespace report

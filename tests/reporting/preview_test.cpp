@@ -1,0 +1,333 @@
+#include "../platform/report/ReportFixture.h"
+#include "support/TestEnv.h"
+
+#include "platform/report/Report.h"
+#include "platform/ui/Ui.h"
+#include "reporting/frmPreview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QPointer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace reporttest;
+
+// Two pages of a small plan: dział lines with sums, paragraph lines, a grand total.
+std::shared_ptr<report::Report> samplePlan(int rows = 60)
+{
+    auto r = std::make_shared<report::Report>();
+    std::vector<Row> data;
+    for (int i = 0; i < rows; ++i)
+        data.push_back({i < rows / 2 ? QStringLiteral("010") : QStringLiteral("600"), {}, zl("1234.5") * (i + 1), true,
+                        QStringLiteral("Paragraf %1 – opłaty <za> \"wodę\" & ścieki").arg(i + 1)});
+    feed(*r, data);
+    const QString fmt = QStringLiteral("#,###,##0.00;-,#,###,##0.00;0.00");
+    auto& fun = r->addGroup(QStringLiteral("hdrFunction"), QStringLiteral("dzial"), QStringLiteral("ft"), 400);
+    fun.addTextBox(QStringLiteral("txtDzial"), 0, 0, 800, 400, QStringLiteral("dzial")).font.bold = true;
+    auto& sum = fun.addTextBox(QStringLiteral("txtSum"), 6000, 0, 2000, 400, QStringLiteral("kwota"));
+    sum.summary = report::Summary::GroupSum;
+    sum.outputFormat = fmt;
+    sum.alignment = report::Align::Right;
+    sum.font.bold = true;
+    auto& det = r->detail();
+    det.height = 300;
+    det.addTextBox(QStringLiteral("txtOpis"), 800, 0, 5200, 300, QStringLiteral("opis"));
+    auto& kw = det.addTextBox(QStringLiteral("txtKwota"), 6000, 0, 2000, 300, QStringLiteral("kwota"));
+    kw.outputFormat = fmt;
+    kw.alignment = report::Align::Right;
+    auto& foot = r->reportFooter();
+    foot.height = 400;
+    foot.addLabel(QStringLiteral("lblRazem"), QStringLiteral("Razem"), 800, 0, 5200, 400);
+    auto& all = foot.addTextBox(QStringLiteral("txtAll"), 6000, 0, 2000, 400, QStringLiteral("kwota"));
+    all.summary = report::Summary::GrandTotal;
+    all.outputFormat = fmt;
+    all.alignment = report::Align::Right;
+    r->pageFooter().height = 300;
+    r->pageFooter().addTextBox(QStringLiteral("fldPage"), 0, 0, 1000, 300).summary = report::Summary::PageNumber;
+    return r;
+}
+
+struct PreviewTest : ::testing::Test {
+    TestEnv env;
+    ui::ScriptedService script;
+    ui::ScopedService scoped{script};
+    std::unique_ptr<frmPreview> form = std::make_unique<frmPreview>();
+
+    void click(int id)
+    {
+        for (int i = 0; i < form->ARViewer->toolCount(); ++i)
+            if (form->ARViewer->tool(i).id == id) {
+                form->ARViewer->toolbar()->actions().at(i)->trigger();
+                return;
+            }
+        FAIL() << "no tool " << id;
+    }
+    QString exportTo(int id, const QString& name)
+    {
+        const QString path = env.path(name);
+        script.files = {path};
+        click(id);
+        return path;
+    }
+    QString convert(const QString& file, const QString& to)
+    {
+        const QString out = env.path(QStringLiteral("lo"));
+        QDir().mkpath(out);
+        run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + env.path(QStringLiteral("profile")),
+                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), to,
+                                        QStringLiteral("--outdir"), out, file});
+        QFile f(out + u'/' + QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+};
+
+TEST_F(PreviewTest, ToolbarInPolishWithTheExportToolsAndCloseAt24)
+{
+    report::Viewer& v = *form->ARViewer;
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_EQ(v.interfaceText(1), QStringLiteral("Szerokość strony"));
+    EXPECT_EQ(v.interfaceText(2), QStringLiteral("Cała strona"));
+    ASSERT_EQ(v.toolCount(), 25);
+    const struct {
+        int at;
+        const char* caption;
+        const char* tooltip;
+        bool visible;
+        int id;
+    } expected[] = {
+        {0, "", "Tabela Zawartości", true, report::Viewer::ContentsTool},
+        {2, "PDF", "Eksportuje Raport Do Formatu Portable Document Format (PDF)", true, 10000},
+        {3, "XLS", "Eksportuje Raport Do Formatu Excela (XLS)", true, 10001},
+        {4, "RTF", "Eksportuje Raport Do Formatu Rich Text Format (RTF)", true, 10003},
+        {5, "HTML", "Eksportuje Raport Do Formatu Strony WWW - HyperText Markup Language (HTML)", true, 10002},
+        {6, "Drukuj", "Drukuj Raport", true, report::Viewer::PrintTool},
+        {8, "", "Kopiuj", true, report::Viewer::CopyTool},
+        {9, "", "Find", false, report::Viewer::FindTool},
+        {11, "", "Jedna Strona", false, report::Viewer::SinglePageTool},
+        {12, "", "Kilka Stron", false, report::Viewer::MultiplePagesTool},
+        {14, "", "Powiększenie", true, report::Viewer::ZoomOutTool},
+        {15, "", "Pomniejszenie", true, report::Viewer::ZoomInTool},
+        {16, "", "Powiększenie", true, report::Viewer::ZoomTool},
+        {18, "", "Poprzednia Strona", true, report::Viewer::PreviousPageTool},
+        {19, "", "Następna Strona", true, report::Viewer::NextPageTool},
+        {20, "", "Strona", true, report::Viewer::PageTool},
+        {22, "", "Move Backward", false, report::Viewer::BackTool},
+        {23, "", "Move Forward", false, report::Viewer::ForwardTool},
+        {24, "Zamknij", "Zamyka podgląd raportu", true, 10004},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.at);
+        const report::Tool& t = v.tool(e.at);
+        EXPECT_EQ(t.caption, QString::fromUtf8(e.caption));
+        EXPECT_EQ(t.tooltip, QString::fromUtf8(e.tooltip));
+        EXPECT_EQ(t.visible, e.visible);
+        EXPECT_EQ(t.id, e.id);
+        EXPECT_EQ(v.toolbar()->actions().at(e.at)->toolTip(), t.tooltip);
+        EXPECT_EQ(v.toolbar()->actions().at(e.at)->isVisible(), e.visible);
+    }
+    // The separators: the inserted one, and the two beside the multiple-pages tool hidden.
+    EXPECT_EQ(v.tool(1).style, 2);
+    EXPECT_TRUE(v.tool(1).visible);
+    EXPECT_FALSE(v.tool(10).visible);
+    EXPECT_FALSE(v.tool(13).visible);
+}
+
+TEST_F(PreviewTest, ExportsToPdfWithItsFilterAndSaysSo)
+{
+    form->ARViewer->setReportSource(samplePlan());
+    const QString path = exportTo(frmPreview::PdfTool, QStringLiteral("plan.pdf"));
+    ASSERT_EQ(script.fileDialogs.size(), 1u);
+    EXPECT_EQ(script.fileDialogs[0].kind, ui::FileDialog::Kind::Save);
+    EXPECT_EQ(script.fileDialogs[0].filter, QStringLiteral("Portable Document Format (*.pdf)"));
+    EXPECT_EQ(script.fileDialogs[0].defaultSuffix, QStringLiteral("pdf"));
+    EXPECT_TRUE(script.fileDialogs[0].fileName.isEmpty());
+    EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + path + QStringLiteral(" zakończony pomyślnie."));
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("Paragraf 7 – opłaty <za> \"wodę\" & ścieki"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("1 685 092,50")));  // 600 line sum
+    EXPECT_TRUE(text.contains(QStringLiteral("2 259 135,00")));  // grand total
+    EXPECT_EQ(text.count(u'\f'), int(form->ARViewer->pages().pages.size()));
+}
+
+TEST_F(PreviewTest, CancelWritesNothingAndShowsNothing)
+{
+    form->ARViewer->setReportSource(samplePlan());
+    for (int id : {10000, 10001, 10002, 10003}) {
+        script.files = {QString()};
+        click(id);
+    }
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files).size(), 0);
+    ASSERT_EQ(script.fileDialogs.size(), 4u);
+    EXPECT_EQ(script.fileDialogs[1].filter, QStringLiteral("Plik formatu Excel (*.xls)"));
+    EXPECT_EQ(script.fileDialogs[1].defaultSuffix, QStringLiteral("xls"));
+    EXPECT_EQ(script.fileDialogs[2].filter, QStringLiteral("Plik formatu HTML (*.htm *.html)"));
+    EXPECT_TRUE(script.fileDialogs[2].defaultSuffix.isEmpty());
+    EXPECT_EQ(script.fileDialogs[3].filter, QStringLiteral("Plik formatu RTF (*.rtf)"));
+    EXPECT_TRUE(script.fileDialogs[3].defaultSuffix.isEmpty());
+}
+
+TEST_F(PreviewTest, AnExportIntoAMissingFolderFailsAndLeavesNoFile)
+{
+    form->ARViewer->setReportSource(samplePlan());
+    for (int id : {10000, 10001, 10002, 10003}) {
+        SCOPED_TRACE(id);
+        const QString path = env.path(QStringLiteral("brak/raport.plik"));
+        script.files = {path};
+        click(id);
+        EXPECT_TRUE(script.lastText().startsWith(QStringLiteral("Wystąpił błąd podczas eksportu.\r\n75\r\n")))
+            << script.lastText().toStdString();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    EXPECT_FALSE(QDir(env.path(QStringLiteral("brak"))).exists());
+}
+
+TEST_F(PreviewTest, HtmlIsOneUtf8FileWithABlockPerPageAndEscapedText)
+{
+    form->ARViewer->setReportSource(samplePlan());
+    const QString path = exportTo(frmPreview::HtmlTool, QStringLiteral("plan.html"));
+    EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + path + QStringLiteral(" zakończony pomyślnie."));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    EXPECT_EQ(html.count(QStringLiteral("<div class=\"page\"")), int(form->ARViewer->pages().pages.size()));
+    EXPECT_TRUE(html.contains(QStringLiteral("Paragraf 7 – opłaty &lt;za&gt; &quot;wodę&quot; &amp; ścieki")));
+    EXPECT_FALSE(html.contains(QStringLiteral("<za>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("text-align:right;\">1 685 092,50</div>")));
+}
+
+TEST_F(PreviewTest, SpreadsheetAndRtfReadBackInLibreOffice)
+{
+    form->ARViewer->setReportSource(samplePlan(4));
+    const QString xls = exportTo(frmPreview::XlsTool, QStringLiteral("plan.xls"));
+    EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + xls + QStringLiteral(" zakończony pomyślnie."));
+    const QString csv = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"));
+    // A row per line, cells by left edge, amounts as numbers shown in their format.
+    const QStringList lines = csv.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 7) << csv.toStdString();
+    // LibreOffice shows the amounts' format in its own (English) locale.
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("010,,\"3,703.50\"")) << csv.toStdString();
+    EXPECT_EQ(lines[1].trimmed(), QStringLiteral(",\"Paragraf 1 – opłaty <za> \"\"wodę\"\" & ścieki\",\"1,234.50\""));
+    const QString raw = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
+    EXPECT_TRUE(raw.contains(QStringLiteral("3703.5"))) << raw.toStdString();
+
+    const QString rtfPath = exportTo(frmPreview::RtfTool, QStringLiteral("plan.rtf"));
+    QFile f(rtfPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
+    EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838"));
+    const QString text = convert(rtfPath, QStringLiteral("txt:Text (encoded):UTF8"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Paragraf 2 – opłaty <za> \"wodę\" & ścieki"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem")));
+}
+
+TEST_F(PreviewTest, ARtfHasAPageBreakBetweenPages)
+{
+    form->ARViewer->setReportSource(samplePlan(80));
+    const int pages = int(form->ARViewer->pages().pages.size());
+    ASSERT_GE(pages, 2);
+    const QString path = exportTo(frmPreview::RtfTool, QStringLiteral("dlugi.rtf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    EXPECT_EQ(rtf.count("\\page\n"), pages - 1);
+    EXPECT_TRUE(rtf.contains("Paragraf 80 \\u8211?"));
+    EXPECT_TRUE(rtf.contains("op\\u322?aty"));
+}
+
+TEST_F(PreviewTest, CtrlPAlonePrints)
+{
+    form->ARViewer->setReportSource(samplePlan());
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(form.get(), Qt::Key_P);
+    EXPECT_EQ(script.printDialogs, 0);
+    const QString printed = env.path(QStringLiteral("druk.pdf"));
+    script.printFiles = {printed};
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(script.printDialogs, 1);
+    EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("Paragraf 1 – opłaty")));
+    // A cancelled print dialog prints nothing.
+    QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(script.printDialogs, 2);
+}
+
+TEST_F(PreviewTest, PageToolsMoveThroughThePagesAndZoomChoicesFitThePage)
+{
+    form->ARViewer->setReportSource(samplePlan(120));
+    const int pages = int(form->ARViewer->pages().pages.size());
+    ASSERT_GE(pages, 3);
+    click(report::Viewer::NextPageTool);
+    click(report::Viewer::NextPageTool);
+    EXPECT_EQ(form->ARViewer->currentPage(), 2);
+    click(report::Viewer::PreviousPageTool);
+    EXPECT_EQ(form->ARViewer->currentPage(), 1);
+    for (int i = 0; i < pages + 2; ++i)
+        click(report::Viewer::NextPageTool);
+    EXPECT_EQ(form->ARViewer->currentPage(), pages - 1);
+    const double before = form->ARViewer->zoom();
+    click(report::Viewer::ZoomInTool);
+    EXPECT_GT(form->ARViewer->zoom(), before);
+    click(report::Viewer::ZoomOutTool);
+    click(report::Viewer::ZoomOutTool);
+    EXPECT_LT(form->ARViewer->zoom(), before);
+}
+
+TEST_F(PreviewTest, AFailingReportSaysWhyAndKeepsItsPages)
+{
+    auto r = samplePlan();
+    r->detail().format = [r](report::Section&) {
+        if (r->rowIndex() == 45)
+            throw std::runtime_error("no such table: brak");
+    };
+    form->ARViewer->setReportSource(r);
+    EXPECT_EQ(script.lastText(), QStringLiteral("Wystąpił błąd podczas generowania raportu.\r\nno such table: brak"));
+    EXPECT_FALSE(form->ARViewer->pages().pages.empty());
+}
+
+TEST_F(PreviewTest, TheCloseToolClosesOnlyItsOwnWindow)
+{
+    auto* first = frmPreview::open(nullptr);
+    auto* second = frmPreview::open(nullptr);
+    EXPECT_NE(first, second);
+    first->showForm();
+    second->showForm();
+    QPointer<frmPreview> watch(first);
+    first->ARViewer->setReportSource(samplePlan(2));
+    for (int i = 0; i < first->ARViewer->toolCount(); ++i)
+        if (first->ARViewer->tool(i).id == frmPreview::CloseTool)
+            first->ARViewer->toolbar()->actions().at(i)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(second->isVisible());
+    delete second;
+}
+
+TEST_F(PreviewTest, ContentsEntriesMakeATreeThatJumpsToThePage)
+{
+    auto r = samplePlan(120);
+    r->section(QStringLiteral("hdrFunction"))->format = [r](report::Section& s) {
+        r->addTocEntry(QStringLiteral("Plan\\") + s[QStringLiteral("txtDzial")].text);
+    };
+    form->ARViewer->setReportSource(r);
+    form->ARViewer->setInterfaceText(0, QStringLiteral("Działy"));
+    QTreeWidget* tree = form->ARViewer->contents();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->headerItem()->text(0), QStringLiteral("Działy"));
+    QTreeWidgetItem* plan = tree->topLevelItem(0);
+    ASSERT_EQ(plan->childCount(), 2);
+    EXPECT_EQ(plan->child(1)->text(0), QStringLiteral("600"));
+    emit tree->itemClicked(plan->child(1), 0);
+    EXPECT_EQ(form->ARViewer->currentPage(), r->pages().toc[1].page);
+    EXPECT_GT(form->ARViewer->currentPage(), 0);
+}
+
+}  // namespace
