@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "exports/frmSendToRio.h"
 #include "library/AppState.h"
 #include "library/BudgetWindows.h"
 #include "platform/errortrap/ErrorTrap.h"
@@ -75,6 +76,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
     app_.windows.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
     app_.windows.showBills = [this](std::int32_t budId) { frmBills::showForm(app_, mdi_, budId); };
+    app_.windows.showSendToRio = [this](QWidget* billsWindow) { frmSendToRio::showForm(app_, billsWindow); };
 }
 
 frmMain::~frmMain()
@@ -83,6 +85,7 @@ frmMain::~frmMain()
     app_.windows.setMenu = nullptr;
     app_.windows.setCaption = nullptr;
     app_.windows.showBills = nullptr;
+    app_.windows.showSendToRio = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)
