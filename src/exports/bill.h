@@ -11,6 +11,15 @@
 
 struct AppState;
 
+// An amount as the resolution's files write it, the Polish regional form: decimal comma, no
+// digit grouping, no trailing zeros ("200,5", "1000", "-0,0001").
+inline QString billAmountText(Currency amount)
+{
+    QString s = amount.toString();
+    s.replace(u'.', u',');
+    return s;
+}
+
 // One classification position of a resolution with its summed amounts.
 struct billItem {
     std::int32_t Typ = 0;  // 1 Dochody, 2 Wydatki, 3 Przychody, 4 Rozchody

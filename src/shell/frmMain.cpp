@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "entries/frmBillEdit.h"
+#include "exports/frmSendToRio.h"
 #include "library/AppState.h"
 #include "library/BudgetWindows.h"
 #include "platform/errortrap/ErrorTrap.h"
@@ -79,6 +80,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     app_.windows.showBillEdit = [this](std::int32_t billId, JetDate billDate, bool outlays, const QString& number) {
         frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
     };
+    app_.windows.showSendToRio = [this](QWidget* billsWindow) { frmSendToRio::showForm(app_, billsWindow); };
 }
 
 frmMain::~frmMain()
@@ -88,6 +90,7 @@ frmMain::~frmMain()
     app_.windows.setCaption = nullptr;
     app_.windows.showBills = nullptr;
     app_.windows.showBillEdit = nullptr;
+    app_.windows.showSendToRio = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)
