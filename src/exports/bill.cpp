@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Polish.h"
 #include "platform/ui/Ui.h"
 
 #include <QFile>
@@ -347,7 +348,7 @@ std::optional<XmlTree> parseXml(QIODevice& device, QString& reason)
         }
     }
     if (r.hasError()) {
-        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(ui::xmlReaderError(r)).arg(r.lineNumber()).arg(r.columnNumber());
         return std::nullopt;
     }
     return tree;

@@ -9,6 +9,7 @@
 #include "shell/BudgetRules.h"
 #include "shell/Twips.h"
 #include "shell/frmBudgetEdit.h"
+#include "shell/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -57,10 +58,8 @@ frmOpen::frmOpen(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     lstBudgets->setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Rok"), QStringLiteral("Data utworzenia"),
                                  QStringLiteral("Uwagi"), QStringLiteral("Dochody"), QStringLiteral("Wydatki"),
                                  QStringLiteral("Różnica")});
-    const int widths[ColumnCount] = {2000, 650, 1350, 1000, 1440, 1440, 1440};
-    for (int c = 0; c < ColumnCount; ++c)
-        lstBudgets->setColumnWidth(c, twips(widths[c]));
-    lstBudgets->headerItem()->setTextAlignment(ColDifference, Qt::AlignRight | Qt::AlignVCenter);
+    lists::fitColumns(lstBudgets, {2000, 650, 1350, 1000, 1440, 1440, 1440});
+    lists::alignAmountColumns(lstBudgets, {ColIncomes, ColOutlays, ColDifference});
     connect(lstBudgets, &QTreeWidget::itemDoubleClicked, this, [this] { lstBudgets_DblClick(); });
 
     auto button = [this](const char* name, const QString& caption) {
