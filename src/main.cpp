@@ -28,6 +28,7 @@ int quitAfterLoadMs()
 
 int main(int argc, char** argv)
 {
+    ui::preparePolishEnvironment();
     QApplication qapp(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("tervolin"));
     QCoreApplication::setApplicationName(QStringLiteral("wintaro"));

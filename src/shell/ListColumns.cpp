@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVariant>
@@ -81,6 +82,15 @@ void watch(QTreeWidget* list)
 }
 
 }  // namespace
+
+int widthForAllColumns(const QTreeWidget* list)
+{
+    int total = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            total += list->columnWidth(c);
+    return total;
+}
 
 int neededWidth(const QTreeWidget* list, int column)
 {

@@ -34,6 +34,11 @@ void alignAmountColumns(QTreeWidget* list, std::initializer_list<int> columns);
 // every change; a test or a window that measures right after a fill calls this).
 void refit(QTreeWidget* list);
 
+// The width the list needs to show every column without scrolling sideways: the columns,
+// the list's frame and its vertical scroll bar. A resizable window that opens at a designed
+// size narrower than that opens this wide.
+int widthForAllColumns(const QTreeWidget* list);
+
 // The width a column needs for its header and its widest cell, in pixels.
 int neededWidth(const QTreeWidget* list, int column);
 

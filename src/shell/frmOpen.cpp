@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -85,7 +86,8 @@ frmOpen::frmOpen(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstBudgets);
     layout->addLayout(buttons);
-    resize(twips(9900), twips(5000));
+    const QMargins m = layout->contentsMargins();
+    resize(std::max(twips(9900), lists::widthForAllColumns(lstBudgets) + m.left() + m.right()), twips(5000));
 }
 
 QString frmOpen::keyFor(std::int32_t budgetId)

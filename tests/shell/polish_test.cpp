@@ -33,7 +33,8 @@ QStringList buttonTexts(QWidget* w)
 TEST(Polish, QtsOwnTextsAndTheRegionalFormsArePolishUnderTheCLocale)
 {
     ASSERT_TRUE(QFile::exists(ui::qtTranslationFile())) << "scripts/install-deps installs qt6-translations-l10n";
-    EXPECT_NE(QLocale::system().language(), QLocale::Polish) << "the tests run under LANG=C";
+    // The tests run under LANG=C; the machine's settings as Qt reads them are Polish all the same.
+    EXPECT_EQ(QLocale::system().language(), QLocale::Polish);
     EXPECT_TRUE(ui::installPolish());
     EXPECT_EQ(QLocale().language(), QLocale::Polish);
 
@@ -52,6 +53,9 @@ TEST(Polish, QtsOwnTextsAndTheRegionalFormsArePolishUnderTheCLocale)
         labels << l->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("Szukaj w:"))) << labels.join(u'|').toStdString();
     EXPECT_TRUE(buttonTexts(&files).contains(QStringLiteral("Anuluj")));
+    // Sizes and dates of the files as the dialog's list gives them.
+    EXPECT_TRUE(QLocale::system().formattedDataSize(57).startsWith(QStringLiteral("57 bajt")));
+    EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 31), QLocale::ShortFormat), QStringLiteral("31.12.2026"));
 
     // The calendar of a date box names the months in Polish.
     QDateEdit date(QDate(2026, 6, 30));

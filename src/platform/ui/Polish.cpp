@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <clocale>
 #include <utility>
 
 namespace ui {
@@ -78,8 +79,18 @@ QString qtTranslationFile()
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_pl.qm");
 }
 
+void preparePolishEnvironment()
+{
+    qputenv("LC_ALL", "pl_PL.UTF-8");
+    qputenv("LANG", "pl_PL.UTF-8");
+    qputenv("LANGUAGE", "pl");
+}
+
 bool installPolish()
 {
+    // Numbers the C library writes or reads (files of peers, logs) keep the point whatever
+    // the machine's settings.
+    std::setlocale(LC_NUMERIC, "C");
     const QLocale polish(QLocale::Polish, QLocale::Poland);
     QLocale::setDefault(polish);
     static QTranslator* translator = nullptr;

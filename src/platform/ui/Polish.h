@@ -11,6 +11,11 @@ class QXmlStreamReader;
 // the regional settings follow the Polish ones.
 namespace ui {
 
+// Called before the QApplication exists: Qt reads the machine's regional settings from the
+// environment once, and parts of Qt (the sizes and dates of a file dialog) follow those and
+// not the default locale. The program's own process, and what it starts, run Polish.
+void preparePolishEnvironment();
+
 // Loads Qt's Polish translation into the application and makes Polish the default locale.
 // Called once by the program's main after the QApplication exists (and by the tests' main,
 // so that tests see what a clerk sees). Returns false when the translation file is missing;
