@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -154,15 +157,42 @@ QString QtService::file(const FileDialog& d)
     QString start = d.directory;
     if (!d.fileName.isEmpty())
         start = start.isEmpty() ? d.fileName : start + u'/' + d.fileName;
+    QFileDialog dialog(dialogParent(), titleOrProgram(d.caption));
     switch (d.kind) {
     case FileDialog::Kind::Open:
-        return QFileDialog::getOpenFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
     case FileDialog::Kind::Save:
-        return QFileDialog::getSaveFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
     case FileDialog::Kind::Folder:
-        return QFileDialog::getExistingDirectory(dialogParent(), titleOrProgram(d.caption), d.directory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        start = d.directory;
+        break;
     }
-    return {};
+    if (d.kind != FileDialog::Kind::Folder && !d.filter.isEmpty())
+        dialog.setNameFilters(d.filter.split(QStringLiteral(";;")));
+    const QFileInfo startInfo(start);
+    if (!start.isEmpty() && (d.kind == FileDialog::Kind::Folder || startInfo.isDir())) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(startInfo.absolutePath());
+        dialog.selectFile(startInfo.fileName());
+    }
+    // Qt's own dialog opens too narrow for the sizes, types and dates of its list.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(820, 480)));
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtService::input(const QString& prompt, const QString& title, QString& value)
