@@ -38,6 +38,21 @@ private:
     QPointer<QWidget> window_;
 };
 
+// A control of the window itself, not of a dialog or popup it parents. The window may be a
+// child of a multiple-document frame, so it is not always its controls' window().
+bool belongsTo(const QWidget* w, const QWidget* window)
+{
+    if (w->isWindow())
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (p == window)
+            return true;
+        if (p->isWindow())
+            return false;
+    }
+    return false;
+}
+
 bool styled(const QWidget* w)
 {
     return w->property(StyledProperty).toBool();
@@ -72,8 +87,7 @@ void restyle(QWidget* window)
 {
     const QList<QWidget*> children = window->findChildren<QWidget*>();
     for (QWidget* w : children) {
-        // Message boxes and other dialogs parented to the window are windows of their own.
-        if (w->window() != window || styled(w))
+        if (!belongsTo(w, window) || styled(w))
             continue;
         if (auto* b = qobject_cast<QPushButton*>(w)) {
             if (b->styleSheet().isEmpty())

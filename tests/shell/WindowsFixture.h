@@ -99,6 +99,9 @@ protected:
         return w;
     }
 
+    // Every window that lays down its own look. Whoever builds a new window that styles
+    // itself (look::applyBlueLook, or colours of its own) adds it to this table, so that the
+    // contrast test opens a message box, a file dialog and its check boxes from it.
     static std::vector<Case> styledWindows()
     {
         using F = WindowsFixture;
