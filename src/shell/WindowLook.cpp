@@ -1,8 +1,10 @@
 #include "shell/WindowLook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -92,6 +94,13 @@ void restyle(QWidget* window)
         if (auto* b = qobject_cast<QPushButton*>(w)) {
             if (b->styleSheet().isEmpty())
                 styleButton(b);
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            // The header of a list whose columns end before its right edge fills the rest
+            // with the window's colour: the list's own grey, not the window's blue.
+            QPalette pal = header->palette();
+            pal.setColor(QPalette::Window, QApplication::palette(header).color(QPalette::Window));
+            header->setPalette(pal);
+            markStyled(header);
         } else if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) ||
                    qobject_cast<QGroupBox*>(w)) {
             whiteText(w);
