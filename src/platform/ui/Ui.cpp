@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -66,7 +67,14 @@ QWidget* dialogParent()
 {
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
-    return QApplication::activeWindow();
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    // The program is not the active one on the desktop (or the desktop has no window
+    // manager): the box stands over the program's main window, not in a corner of the screen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
 }
 
 std::size_t defaultIndex(const Message& m, const std::vector<Answer>& answers)
