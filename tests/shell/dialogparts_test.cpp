@@ -77,6 +77,43 @@ TEST_F(DialogParts, EditDialogsOpenInTheMiddleOfTheirOwner)
     }
 }
 
+TEST_F(DialogParts, TheTaskUnitAndGroupDialogsOpenInTheMiddleOfTheirList)
+{
+    struct Opened {
+        const char* name;
+        std::function<QDialog*()> open;      // the list window, shown off the screen's middle
+        std::function<void(QDialog*)> add;  // its "Dodaj", which runs the edit dialog's modal loop
+    };
+    auto place = [](QDialog* list) {
+        list->move(90, 60);
+        list->show();
+        QApplication::processEvents();
+        return list;
+    };
+    const Opened cases[] = {
+        {"frmEditTask", [&] { return place(keep(std::make_unique<frmTasks>(app, 0, &mainWindow))); },
+         [](QDialog* d) { static_cast<frmTasks*>(d)->cmdAdd_Click(); }},
+        {"frmEditUnit", [&] { return place(keep(std::make_unique<frmUnits>(app, &mainWindow))); },
+         [](QDialog* d) { static_cast<frmUnits*>(d)->cmdAdd_Click(); }},
+        {"frmEditGroup", [&] { return place(keep(std::make_unique<frmParGroups>(app, &mainWindow))); },
+         [](QDialog* d) { static_cast<frmParGroups*>(d)->cmdAdd_Click(); }},
+    };
+    for (const Opened& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog* list = c.open();
+        bool seen = false;
+        whenModal<QDialog>([&](QDialog* edit) {
+            seen = true;
+            EXPECT_EQ(edit->objectName(), QString::fromLatin1(c.name));
+            expectCentredOn(edit, list);
+            edit->reject();
+        });
+        c.add(list);
+        EXPECT_TRUE(seen);
+        list->close();
+    }
+}
+
 TEST_F(DialogParts, CentreOnOwnerMeasuresTheDialogAtItsLaidOutSize)
 {
     QWidget owner;
