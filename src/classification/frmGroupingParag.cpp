@@ -177,7 +177,7 @@ frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     tree->setObjectName(QStringLiteral("trvGroups"));
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
-    lists::fitColumns(tree);
+    lists::fitColumns(tree, {}, 0);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setDragEnabled(true);

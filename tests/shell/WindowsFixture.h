@@ -56,6 +56,14 @@ protected:
                         QStringLiteral("2026-06-30"), QStringLiteral("Małgorzata Wiśniewska")});
         data().execute(QStringLiteral("insert into units (unt_name, unt_symbol) values (?, ?)"),
                        {QStringLiteral("Szkoła Podstawowa nr 2 im. Marii Konopnickiej"), QStringLiteral("SP2")});
+        // A group of the incomes with one of the delivered paragraphs in it, for the tree of
+        // "Grupowanie paragrafów".
+        data().execute(QStringLiteral("insert into groups (grp_name, grp_outlays) values (?, 0)"),
+                       {QStringLiteral("Dochody własne gminy z podatków i opłat lokalnych pobieranych przez urząd")});
+        const db::Value group = data().lastInsertId();
+        data().execute(QStringLiteral("update paragraphs set par_group=? where par_id=(select min(par_id) from paragraphs "
+                                      "where par_outlays=0)"),
+                       {group});
         mainWindow.resize(1200, 900);
         mainWindow.show();
     }
