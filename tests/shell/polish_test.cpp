@@ -45,6 +45,9 @@ TEST(Polish, QtsOwnTextsAndTheRegionalFormsArePolishUnderTheCLocale)
     EXPECT_EQ(buttonTexts(box.get()).join(u'|'), QStringLiteral("Tak|Nie|Anuluj"));
     m.buttons = ui::Buttons::Ok;
     EXPECT_EQ(buttonTexts(ui::QtService::makeBox(m).get()).join(u'|'), QStringLiteral("OK"));
+    // The common error dialog's three answers.
+    m.buttons = ui::Buttons::AbortRetryIgnore;
+    EXPECT_EQ(buttonTexts(ui::QtService::makeBox(m).get()).join(u'|'), QStringLiteral("Przerwij|Ponów|Zignoruj"));
 
     QFileDialog files;
     files.setOption(QFileDialog::DontUseNativeDialog);
