@@ -1,6 +1,8 @@
 #include "library/AppState.h"
 #include "library/ErrorDialog.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Polish.h"
+#include "shell/ProgramIcon.h"
 #include "shell/ProgramVersion.h"
 #include "shell/frmMain.h"
 #include "shell/frmSplash.h"
@@ -26,10 +28,13 @@ int quitAfterLoadMs()
 
 int main(int argc, char** argv)
 {
+    ui::preparePolishEnvironment();
     QApplication qapp(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("tervolin"));
     QCoreApplication::setApplicationName(QStringLiteral("wintaro"));
     QCoreApplication::setApplicationVersion(programVersion::text());
+    ui::installPolish();
+    QApplication::setWindowIcon(programIcon());
     // The program ends when the main window has done its closing work, not when the
     // start-up window or a message box happens to be the last window to close.
     qapp.setQuitOnLastWindowClosed(false);

@@ -6,6 +6,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/DialogParts.h"
+#include "shell/WindowLook.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -31,14 +32,6 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int TagRole = Qt::UserRole + 1;
 
-const QString LookSheet = QStringLiteral(
-    "QLabel, QCheckBox, QRadioButton { color: white; }"
-    "QPushButton { color: white; background-color: rgb(95, 126, 186); border: 1px solid rgb(95, 126, 186);"
-    " padding: 3px 12px; min-width: 60px; }"
-    "QPushButton:hover { background-color: rgb(66, 119, 198); }"
-    "QPushButton:disabled { color: rgb(190, 190, 190); }"
-    "QPushButton:focus { border: 1px dotted white; }");
-
 }  // namespace
 
 QColor withdrawnColour()
@@ -48,16 +41,7 @@ QColor withdrawnColour()
 
 void applyDictionaryLook(QWidget* window)
 {
-    QPalette pal = window->palette();
-    pal.setColor(QPalette::Window, QColor(82, 123, 173));
-    window->setPalette(pal);
-    window->setAutoFillBackground(true);
-    window->setStyleSheet(LookSheet);
-    QFont f = window->font();
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Liberation Sans")});
-    f.setPointSizeF(8.25);
-    window->setFont(f);
+    look::applyBlueLook(window);
 }
 
 Qt::WindowFlags fixedDialogFlags()

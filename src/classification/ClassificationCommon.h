@@ -34,7 +34,8 @@ struct InputCheck;
 QColor withdrawnColour();
 
 // The common look: background RGB(82, 123, 173), white label texts, flat buttons with
-// white text on RGB(95, 126, 186) that turn RGB(66, 119, 198) under the mouse.
+// white text on RGB(95, 126, 186) that turn RGB(66, 119, 198) under the mouse. It is
+// look::applyBlueLook (shell/WindowLook.h), which keeps it out of the dialogs the window opens.
 void applyDictionaryLook(QWidget* window);
 
 // Window flags of a fixed-size dialog with a title and a close box only.

@@ -6,6 +6,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/DialogParts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@ constexpr int NameLength = 100;
 void frmEditGroup::openForm(frmParGroups& list, std::int32_t id, std::int16_t side)
 {
     QPointer<frmEditGroup> dialog = new frmEditGroup(list, id, side);
+    dialogs::centreOnOwner(dialog);
     dialog->exec();
     delete dialog.data();
 }

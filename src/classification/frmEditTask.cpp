@@ -4,6 +4,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/DialogParts.h"
 
 #include <QFormLayout>
 #include <QBoxLayout>
@@ -29,6 +30,7 @@ bool frmEditTask::editTask(AppState& app, std::int32_t TaskId, std::int16_t outl
 {
     app.lastSavedId = 0;
     QPointer<frmEditTask> dialog = new frmEditTask(app, TaskId, outlay, parent);
+    dialogs::centreOnOwner(dialog);
     const bool saved = dialog->exec() == QDialog::Accepted;
     delete dialog.data();
     return saved;

@@ -4,6 +4,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/DialogParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -29,6 +30,7 @@ bool frmEditUnit::openForm(AppState& app, std::int32_t id, QWidget* parent)
 {
     app.lastSavedId = 0;
     QPointer<frmEditUnit> dialog = new frmEditUnit(app, id, parent);
+    dialogs::centreOnOwner(dialog);
     const bool saved = dialog->exec() == QDialog::Accepted;
     delete dialog.data();
     return saved;

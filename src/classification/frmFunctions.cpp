@@ -8,6 +8,7 @@
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/Twips.h"
+#include "shell/ListColumns.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -31,7 +32,7 @@ frmFunctions::frmFunctions(AppState& app, QWidget* parent)
     classification::setUpDialog(this, "frmFunctions", Caption);
 
     lstFunctions = classification::makeReportList(this, "lstFunctions", {QStringLiteral("Dział"), QStringLiteral("Treść")});
-    lstFunctions->setColumnWidth(0, twips(900));
+    lists::fitColumns(lstFunctions, {900}, 1);
     connect(lstFunctions, &QTreeWidget::itemDoubleClicked, this, [this] { lstFunctions_DblClick(); });
 
     cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));

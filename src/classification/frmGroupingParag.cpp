@@ -9,6 +9,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/ListColumns.h"
 
 #include <QDrag>
 #include <QDropEvent>
@@ -160,7 +161,7 @@ frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     list->setHeaderLabels({QStringLiteral("Paragraf"), QStringLiteral("Treść")});
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(true);
-    list->setColumnWidth(0, 70);
+    lists::fitColumns(list, {1050}, 1);
     list->setDragEnabled(true);
     list->setAcceptDrops(true);
     list->viewport()->setAcceptDrops(true);
@@ -176,6 +177,7 @@ frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     tree->setObjectName(QStringLiteral("trvGroups"));
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
+    lists::fitColumns(tree, {}, 0);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setDragEnabled(true);

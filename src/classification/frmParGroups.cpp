@@ -7,6 +7,7 @@
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "shell/ListColumns.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +38,7 @@ frmParGroups::frmParGroups(AppState& app, QWidget* parent)
     Tab->addTab(QStringLiteral("Grupy paragrafów dochodów"));
     Tab->addTab(QStringLiteral("Grupy paragrafów wydatków"));
     lstGroups = classification::makeReportList(this, "lstGroups", {QStringLiteral("Grupa")});
+    lists::fitColumns(lstGroups, {}, 0);
 
     auto button = [this](const char* name, const QString& caption) {
         return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);

@@ -8,6 +8,7 @@
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/Twips.h"
+#include "shell/ListColumns.h"
 
 #include <QPushButton>
 #include <QTabBar>
@@ -36,7 +37,7 @@ frmParagraphs2::frmParagraphs2(AppState& app, QWidget* parent)
 
     lstParagraphs =
         classification::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
-    lstParagraphs->setColumnWidth(0, twips(1000));
+    lists::fitColumns(lstParagraphs, {1000}, 1);
     connect(lstParagraphs, &QTreeWidget::itemDoubleClicked, this, [this] { lstParagraphs_DblClick(); });
 
     cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));

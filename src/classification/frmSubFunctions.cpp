@@ -9,6 +9,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/Twips.h"
+#include "shell/ListColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +55,7 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
 
     lstSubFunctions =
         classification::makeReportList(this, "lstSubFunctions", {QStringLiteral("Rozdział"), QStringLiteral("Treść")});
-    lstSubFunctions->setColumnWidth(0, twips(1100));
+    lists::fitColumns(lstSubFunctions, {1100}, 1);
     connect(lstSubFunctions, &QTreeWidget::itemDoubleClicked, this, [this] { lstSubFunctions_DblClick(); });
 
     cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));

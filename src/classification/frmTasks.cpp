@@ -6,6 +6,7 @@
 #include "classification/frmEditTask.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "shell/ListColumns.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -47,7 +48,7 @@ frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
         this, "lstTasks",
         {QStringLiteral("Zadanie"), QStringLiteral("symbol"), QStringLiteral("Os. odpowiedz."),
          QStringLiteral("data ukończenia")});
-    lstTasks->setColumnWidth(0, 260);
+    lists::fitColumns(lstTasks, {3900}, 0);
 
     auto button = [this](const char* name, const QString& caption) {
         return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);

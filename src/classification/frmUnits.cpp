@@ -7,6 +7,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "shell/SortableList.h"
+#include "shell/ListColumns.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -34,7 +35,7 @@ frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, classificat
 
     lstUnits = classification::makeReportList(
         this, "lstUnits", {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")});
-    lstUnits->setColumnWidth(0, 300);
+    lists::fitColumns(lstUnits, {4500}, 0);
 
     auto button = [this](const char* name, const QString& caption) {
         return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);

@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Polish.h"
 #include "platform/ui/Ui.h"
 
 #include <QCoreApplication>
@@ -394,7 +395,7 @@ std::optional<XmlTree> parseXml(QIODevice& device, QString& reason)
         // where its reading stood, not where the byte is.
         if (r.errorString() == QCoreApplication::translate("QXmlStream", "Encountered incorrectly encoded content."))
             encodingErrorAt(device, r.documentEncoding().toString(), line, column);
-        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(r.errorString()).arg(line).arg(column);
+        reason = QStringLiteral("%1 (wiersz %2, kolumna %3)").arg(ui::xmlReaderError(r)).arg(line).arg(column);
         return std::nullopt;
     }
     return tree;

@@ -1,6 +1,8 @@
 #include "library/modLibrary.h"
 
+
 #include "platform/errortrap/ErrorTrap.h"
+#include "shell/DialogParts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -216,10 +218,11 @@ void centerForm(QWidget* window)
                 area = sub->mdiArea()->viewport();
             if (!area)
                 return;
-            QPoint pos(area->width() / 2 - window->width() / 2, area->height() / 2 - window->height() / 2);
-            // A dialog is a window of its own and is placed on the screen.
+            // A dialog is a window of its own and is placed on the screen, at the size its
+            // layout gives it rather than the size it had before it was laid out.
             if (window->isWindow())
-                pos += area->mapToGlobal(QPoint(0, 0));
+                return dialogs::centreOnOwner(window, area);
+            QPoint pos(area->width() / 2 - window->width() / 2, area->height() / 2 - window->height() / 2);
             window->move(pos);
         });
     });

@@ -43,10 +43,8 @@ frmBillPropert::frmBillPropert(AppState& app, QWidget* parent)
     txtNumber = new QLineEdit(this);
     txtNumber->setObjectName(QStringLiteral("txtNumber"));
     txtNumber->setMaxLength(100);
-    dtpDate = new QDateEdit(this);
+    dtpDate = dialogs::dateBox(this, QLatin1String(BillList::DateFormat));
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QLatin1String(BillList::DateFormat));
-    dtpDate->setCalendarPopup(true);
     cmbType = new QComboBox(this);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmbType->setEditable(false);

@@ -12,6 +12,7 @@
 #include "resolutions/BillExchange.h"
 #include "resolutions/frmBillPropert.h"
 #include "shell/Twips.h"
+#include "shell/ListColumns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,11 +91,9 @@ frmBills::frmBills(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
 
     lstBills = classification::makeReportList(this, "lstBills", headers());
     lstBills->header()->setStretchLastSection(false);
-    const int widths[ColumnCount] = {1800, 1100, 2300, 1800, 1600, 1600, 1600};
-    for (int c = 0; c < ColumnCount; ++c)
-        lstBills->setColumnWidth(c, twips(widths[c]));
-    for (int c : {ColMemo, ColIncomes, ColOutlays})
-        lstBills->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    lists::fitColumns(lstBills, {1800, 1100, 2300, 1800, 1600, 1600, 1600});
+    lists::alignAmountColumns(lstBills, {ColIncomes, ColOutlays});
+    lstBills->headerItem()->setTextAlignment(ColMemo, Qt::AlignRight | Qt::AlignVCenter);
     lstBills->viewport()->installEventFilter(this);
     connect(lstBills, &QTreeWidget::itemDoubleClicked, this, [this] { lstBills_DblClick(); });
 
@@ -210,11 +209,7 @@ void frmBills::fillList(std::int32_t budId)
         proc.step(40, [&] {
             for (const Row& row : buildRows(bills))
                 addListRow(row);
-            // The substitute font is wider than the original: the numbers and the totals
-            // row's caption are never cut.
-            const QAbstractItemView* view = lstBills;
-            for (int c : {ColNumber, ColIncomes, ColOutlays, ColDifference})
-                lstBills->setColumnWidth(c, std::max(lstBills->columnWidth(c), view->sizeHintForColumn(c)));
+            lists::refit(lstBills);
         });
         proc.step(50, [&] { lastBillKey_ = keyFromLastOpenBillId(RegistryHelper().read(LastOpenBillId)); });
         proc.step(60, [&] {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <Qt>
 
+class QDateEdit;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -25,6 +26,17 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
 
 // Windows opened from the menus stand in the middle of the screen, not of their opener.
 void centreOnScreen(QWidget* window);
+
+// Edit dialogs stand in the middle of the window that opens them (`owner`; without one, the
+// dialog's parent), on the screen. Measured at the dialog's laid-out size, so it may be
+// called before the dialog is first shown; the dialog stays where it was put when shown.
+void centreOnOwner(QWidget* dialog, QWidget* owner = nullptr);
+
+// A date box in the given display format ("yyyy-MM-dd") with its calendar. A click in the
+// text selects the day, month or year under the pointer, so that typing "15" over the day
+// makes it the 15th (a bare click would only move the cursor, and the typed digits would
+// make no date and be refused). Every date box of the program is made here.
+QDateEdit* dateBox(QWidget* parent, const QString& format);
 
 // A window that asks for one path: its label, the box with a "..." button beside it, and
 // OK and Cancel below, in a layout of fixed size.

@@ -56,10 +56,8 @@ frmBudgetEdit::frmBudgetEdit(AppState& app, frmOpen* list, QWidget* parent)
     txtYear = new QLineEdit(this);
     txtYear->setObjectName(QStringLiteral("txtYear"));
     txtYear->setMaxLength(4);
-    txtCreateDate = new QDateEdit(this);
+    txtCreateDate = dialogs::dateBox(this, QStringLiteral("yyyy-MM-dd"));
     txtCreateDate->setObjectName(QStringLiteral("txtCreateDate"));
-    txtCreateDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    txtCreateDate->setCalendarPopup(true);
     txtCreateDate->setMinimumDate(BudgetRules::pickerEarliestDate());
     txtMemo = new QPlainTextEdit(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));

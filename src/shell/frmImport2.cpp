@@ -1,6 +1,7 @@
 #include "shell/frmImport2.h"
 
 #include "platform/errortrap/ErrorTrap.h"
+#include "shell/ListColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,6 +36,7 @@ frmImport2::frmImport2(std::vector<OldDataImport::OldTask>& tasks, QWidget* pare
     lstDetails->setHeaderLabels({QStringLiteral("Nazwa zadania lub jednostki")});
     lstDetails->setRootIsDecorated(false);
     lstDetails->setMinimumSize(420, 300);
+    lists::fitColumns(lstDetails, {}, 0);
     cmdSelectAll = new QPushButton(QStringLiteral("Zaznacz wszystkie"), this);
     cmdSelectAll->setObjectName(QStringLiteral("cmdSelectAll"));
     cmdUnSelectAll = new QPushButton(QStringLiteral("Odznacz wszystkie"), this);

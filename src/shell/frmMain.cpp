@@ -8,6 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/frmBills.h"
 #include "shell/ClosingWork.h"
+#include "shell/HelpFile.h"
 #include "shell/MainCommands.h"
 #include "shell/ReportSettingsLoader.h"
 #include "shell/Twips.h"
@@ -287,9 +288,7 @@ void frmMain::mnu_close_Click()
 
 void frmMain::mnu_index_Click()
 {
-    // The desktop's viewer for the file's type, started without a shell; a missing file
-    // is the viewer's to report.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(app_.helpFile));
+    help::showHelp(app_.helpFile);
 }
 
 void frmMain::mnu_about_Click()

@@ -9,6 +9,7 @@
 #include "shell/BudgetRules.h"
 #include "shell/Twips.h"
 #include "shell/frmBudgetEdit.h"
+#include "shell/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -57,10 +59,8 @@ frmOpen::frmOpen(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     lstBudgets->setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Rok"), QStringLiteral("Data utworzenia"),
                                  QStringLiteral("Uwagi"), QStringLiteral("Dochody"), QStringLiteral("Wydatki"),
                                  QStringLiteral("Różnica")});
-    const int widths[ColumnCount] = {2000, 650, 1350, 1000, 1440, 1440, 1440};
-    for (int c = 0; c < ColumnCount; ++c)
-        lstBudgets->setColumnWidth(c, twips(widths[c]));
-    lstBudgets->headerItem()->setTextAlignment(ColDifference, Qt::AlignRight | Qt::AlignVCenter);
+    lists::fitColumns(lstBudgets, {2000, 650, 1350, 1000, 1440, 1440, 1440});
+    lists::alignAmountColumns(lstBudgets, {ColIncomes, ColOutlays, ColDifference});
     connect(lstBudgets, &QTreeWidget::itemDoubleClicked, this, [this] { lstBudgets_DblClick(); });
 
     auto button = [this](const char* name, const QString& caption) {
@@ -86,7 +86,8 @@ frmOpen::frmOpen(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstBudgets);
     layout->addLayout(buttons);
-    resize(twips(9900), twips(5000));
+    const QMargins m = layout->contentsMargins();
+    resize(std::max(twips(9900), lists::widthForAllColumns(lstBudgets) + m.left() + m.right()), twips(5000));
 }
 
 QString frmOpen::keyFor(std::int32_t budgetId)

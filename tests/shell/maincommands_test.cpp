@@ -3,6 +3,7 @@
 
 #include "library/BudgetWindows.h"
 #include "shell/MainCommands.h"
+#include "shell/HelpFile.h"
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmMain.h"
 #include "shell/refreshKit.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -270,6 +272,11 @@ TEST_F(MainWindowTest, ClosingEveryWindowLeavesThePanelAndTheHolder)
 TEST_F(MainWindowTest, HelpOpensTheHelpFileWithTheDesktopsViewer)
 {
     app.helpFile = env.programFolder() + QStringLiteral("/wtHelp.chm");
+    {
+        QFile help(app.helpFile);
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        help.write("ITSF");
+    }
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
 
@@ -280,6 +287,32 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileWithTheDesktopsViewer)
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(app.helpFile));
     EXPECT_EQ(catcher.urls[1], QUrl::fromLocalFile(app.helpFile));
+}
+
+TEST_F(MainWindowTest, HelpWithoutItsFileOrAViewerSaysSoNamingTheFile)
+{
+    app.helpFile = env.programFolder() + QStringLiteral("/wtHelp.chm");
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+    window->runCommand(QStringLiteral("mnu_index"));
+    window->runCommand(QStringLiteral("cmdHelp"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(catcher.urls.empty());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text,
+              QStringLiteral("Nie znaleziono pliku pomocy:\r\n") + QDir::toNativeSeparators(app.helpFile));
+    EXPECT_EQ(ui.messages[1].text, ui.messages[0].text);
+
+    {
+        QFile help(app.helpFile);
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    }
+    help::showHelp(app.helpFile, [](const QUrl&) { return false; });
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[2].text, QStringLiteral("Nie można otworzyć pliku pomocy:\r\n") +
+                                       QDir::toNativeSeparators(app.helpFile) +
+                                       QStringLiteral("\r\nNa tym komputerze nie ma programu, który wyświetla pliki "
+                                                      "tego rodzaju."));
 }
 
 TEST_F(MainWindowTest, TheAboutBoxShowsTheVersionUntilClicked)

@@ -1,10 +1,15 @@
+#include "platform/ui/Polish.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    // What the program's main does: Qt's texts and the regional formats Polish.
+    ui::preparePolishEnvironment();
     QApplication app(argc, argv);
+    ui::installPolish();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

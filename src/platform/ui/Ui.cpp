@@ -7,8 +7,11 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -67,7 +70,14 @@ QWidget* dialogParent()
 {
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
-    return QApplication::activeWindow();
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    // The program is not the active one on the desktop (or the desktop has no window
+    // manager): the box stands over the program's main window, not in a corner of the screen.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<QMainWindow*>(w))
+            return w;
+    return nullptr;
 }
 
 std::size_t defaultIndex(const Message& m, const std::vector<Answer>& answers)
@@ -158,19 +168,44 @@ QString QtService::file(const FileDialog& d)
     QString start = d.directory;
     if (!d.fileName.isEmpty())
         start = start.isEmpty() ? d.fileName : start + u'/' + d.fileName;
+    QFileDialog dialog(dialogParent(), titleOrProgram(d.caption));
     switch (d.kind) {
     case FileDialog::Kind::Open:
-        return QFileDialog::getOpenFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
-    case FileDialog::Kind::Save: {
-        QString chosen = QFileDialog::getSaveFileName(dialogParent(), titleOrProgram(d.caption), start, d.filter);
-        if (!chosen.isEmpty() && !d.defaultSuffix.isEmpty() && QFileInfo(chosen).suffix().isEmpty())
-            chosen += u'.' + d.defaultSuffix;
-        return chosen;
-    }
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        break;
+    case FileDialog::Kind::Save:
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        break;
     case FileDialog::Kind::Folder:
-        return QFileDialog::getExistingDirectory(dialogParent(), titleOrProgram(d.caption), d.directory);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+        start = d.directory;
+        break;
     }
-    return {};
+    if (d.kind != FileDialog::Kind::Folder && !d.filter.isEmpty())
+        dialog.setNameFilters(d.filter.split(QStringLiteral(";;")));
+    const QFileInfo startInfo(start);
+    if (!start.isEmpty() && (d.kind == FileDialog::Kind::Folder || startInfo.isDir())) {
+        dialog.setDirectory(start);
+    } else if (!start.isEmpty()) {
+        dialog.setDirectory(startInfo.absolutePath());
+        dialog.selectFile(startInfo.fileName());
+    }
+    // Qt's own dialog opens too narrow for the sizes, types and dates of its list.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(820, 480)));
+    if (auto* files = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    if (d.kind == FileDialog::Kind::Save && !d.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(d.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool QtService::input(const QString& prompt, const QString& title, QString& value)

@@ -1,0 +1,167 @@
+#include "shell/ListColumns.h"
+
+#include "shell/Twips.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVariant>
+#include <algorithm>
+
+namespace lists {
+
+namespace {
+
+const char* const LeastWidths = "wintaroLeastWidths";
+const char* const AmountColumns = "wintaroAmountColumns";
+const char* const RefitPending = "wintaroRefitPending";
+const char* const Watched = "wintaroColumnsWatched";
+const char* const Elastic = "wintaroElasticColumn";
+
+// Refits when the list changes size, for the elastic column.
+class ResizeWatch : public QObject {
+public:
+    explicit ResizeWatch(QTreeWidget* list) : QObject(list), list_(list) { list->viewport()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && list_ && elasticColumn(list_) != NoElastic)
+            refit(list_);
+        return false;
+    }
+
+private:
+    QPointer<QTreeWidget> list_;
+};
+
+QList<int> intList(const QTreeWidget* list, const char* name)
+{
+    QList<int> out;
+    for (const QVariant& v : list->property(name).toList())
+        out << v.toInt();
+    return out;
+}
+
+void storeList(QTreeWidget* list, const char* name, const QList<int>& values)
+{
+    QVariantList v;
+    for (int i : values)
+        v << i;
+    list->setProperty(name, v);
+}
+
+void scheduleRefit(QTreeWidget* list)
+{
+    if (list->property(RefitPending).toBool())
+        return;
+    list->setProperty(RefitPending, true);
+    QTimer::singleShot(0, list, [p = QPointer<QTreeWidget>(list)] {
+        if (p)
+            refit(p);
+    });
+}
+
+void watch(QTreeWidget* list)
+{
+    if (list->property(Watched).toBool())
+        return;
+    list->setProperty(Watched, true);
+    // Every row is measured, not only the first thousand the view would look at.
+    list->header()->setResizeContentsPrecision(-1);
+    QAbstractItemModel* model = list->model();
+    auto later = [list] { scheduleRefit(list); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, list, later);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, list, later);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, list, later);
+    QObject::connect(model, &QAbstractItemModel::modelReset, list, later);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, list, later);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, list, later);
+    new ResizeWatch(list);
+}
+
+}  // namespace
+
+int widthForAllColumns(const QTreeWidget* list)
+{
+    int total = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            total += list->columnWidth(c);
+    return total;
+}
+
+int neededWidth(const QTreeWidget* list, int column)
+{
+    const QAbstractItemView* view = list;
+    return std::max(list->header()->sectionSizeHint(column), view->sizeHintForColumn(column));
+}
+
+int elasticColumn(const QTreeWidget* list)
+{
+    const QVariant v = list->property(Elastic);
+    return v.isValid() ? v.toInt() : NoElastic;
+}
+
+void fitColumns(QTreeWidget* list, std::initializer_list<int> leastTwips, int elastic)
+{
+    list->setProperty(Elastic, elastic);
+    if (elastic != NoElastic) {
+        list->header()->setStretchLastSection(false);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideRight);
+    }
+    QList<int> least;
+    for (int t : leastTwips)
+        least << twips(t);
+    storeList(list, LeastWidths, least);
+    for (int c = 0; c < int(least.size()) && c < list->columnCount(); ++c)
+        list->setColumnWidth(c, least[c]);
+    watch(list);
+    refit(list);
+}
+
+void alignAmountColumns(QTreeWidget* list, std::initializer_list<int> columns)
+{
+    QList<int> amounts = intList(list, AmountColumns);
+    for (int c : columns) {
+        list->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        if (!amounts.contains(c))
+            amounts << c;
+    }
+    storeList(list, AmountColumns, amounts);
+    watch(list);
+    refit(list);
+}
+
+void refit(QTreeWidget* list)
+{
+    list->setProperty(RefitPending, false);
+    const QList<int> amounts = intList(list, AmountColumns);
+    if (!amounts.isEmpty()) {
+        const QSignalBlocker quiet(list->model());
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            for (int c : amounts)
+                (*it)->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const QList<int> least = intList(list, LeastWidths);
+    const int elastic = elasticColumn(list);
+    int others = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || c == elastic)
+            continue;
+        const int base = c < int(least.size()) ? least[c] : 0;
+        const int width = std::max(base, neededWidth(list, c));
+        if (list->columnWidth(c) < width)
+            list->setColumnWidth(c, width);
+        others += list->columnWidth(c);
+    }
+    if (elastic != NoElastic && elastic < list->columnCount()) {
+        const int base = elastic < int(least.size()) ? least[elastic] : 0;
+        const int floor = std::max(base, list->header()->sectionSizeHint(elastic));
+        list->setColumnWidth(elastic, std::max(floor, list->viewport()->width() - others));
+    }
+}
+
+}  // namespace lists

@@ -1,0 +1,164 @@
+// Edit dialogs stand in the middle of the window that opened them; a date box takes a typed day.
+
+#include "WindowsFixture.h"
+
+#include "library/modLibrary.h"
+#include "shell/DialogParts.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QTest>
+
+namespace {
+
+class DialogParts : public WindowsFixture {};
+
+// The dialog's middle, on the screen, lies on its owner's middle (within the rounding of
+// the halves), whatever the owner's size and place.
+void expectCentredOn(QWidget* dialog, QWidget* owner)
+{
+    const QPoint dialogCentre = dialog->mapToGlobal(dialog->rect().center());
+    const QPoint ownerCentre = owner->mapToGlobal(owner->rect().center());
+    EXPECT_LE((dialogCentre - ownerCentre).manhattanLength(), 4)
+        << dialog->objectName().toStdString() << " at " << dialogCentre.x() << "," << dialogCentre.y() << " owner "
+        << ownerCentre.x() << "," << ownerCentre.y();
+}
+
+TEST_F(DialogParts, EditDialogsOpenInTheMiddleOfTheirOwner)
+{
+    struct Edit {
+        const char* name;
+        std::function<std::pair<QDialog*, QWidget*>()> open;
+    };
+    auto place = [](QWidget* owner) {
+        owner->move(130, 70);
+        QApplication::processEvents();
+        return owner;
+    };
+    const Edit edits[] = {
+        {"frmEditFunction",
+         [&] {
+             auto* list = listWindow<frmFunctions>();
+             shown(place(list));
+             auto* d = keep(std::make_unique<frmEditFunction>(app, list));
+             d->setWindowTitle(frmEditFunction::NewCaption);
+             return std::pair<QDialog*, QWidget*>(d, list);
+         }},
+        {"frmEditSubFunction",
+         [&] {
+             auto* list = listWindow<frmSubFunctions>();
+             shown(place(list));
+             return std::pair<QDialog*, QWidget*>(keep(std::make_unique<frmEditSubFunction>(app, list)), list);
+         }},
+        {"frmEditParagraph",
+         [&] {
+             auto* list = listWindow<frmParagraphs1>();
+             shown(place(list));
+             return std::pair<QDialog*, QWidget*>(keep(std::make_unique<frmEditParagraph>(app, list)), list);
+         }},
+        {"frmEditParagraph2",
+         [&] {
+             auto* list = listWindow<frmParagraphs2>();
+             shown(place(list));
+             return std::pair<QDialog*, QWidget*>(keep(std::make_unique<frmEditParagraph2>(app, list)), list);
+         }},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        auto [dialog, owner] = e.open();
+        // As the dialog's own opening does before its modal loop.
+        modLibrary::centerForm(dialog);
+        dialog->show();
+        QApplication::processEvents();
+        expectCentredOn(dialog, owner);
+        dialog->close();
+        owner->close();
+    }
+}
+
+TEST_F(DialogParts, TheTaskUnitAndGroupDialogsOpenInTheMiddleOfTheirList)
+{
+    struct Opened {
+        const char* name;
+        std::function<QDialog*()> open;      // the list window, shown off the screen's middle
+        std::function<void(QDialog*)> add;  // its "Dodaj", which runs the edit dialog's modal loop
+    };
+    auto place = [](QDialog* list) {
+        list->move(90, 60);
+        list->show();
+        QApplication::processEvents();
+        return list;
+    };
+    const Opened cases[] = {
+        {"frmEditTask", [&] { return place(keep(std::make_unique<frmTasks>(app, 0, &mainWindow))); },
+         [](QDialog* d) { static_cast<frmTasks*>(d)->cmdAdd_Click(); }},
+        {"frmEditUnit", [&] { return place(keep(std::make_unique<frmUnits>(app, &mainWindow))); },
+         [](QDialog* d) { static_cast<frmUnits*>(d)->cmdAdd_Click(); }},
+        {"frmEditGroup", [&] { return place(keep(std::make_unique<frmParGroups>(app, &mainWindow))); },
+         [](QDialog* d) { static_cast<frmParGroups*>(d)->cmdAdd_Click(); }},
+    };
+    for (const Opened& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog* list = c.open();
+        bool seen = false;
+        whenModal<QDialog>([&](QDialog* edit) {
+            seen = true;
+            EXPECT_EQ(edit->objectName(), QString::fromLatin1(c.name));
+            expectCentredOn(edit, list);
+            edit->reject();
+        });
+        c.add(list);
+        EXPECT_TRUE(seen);
+        list->close();
+    }
+}
+
+TEST_F(DialogParts, CentreOnOwnerMeasuresTheDialogAtItsLaidOutSize)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 900, 700);
+    owner.show();
+    QDialog dialog(&owner);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLineEdit(&dialog));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialogs::centreOnOwner(&dialog);
+    dialog.show();
+    QApplication::processEvents();
+    expectCentredOn(&dialog, &owner);
+}
+
+TEST_F(DialogParts, ADayTypedIntoADateBoxChangesIt)
+{
+    QWidget window;
+    QDateEdit* box = dialogs::dateBox(&window, QStringLiteral("yyyy-MM-dd"));
+    box->setDate(QDate(2026, 1, 30));
+    box->resize(160, box->sizeHint().height());
+    window.show();
+    QApplication::processEvents();
+    QLineEdit* text = box->findChild<QLineEdit*>();
+    ASSERT_TRUE(text);
+    // The middle of the day's digits, where a clerk clicks.
+    const QFontMetrics fm(text->font());
+    const int x = fm.horizontalAdvance(QStringLiteral("2026-01-3")) + 2;
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(text, QStringLiteral("15"));
+    QApplication::processEvents();
+    EXPECT_EQ(box->date(), QDate(2026, 1, 15));
+
+    // The month the same way, and the arrows still step the part they stand in.
+    const int mx = fm.horizontalAdvance(QStringLiteral("2026-0")) + 2;
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(mx, text->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(text, QStringLiteral("06"));
+    QApplication::processEvents();
+    EXPECT_EQ(box->date(), QDate(2026, 6, 15));
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(mx, text->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClick(text, Qt::Key_Up);
+    EXPECT_EQ(box->date(), QDate(2026, 7, 15));
+}
+
+}  // namespace
