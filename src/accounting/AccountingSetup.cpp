@@ -1,6 +1,8 @@
 #include "accounting/AccountingSetup.h"
 
+#include "accounting/SqlFragment.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Dbase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
@@ -145,7 +147,33 @@ Refusal check(const Pattern& p, const QString& tag, int provider)
         return {QStringLiteral("Wybierz stronę księgowania"), Field::Side};
     if (tag.isEmpty() && !holdsRadixTables(withSeparator(p.path)))
         return {QStringLiteral("Podana ścieżka nie zawiera danych księgowych systemu Radix"), Field::Path};
+    if (tag.isEmpty())
+        return checkRadixExpression(withSeparator(p.path), p.extra);
     return {};
+}
+
+QString radixExpression(const QString& extra)
+{
+    if (extra == QStringLiteral("obrot") || extra == QStringLiteral("obrót") || !extra.contains(u';'))
+        return {};
+    return extra.section(u';', 1, 1).trimmed();
+}
+
+Refusal checkRadixExpression(const QString& folder, const QString& extra)
+{
+    // The expression goes into the fill's statement: only what the reader would accept over
+    // the columns of the monthly tables (January's header tells which there are) is stored.
+    const QString piece = radixExpression(extra);
+    if (piece.isEmpty())
+        return {};
+    QStringList columns;
+    const db::dbase::Table header(db::dbase::findTable(folder, QStringLiteral("uf_ko01")));
+    for (const db::dbase::FieldInfo& f : header.fields())
+        columns << f.name;
+    const SqlFragment::Checked c = SqlFragment::check(piece, columns, true);
+    if (c.ok)
+        return {};
+    return {QStringLiteral("Wyrażenie dodatkowe \"%1\" jest niedozwolone: %2").arg(piece, c.error), Field::Extra};
 }
 
 ListRow listRowFor(std::int32_t accId, const Pattern& p)

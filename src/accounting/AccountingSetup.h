@@ -83,6 +83,11 @@ bool holdsRadixTables(const QString& folder);
 // (the caller puts it back into the box first). Empty message: the row may be stored.
 Refusal check(const Pattern& p, const QString& tag, int provider);
 
+// Radix's extra text: "obrot"/"obrót" is the turnover mode; otherwise the piece after the
+// first ";" is an expression over the monthly tables' columns, checked as the fill checks it.
+QString radixExpression(const QString& extra);
+Refusal checkRadixExpression(const QString& folder, const QString& extra);
+
 // The list row a stored pattern shows as.
 ListRow listRowFor(std::int32_t accId, const Pattern& p);
 

@@ -206,7 +206,8 @@ void frmRadixItemEdit::cmdOK_Click()
         const bool radix = list_.Tag.isEmpty();
         const AccountingSetup::Refusal r = AccountingSetup::check(p, list_.Tag, list_.provider);
         // The Radix folder keeps its separator in the box, also when it is refused.
-        if (radix && (r.focus == AccountingSetup::Field::None || r.focus == AccountingSetup::Field::Path)) {
+        using AccountingSetup::Field;
+        if (radix && (r.focus == Field::None || r.focus == Field::Path || r.focus == Field::Extra)) {
             p.path = AccountingSetup::withSeparator(p.path);
             txtPath->setText(p.path);
         }

@@ -474,6 +474,31 @@ TEST_F(SetupTest, TheRadixFolderGetsItsSeparatorAndMustHoldTheFirstMonthInAnyCas
             EXPECT_EQ(e.focusWidget(), e.txtPath);
         }
     }
+    // The extra expression is what the fill would accept over the monthly tables' columns.
+    const struct {
+        const char* extra;
+        bool stored;
+    } extras[] = {{"obrót", true},          {"obrot", true},           {"grupa;NR_DOK", true},
+                  {"bez średnika", true},   {"grupa; nr_dok & 'x' ", true}, {"grupa;BRAK", false},
+                  {"grupa;(select 1)", false}, {"grupa;NR_DOK; drop table accounts", true},
+                  {"grupa;1) or (1=1", false}};
+    for (const auto& x : extras) {
+        logUi.messages.clear();
+        const qint64 rowsBefore = count(data(), QStringLiteral("select count(*) from accounts"));
+        frmRadixItemEdit e(app, list);
+        e.show();
+        fillEditor(e, QStringLiteral("201"), QStringLiteral("Wszystkie"), withTables.chopped(1), QStringLiteral("Wydatki"),
+                   QStringLiteral("winien"), QString::fromUtf8(x.extra));
+        e.cmdOK_Click();
+        EXPECT_EQ(count(data(), QStringLiteral("select count(*) from accounts")), rowsBefore + (x.stored ? 1 : 0)) << x.extra;
+        EXPECT_EQ(e.txtPath->text(), withTables) << x.extra;
+        if (!x.stored) {
+            ASSERT_EQ(logUi.messages.size(), 1u) << x.extra;
+            EXPECT_TRUE(logUi.messages[0].text.startsWith(QStringLiteral("Wyrażenie dodatkowe"))) << x.extra;
+            EXPECT_EQ(e.focusWidget(), e.txtExtraConditions) << x.extra;
+        }
+    }
+    EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(AccountingSetup::holdsRadixTables(withTables));
     EXPECT_FALSE(AccountingSetup::holdsRadixTables(empty));
 }
