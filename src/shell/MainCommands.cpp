@@ -1,5 +1,6 @@
 #include "shell/MainCommands.h"
 
+#include "accounting/frmAccountingsSystemSetup.h"
 #include "charts/frmGraphWizard.h"
 #include "classification/frmFunctions.h"
 #include "exports/frmStExport.h"
@@ -66,6 +67,7 @@ void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
 void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
 void budzetST(frmMain& m) { frmStExport::showForm(m.app(), m.waitPanel(), m.mdiArea()); }
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
+void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -106,7 +108,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
         {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 
-        {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", NotBuilt},
+        {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", &accountingSetup},
         {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", &ownerData},
         {"mnu_databasePath", "Sub mnu_databasePath_Click", QStringLiteral("Ścieżka bazy danych"), none, "mnu_database", false, false, false, S::Modal, "mnu_databasePath", &databaseFolder},
         {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", &compactDatabase},
