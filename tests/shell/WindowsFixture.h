@@ -22,6 +22,8 @@
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
+#include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
 
@@ -144,6 +146,16 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmPrzych",
+             [](F& f) {
+                 return shown(frmPrzych::showForm(f.app, f.mdi, 1, JetDate::fromDate(QDate(2026, 1, 28)),
+                                                  QStringLiteral("XXIV/215/2026")));
+             }},
+            {"frmReportsP",
+             [](F& f) {
+                 f.upgrade();  // the number formats
+                 return shown(frmReportsP::showForm(f.app, f.mdi));
+             }},
         };
     }
 
