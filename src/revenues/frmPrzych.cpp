@@ -86,7 +86,7 @@ frmPrzych::frmPrzych(AppState& app, QWidget* parent) : QWidget(parent), app_(app
     lst->setHeaderLabels(przych::headers());
     lst->header()->setSectionsClickable(false);
     lst->header()->setStretchLastSection(false);
-    lists::fitColumns(lst, {900, 5400, 1600, 1600}, przych::ColDesc);
+    lists::fitColumns(lst, {900, 4200, 1700, 1900}, przych::ColDesc);
     lists::alignAmountColumns(lst, {przych::ColAmount, przych::ColAfterChange});
     lst->installEventFilter(this);
 
@@ -165,6 +165,8 @@ void frmPrzych::Form_Load()
             Tab->addTab(QStringLiteral("Rozchody"));
             Tab->setTabData(1, QStringLiteral("R"));
             Tab->setCurrentIndex(0);
+            // The strip was laid out empty when the window was built.
+            Tab->setMinimumHeight(qMax(Tab->sizeHint().height(), twips(315)));
         });
         proc.step(30, [&] {
             cboParagraphs->setColumnCount(3);

@@ -212,3 +212,35 @@ TEST_F(ReportsPTest, TheTemplatesDialogFillsTheTitleAndTheHeaderText)
 }
 
 }  // namespace
+
+#include "shell/QuietKit.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+TEST_F(ReportsPTest, TheMainWindowsCommandClosesEveryWindowAndOpensTheOptionsAndTheListOpensTheEditor)
+{
+    frmMain main(app, [] { return new QuietKit(false); });
+    main.setMenu(true);
+    ASSERT_TRUE(bool(app.windows.showPrzych));
+    app.windows.showPrzych(billB, dateB, QStringLiteral("12/2005"));
+    ASSERT_NE(frmPrzych::instance(main.mdiArea()), nullptr);
+    EXPECT_EQ(frmPrzych::instance(main.mdiArea())->windowTitle(),
+              QStringLiteral("Edycja przychodów i rozchodów uchwały nr: 12/2005, z dnia: 2005-03-30"));
+
+    main.runCommand(QStringLiteral("mnu_przych"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmPrzych::instance(main.mdiArea()), nullptr);
+    std::vector<frmReportsP*> options;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        if (auto* o = qobject_cast<frmReportsP*>(sub->widget()))
+            options.push_back(o);
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0]->windowTitle(), QStringLiteral("Raporty"));
+
+    main.setMenu(false);
+    EXPECT_FALSE(main.control(QStringLiteral("mnu_przych"))->isEnabled());
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
