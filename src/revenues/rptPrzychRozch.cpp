@@ -73,6 +73,8 @@ rptPrzychRozch::rptPrzychRozch(db::Connection& connection, const rptSettingsReco
 
     report::Section& det = detail();
     det.height = 405;
+    // A long paragraph name goes on over more lines rather than being cut.
+    det.canGrow = true;
     report::Control& symbol = det.addTextBox(QStringLiteral("txtParagraf"), 0, 0, 850, 283, SymbolField);
     symbol.outputFormat = QStringLiteral("000");
     symbol.font.size = 10;
