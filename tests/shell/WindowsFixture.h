@@ -29,6 +29,8 @@
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
+#include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
 
@@ -177,6 +179,16 @@ protected:
                  auto* w = f.keep(std::make_unique<frmSendToRio>(f.app, nullptr, &f.mainWindow));
                  w->Form_Load();
                  return shown(w);
+             }},
+            {"frmPrzych",
+             [](F& f) {
+                 return shown(frmPrzych::showForm(f.app, f.mdi, 1, JetDate::fromDate(QDate(2026, 1, 28)),
+                                                  QStringLiteral("XXIV/215/2026")));
+             }},
+            {"frmReportsP",
+             [](F& f) {
+                 f.upgrade();  // the number formats
+                 return shown(frmReportsP::showForm(f.app, f.mdi));
              }},
         };
     }
