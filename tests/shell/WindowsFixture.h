@@ -24,6 +24,8 @@
 #include "resolutions/frmBills.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
+#include "units/frmBillUnits.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -144,6 +146,14 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmUnitEntryOptions",
+             [](F& f) { return shown(frmUnitEntryOptions::showForm(f.app, f.mdi, 1, JetDate(), QStringLiteral("1"))); }},
+            {"frmBillUnits",
+             [](F& f) {
+                 // The unit chooser reads the units' years, a column of the upgraded schema.
+                 f.data().execute(QStringLiteral("ALTER TABLE units ADD COLUMN unt_years VARCHAR(255)"));
+                 return shown(frmBillUnits::showForm(f.app, f.mdi, 1, JetDate(), 2, QStringLiteral("1")));
+             }},
         };
     }
 
