@@ -31,12 +31,13 @@ const QString SumUnitItem = QStringLiteral(
 
 // The cut-off is the resolution's day: every resolution dated that day counts, whatever the
 // time of day its date carries, hence "before the next day".
+// Gathered per position in memory rather than grouped by the engine: a GROUP BY on the
+// Polish-collated symbols costs more than the sums themselves.
 const QString AmountsUpToDate = QStringLiteral(
     "SELECT u.utm_unit, u.utm_par, u.utm_sub, u.utm_sufix, u.utm_outlays, u.utm_bill, "
-    "Sum(u.utm_value_own) AS sOwn, Sum(u.utm_value_del) AS sDel, Sum(u.utm_value_agr) AS sAgr "
+    "u.utm_value_own, u.utm_value_del, u.utm_value_agr "
     "FROM unit_items AS u INNER JOIN bills AS B ON u.utm_bill = B.bl_id "
-    "WHERE B.bl_date < ? AND B.bl_budget = ? "
-    "GROUP BY u.utm_unit, u.utm_par, u.utm_sub, u.utm_sufix, u.utm_outlays, u.utm_bill");
+    "WHERE B.bl_date < ? AND B.bl_budget = ?");
 
 // The figures after changes are taken from unit_items alone: a row whose symbols the year's
 // tables do not hold has no paragraf row but still counts in its rozdział and dział.
@@ -68,25 +69,9 @@ JetDate nextDay(JetDate d)
     return JetDate::fromDate(d.toDate().addDays(1));
 }
 
-QString side(std::int16_t outlays)
+std::int16_t flagOf(std::int16_t outlays)
 {
-    return outlays != 0 ? QStringLiteral("-1") : QStringLiteral("0");
-}
-
-QString elementKey(std::int32_t unit, const QString& sub, const QString& par, std::int16_t sufix,
-                   std::int16_t outlays)
-{
-    return QString::number(unit) + u'|' + side(outlays) + u'|' + sub + u'|' + par + u'|' + QString::number(sufix);
-}
-
-QString subKey(std::int32_t unit, const QString& sub, std::int16_t outlays)
-{
-    return QString::number(unit) + u'|' + side(outlays) + u'|' + sub;
-}
-
-QString funKey(std::int32_t unit, const QString& fun, std::int16_t outlays)
-{
-    return QString::number(unit) + u'|' + side(outlays) + u'|' + fun.left(3);
+    return outlays != 0 ? -1 : 0;
 }
 
 void checkTables(std::initializer_list<QString> tables)
@@ -206,12 +191,17 @@ void UnitAmounts::clear()
     funSums_.clear();
 }
 
+void UnitAmounts::addToGroups(const Element& e, Currency delta)
+{
+    subSums_[GroupKey{e.utm_unit, e.utm_outlays, e.utm_sub}] += delta;
+    funSums_[GroupKey{e.utm_unit, e.utm_outlays, e.utm_sub.left(3)}] += delta;
+}
+
 void UnitAmounts::add(const Element& e)
 {
-    index_.insert(elementKey(e.utm_unit, e.utm_sub, e.utm_par, e.utm_sufix, e.utm_outlays), elements_.size());
+    index_.insert(PositionKey{e.utm_unit, e.utm_outlays, e.utm_sufix, e.utm_sub, e.utm_par}, elements_.size());
     elements_.push_back(e);
-    subSums_[subKey(e.utm_unit, e.utm_sub, e.utm_outlays)] += e.all;
-    funSums_[funKey(e.utm_unit, e.utm_sub, e.utm_outlays)] += e.all;
+    addToGroups(e, e.all);
 }
 
 void UnitAmounts::load(db::Connection& data, std::int32_t budgetId, std::int32_t billId, JetDate billDate)
@@ -219,43 +209,36 @@ void UnitAmounts::load(db::Connection& data, std::int32_t budgetId, std::int32_t
     clear();
     db::Recordset rs =
         data.openRecordset(AmountsUpToDate, db::CursorType::ForwardOnly, {nextDay(billDate), budgetId});
-    // The groups come per resolution; the elements gather them per position.
-    std::vector<Element> gathered;
-    QHash<QString, std::size_t> at;
+    // One row per stored amount; the elements gather them per position.
     for (; !rs.eof(); rs.moveNext()) {
-        Element e;
-        e.utm_unit = std::int32_t(rs.field(0).toLong());
-        e.utm_par = rs.field(1).toString();
-        e.utm_sub = rs.field(2).toString();
-        e.utm_sufix = std::int16_t(rs.field(3).toLong());
-        e.utm_outlays = rs.field(4).toLong() != 0 ? -1 : 0;
-        const bool thisBill = rs.field(5).toLong() == billId;
-        const Currency sum = sumOf(rs);
-        const QString key = elementKey(e.utm_unit, e.utm_sub, e.utm_par, e.utm_sufix, e.utm_outlays);
-        auto it = at.constFind(key);
-        if (it == at.cend()) {
-            it = at.insert(key, gathered.size());
-            gathered.push_back(e);
+        PositionKey k{std::int32_t(rs.field(0).toLong()), flagOf(std::int16_t(rs.field(4).toLong())),
+                      std::int16_t(rs.field(3).toLong()), rs.field(2).toString(), rs.field(1).toString()};
+        const Currency sum = currencyOf(rs.field(6)) + currencyOf(rs.field(7)) + currencyOf(rs.field(8));
+        auto it = index_.constFind(k);
+        if (it == index_.cend()) {
+            Element e;
+            e.utm_unit = k.unit;
+            e.utm_outlays = k.outlays;
+            e.utm_sufix = k.sufix;
+            e.utm_sub = k.sub;
+            e.utm_par = k.par;
+            it = index_.insert(k, elements_.size());
+            elements_.push_back(e);
         }
-        Element& g = gathered[*it];
-        g.all += sum;
-        if (thisBill)
-            g.billValue += sum;
+        Element& e = elements_[*it];
+        e.all += sum;
+        if (rs.field(5).toLong() == billId)
+            e.billValue += sum;
     }
-    std::sort(gathered.begin(), gathered.end(), [](const Element& a, const Element& b) {
-        return std::tie(a.utm_unit, a.utm_par, a.utm_sub) < std::tie(b.utm_unit, b.utm_par, b.utm_sub);
-    });
-    elements_.reserve(gathered.size() + 1);
-    index_.reserve(qsizetype(gathered.size()));
-    for (const Element& e : gathered)
-        add(e);
+    for (std::size_t i = 1; i < elements_.size(); ++i)
+        addToGroups(elements_[i], elements_[i].all);
 }
 
 void UnitAmounts::update(const QString& sub, const QString& par, std::int16_t sufix, std::int32_t unit,
                          Currency amount, std::int16_t outlays, bool add)
 {
-    const std::int16_t flag = outlays != 0 ? -1 : 0;
-    const auto it = index_.constFind(elementKey(unit, sub, par, sufix, flag));
+    const std::int16_t flag = flagOf(outlays);
+    const auto it = index_.constFind(PositionKey{unit, flag, sufix, sub, par});
     if (it == index_.cend()) {
         Element e;
         e.utm_unit = unit;
@@ -277,27 +260,26 @@ void UnitAmounts::update(const QString& sub, const QString& par, std::int16_t su
         e.all = e.all + amount - e.billValue;
         e.billValue = amount;
     }
-    subSums_[subKey(unit, sub, flag)] += e.all - before;
-    funSums_[funKey(unit, sub, flag)] += e.all - before;
+    addToGroups(e, e.all - before);
 }
 
 Currency UnitAmounts::lGetParValue(const QString& sub, const QString& par, std::int16_t sufix, std::int16_t outlays,
                                    std::int32_t unit) const
 {
-    const auto it = index_.constFind(elementKey(unit, sub, par, sufix, outlays != 0 ? -1 : 0));
+    const auto it = index_.constFind(PositionKey{unit, flagOf(outlays), sufix, sub, par});
     return it == index_.cend() ? Currency() : elements_[*it].all;
 }
 
 Currency UnitAmounts::lGetSubFunValue(const QString& sub, std::int16_t outlays, std::int32_t unit) const
 {
-    return subSums_.value(subKey(unit, sub, outlays != 0 ? -1 : 0));
+    return subSums_.value(GroupKey{unit, flagOf(outlays), sub});
 }
 
 Currency UnitAmounts::lGetFunValue(const QString& fun, std::int16_t outlays, std::int32_t unit) const
 {
     if (fun.size() < 3)
         return {};
-    return funSums_.value(funKey(unit, fun, outlays != 0 ? -1 : 0));
+    return funSums_.value(GroupKey{unit, flagOf(outlays), fun.left(3)});
 }
 
 // ---- the tree

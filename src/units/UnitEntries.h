@@ -61,6 +61,31 @@ EntryAmounts readUnitItem(db::Connection& data, const UnitItemKey& key);
 // carried into the entries (mode above 0), nothing otherwise.
 Currency getAddValue(Currency amount, std::int16_t mode);
 
+// The keys the amounts after changes are found by: a position of a unit on a side, and a
+// rozdział or dział (its symbol) of a unit on a side.
+struct PositionKey {
+    std::int32_t unit = 0;
+    std::int16_t outlays = 0;
+    std::int16_t sufix = 0;
+    QString sub;
+    QString par;
+    friend bool operator==(const PositionKey&, const PositionKey&) = default;
+};
+inline size_t qHash(const PositionKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.unit, k.outlays, k.sufix, k.sub, k.par);
+}
+struct GroupKey {
+    std::int32_t unit = 0;
+    std::int16_t outlays = 0;
+    QString symbol;
+    friend bool operator==(const GroupKey&, const GroupKey&) = default;
+};
+inline size_t qHash(const GroupKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.unit, k.outlays, k.symbol);
+}
+
 // The unit amounts of every unit, position and side in the resolutions of the budget dated
 // on or before the resolution's day: billValue what this resolution holds, all the sum of
 // them all. Loaded once per window; saves and deletions keep it current without a query.
@@ -95,11 +120,12 @@ public:
 private:
     void clear();
     void add(const Element& e);
+    void addToGroups(const Element& e, Currency delta);
 
     std::vector<Element> elements_{Element{}};
-    QHash<QString, std::size_t> index_;
-    QHash<QString, Currency> subSums_;
-    QHash<QString, Currency> funSums_;
+    QHash<PositionKey, std::size_t> index_;
+    QHash<GroupKey, Currency> subSums_;
+    QHash<GroupKey, Currency> funSums_;
 };
 
 // The tree of one unit on one side: dział, rozdział and paragraf rows and the total row.
