@@ -22,6 +22,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 using namespace units;
 
@@ -49,14 +52,12 @@ bool isNumber(const QString& text)
     return ok;
 }
 
-QLabel* boldLabel(QWidget* parent, const QString& text, int left, int top)
+QLabel* boldLabel(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
     QFont f = l->font();
     f.setBold(true);
     l->setFont(f);
-    l->move(twips(left), twips(top));
-    l->adjustSize();
     return l;
 }
 
@@ -149,24 +150,21 @@ void frmBillUnits::buildControls()
     tbTab->setTabData(tbTab->addTab(QStringLiteral("Dochody")), QStringLiteral("D"));
     tbTab->setTabData(tbTab->addTab(QStringLiteral("Wydatki")), QStringLiteral("W"));
     tbTab->setCurrentIndex(0);
-    tbTab->move(twips(120), twips(120));
-    tbTab->setFixedHeight(std::max(twips(315), tbTab->sizeHint().height()));
 
-    boldLabel(this, QStringLiteral("Jednostka"), 1980, 120)->setObjectName(QStringLiteral("lbl13"));
+    QLabel* unitLabel = boldLabel(this, QStringLiteral("Jednostka"));
+    unitLabel->setObjectName(QStringLiteral("lbl13"));
     cboUnits = new QComboBox(this);
     cboUnits->setObjectName(QStringLiteral("cboUnits"));
     cboUnits->setEditable(false);
-    cboUnits->setGeometry(twips(2940), twips(60), twips(2955), twips(315));
+    cboUnits->setMinimumWidth(twips(2955) + twips(600));
     cmdEditUnits = new QPushButton(QStringLiteral("..."), this);
     cmdEditUnits->setObjectName(QStringLiteral("cmdEditUnits"));
-    cmdEditUnits->setGeometry(twips(6000), twips(60), twips(375), twips(315));
+    cmdEditUnits->setFixedWidth(twips(375) + twips(150));
     chcShowAll = new QCheckBox(QStringLiteral("Pokazuj wszystkie pargrafy dla tej jednostki"), this);
     chcShowAll->setObjectName(QStringLiteral("chcShowAll"));
     QFont bold = chcShowAll->font();
     bold.setBold(true);
     chcShowAll->setFont(bold);
-    chcShowAll->move(twips(6780), twips(100));
-    chcShowAll->adjustSize();
 
     lstEntries = new QTreeWidget(this);
     lstEntries->setObjectName(QStringLiteral("lstEntries"));
@@ -177,20 +175,18 @@ void frmBillUnits::buildControls()
     lstEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstEntries->setHeaderLabels(headers());
     lstEntries->header()->setSectionsMovable(false);
-    lstEntries->setGeometry(twips(120), twips(420), twips(11115), twips(4725) - twips(60));
     lists::fitColumns(lstEntries, {700, 850, 800, 5250, 1590, 1590, 0}, ColDesc);
     lists::alignAmountColumns(lstEntries, {ColAmount, ColAfter});
     lstEntries->setColumnHidden(ColSort, true);
+    lstEntries->setMinimumSize(std::max(twips(11115), lists::widthForAllColumns(lstEntries)), twips(4725));
     lstEntries->installEventFilter(this);
     lstEntries->viewport()->installEventFilter(this);
     connect(lstEntries, &QTreeWidget::itemDoubleClicked, this, [this] { lstEntries_DblClick(); });
 
     fraDataEntry = new QFrame(this);
     fraDataEntry->setObjectName(QStringLiteral("fraDataEntry"));
-    fraDataEntry->setGeometry(twips(120), twips(5100), twips(11175), twips(915));
     cmdAdd = new QPushButton(QStringLiteral("&OK    "), fraDataEntry);
     cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdAdd->setAutoDefault(false);
     values = new AmountPanel(fraDataEntry, 0, cmdAdd);
     cboFunctions = new MultiColumnCombo(fraDataEntry);
     cboFunctions->setObjectName(QStringLiteral("cboFunctions"));
@@ -205,32 +201,57 @@ void frmBillUnits::buildControls()
     struct Field {
         const char* caption;
         QWidget* w;
-        int left, width;
+        int width;
     };
+    // The program's font is wider than the one the design was measured for: the choosers get
+    // room for their button beside the symbol.
     const Field fields[] = {
-        {"Dział", cboFunctions, 180, 615},      {"Rozdział", cboSubFunctions, 900, 855},
-        {"Paragraf", cboParagraphs, 1860, 735}, {"Sufiks", txtSufix, 2700, 435},
-        {"Własne", values->own(), 3300, 1500},  {"Zlecone", values->del(), 4920, 1500},
-        {"Porozumienia", values->agr(), 6540, 1500}, {"Kwota łącznie", values->total(), 8160, 1500},
+        {"Dział", cboFunctions, 615 + 300},      {"Rozdział", cboSubFunctions, 855 + 300},
+        {"Paragraf", cboParagraphs, 735 + 300},  {"Sufiks", txtSufix, 435 + 100},
+        {"Własne", values->own(), 1500},         {"Zlecone", values->del(), 1500},
+        {"Porozumienia", values->agr(), 1500},   {"Kwota łącznie", values->total(), 1500},
     };
+    auto* grid = new QGridLayout(fraDataEntry);
+    grid->setContentsMargins(twips(60), twips(60), twips(60), twips(60));
+    int col = 0;
     for (const Field& f : fields) {
-        QLabel* l = boldLabel(fraDataEntry, QString::fromUtf8(f.caption), f.left, 180);
+        QLabel* l = boldLabel(fraDataEntry, QString::fromUtf8(f.caption));
         if (f.w == txtSufix)
             lblSufix = l;
-        // The program's font is wider than the one the design was measured for.
-        f.w->setGeometry(twips(f.left), twips(420), twips(f.width) + (f.width < 1000 ? twips(150) : 0), twips(315));
+        f.w->setFixedWidth(twips(f.width) + (f.width >= 1500 ? twips(200) : 0));
+        grid->addWidget(l, 0, col);
+        grid->addWidget(f.w, 1, col++);
     }
-    cmdAdd->setGeometry(twips(9840), twips(420), twips(915), twips(315));
+    grid->addWidget(cmdAdd, 1, col++);
+    grid->setColumnStretch(col, 1);
 
     cmdBackToBills = new QPushButton(QStringLiteral("Powrót do uchwał "), this);
     cmdBackToBills->setObjectName(QStringLiteral("cmdBackToBills"));
-    cmdBackToBills->setGeometry(twips(8340), twips(6120), twips(1815), twips(435));
     cmdClose = new QPushButton(QStringLiteral("&Zamknij"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(twips(10260), twips(6120), twips(1035), twips(435));
     for (QPushButton* b : {cmdEditUnits, cmdAdd, cmdBackToBills, cmdClose})
         b->setAutoDefault(false);
-    setFixedSize(twips(11355) + twips(60), twips(6630) - twips(300));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(tbTab);
+    top->addSpacing(twips(225));
+    top->addWidget(unitLabel);
+    top->addWidget(cboUnits);
+    top->addWidget(cmdEditUnits);
+    top->addSpacing(twips(405));
+    top->addWidget(chcShowAll);
+    top->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdBackToBills);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twips(120), twips(60), twips(120), twips(75));
+    layout->addLayout(top);
+    layout->addWidget(lstEntries, 1);
+    layout->addWidget(fraDataEntry);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     look::applyBlueLook(this);
 
     connectChoosers();

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -62,16 +63,19 @@ frmUnitEntryOptions::frmUnitEntryOptions(AppState& app, QMdiArea* mdi, QWidget* 
     setWindowTitle(Caption);
     lbl = new QLabel(Question, this);
     lbl->setObjectName(QStringLiteral("lbl"));
-    lbl->setGeometry(twips(240), twips(360), twips(7275), twips(315));
     cboAnswer = new QComboBox(this);
     cboAnswer->setObjectName(QStringLiteral("cboAnswer"));
     cboAnswer->setEditable(false);
-    cboAnswer->setGeometry(twips(240), twips(720), twips(5775), twips(315));
+    cboAnswer->setMinimumWidth(twips(5775));
+    cboAnswer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmdOK = dialogs::okButton(this);
-    cmdOK->setGeometry(twips(5460), twips(1140), twips(915), twips(375));
     cmdCancel = dialogs::cancelButton(this);
-    cmdCancel->setGeometry(twips(6480), twips(1140), twips(915), twips(375));
-    setFixedSize(twips(7575), twips(1650) - twips(360));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twips(240), twips(240), twips(240), twips(120));
+    layout->addWidget(lbl);
+    layout->addWidget(cboAnswer, 0, Qt::AlignLeft);
+    layout->addLayout(dialogs::buttonRow(cmdOK, cmdCancel));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     look::applyBlueLook(this);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

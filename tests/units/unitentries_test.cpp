@@ -844,3 +844,4 @@ TEST_F(UpgradeFixture, UnitItemIndexesSurviveTheSchemaUpgrade)
     upgrade();
     EXPECT_EQ(count(data(), sql), 2);
 }
+
