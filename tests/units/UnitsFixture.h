@@ -79,7 +79,8 @@ protected:
     }
 
     // The school's outlays: B is the resolution split, A earlier, C the same day, D a day
-    // later, E of the other budget; 60016/999 a paragraph that the year's table lacks.
+    // later, E of the other budget; 60016/999 a paragraph and 60099 a rozdział that the year's
+    // tables lack.
     void addSchoolItems()
     {
         item(billA, school, QStringLiteral("60016"), QStringLiteral("401"), 0, true, zl(1000));
@@ -91,6 +92,7 @@ protected:
         item(billA, school, QStringLiteral("75011"), QStringLiteral("401"), 0, true, zl(70));
         item(billE, school, QStringLiteral("60016"), QStringLiteral("401"), 0, true, zl(100000));
         item(billB, school, QStringLiteral("60016"), QStringLiteral("999"), 0, true, zl(7));
+        item(billB, school, QStringLiteral("60099"), QStringLiteral("401"), 0, true, zl(3));
         item(billB, school, QStringLiteral("01010"), QStringLiteral("075"), 0, false, zl(40));
     }
 

@@ -1,6 +1,7 @@
 #include "UnitsFixture.h"
 
 #include "classification/frmEditUnit.h"
+#include "classification/frmUnits.h"
 #include "library/AmountFormat.h"
 #include "library/SchemaUpgrade.h"
 
@@ -119,6 +120,29 @@ TEST_F(UnitsFixture, SecondOpeningRebuildsTheWindowForTheNewResolution)
               zl(1000 + 350 + 5 + 999));
 }
 
+TEST_F(UnitsFixture, ButtonsCloseTheWindowOrGoBackToTheResolutions)
+{
+    frmBillUnits* f = open(0);
+    chooseUnit(f, school);
+    // "..." shows the unit list and refills the chooser, no unit chosen afterwards.
+    whenModal<frmUnits>([this](frmUnits* d) {
+        data().execute(QStringLiteral("insert into units (unt_name) values ('Żłobek')"));
+        d->cmdClose_Click();
+    });
+    f->cmdEditUnits_Click();
+    EXPECT_EQ(f->cboUnits->currentIndex(), -1);
+    EXPECT_EQ(f->cboUnits->count(), 4);
+    f->cmdClose_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(frmBillUnits::instance(mdi), nullptr);
+    EXPECT_TRUE(shownBills.empty());
+    f = open(0);
+    f->cmdBackToBills_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(frmBillUnits::instance(mdi), nullptr);
+    EXPECT_EQ(shownBills, std::vector<std::int32_t>{budget});
+}
+
 // ---- the unit chooser
 
 TEST_F(UnitsFixture, UnitChooserOffersTheUnitsOfTheBudgetYear)
@@ -181,9 +205,10 @@ TEST_F(UnitsFixture, TreeOfTheUnitUnticked)
     outlaysTab(f);
     chooseUnit(f, school);
     // After changes: A, B and C (same day) count, D (a day later) and E (another budget) do
-    // not; the paragraph 999 the table lacks counts only in its rozdział and dział.
+    // not; the paragraph 999 and the rozdział 60099 the tables lack count only in the figures
+    // after changes of the rows above them.
     EXPECT_EQ(rows(f), (std::vector<QStringList>{
-                           {"D600", "600", "", "", "Transport i łączność", A(340), A(1352), "6000000000000"},
+                           {"D600", "600", "", "", "Transport i łączność", A(340), A(1355), "6000000000000"},
                            {"R60016", "", "60016", "", "Rozdział 60016", A(360), A(1372), "6001600160000"},
                            {"P600164010", "", "", "4010", "Paragraf 401", A(350), A(1355), "6001600164010"},
                            {"P600164011", "", "", "4011", "Paragraf 401", A(10), A(10), "6001600164011"},
@@ -209,7 +234,7 @@ TEST_F(UnitsFixture, TreeTickedAlsoShowsPositionsOfOtherResolutions)
     f->chcShowAll->setChecked(true);
     f->chcShowAll_Click();
     EXPECT_EQ(figures(f), (std::vector<QStringList>{
-                              {"D600", A(340), A(1352)},
+                              {"D600", A(340), A(1355)},
                               {"R60016", A(360), A(1372)},
                               {"P600164010", A(350), A(1355)},
                               {"P600164011", A(10), A(10)},
@@ -249,7 +274,7 @@ TEST_F(UnitsFixture, CumulativeAmountsFollowSavesAndDeletions)
     EXPECT_EQ(a.lGetParValue(s16, p, 0, -1, school), zl(1355));
     EXPECT_EQ(a.lGetParValue(s16, p, 1, -1, school), zl(10));
     EXPECT_EQ(a.lGetSubFunValue(s16, -1, school), zl(1372));
-    EXPECT_EQ(a.lGetFunValue(QStringLiteral("600"), -1, school), zl(1352));
+    EXPECT_EQ(a.lGetFunValue(QStringLiteral("600"), -1, school), zl(1355));
     EXPECT_EQ(a.lGetParValue(s16, p, 0, 0, school), zl(0));
     EXPECT_EQ(a.lGetParValue(s16, p, 0, -1, centre), zl(0));
 
@@ -257,7 +282,7 @@ TEST_F(UnitsFixture, CumulativeAmountsFollowSavesAndDeletions)
     a.update(s16, p, 0, school, zl(500), -1, false);
     a.update(s16, p, 0, school, zl(400), -1, false);
     EXPECT_EQ(a.lGetParValue(s16, p, 0, -1, school), zl(1405));
-    EXPECT_EQ(a.lGetFunValue(QStringLiteral("600"), -1, school), zl(1402));
+    EXPECT_EQ(a.lGetFunValue(QStringLiteral("600"), -1, school), zl(1405));
     // Deleted, then saved anew.
     a.update(s16, p, 0, school, zl(-400), -1, true);
     EXPECT_EQ(a.lGetParValue(s16, p, 0, -1, school), zl(1005));
@@ -301,7 +326,7 @@ TEST_F(UnitsFixture, SavingANewPositionAddsItsRowsInBothModes)
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(f->rowByKey(QStringLiteral("P750114303"))->text(ColSort), QStringLiteral("750175011430"));
         EXPECT_EQ(figures(f), (std::vector<QStringList>{
-                                  {"D600", A(340), A(1352)},
+                                  {"D600", A(340), A(1355)},
                                   {"R60016", A(360), A(1372)},
                                   {"P600164010", A(350), A(1355)},
                                   {"P600164011", A(10), A(10)},
@@ -378,7 +403,7 @@ TEST_F(UnitsFixture, ReplacingRaisesEveryParentByTheChange)
     type(f, QStringLiteral("600"), QStringLiteral("60016"), QStringLiteral("401"), QStringLiteral("0"),
          QStringLiteral("500"));
     f->cmdAdd_Click();
-    EXPECT_EQ(figures(f)[0], (QStringList{"D600", A(490), A(1502)}));
+    EXPECT_EQ(figures(f)[0], (QStringList{"D600", A(490), A(1505)}));
     EXPECT_EQ(figures(f)[1], (QStringList{"R60016", A(510), A(1522)}));
     EXPECT_EQ(figures(f)[2], (QStringList{"P600164010", A(500), A(1505)}));
     EXPECT_EQ(figures(f).back(), (QStringList{"RRRR", A(490), A(1565)}));
@@ -574,7 +599,7 @@ TEST_F(UnitsFixture, DeletingDownToTheDzialRowInBothModes)
         ui.answers = {ui::Answer::Yes};
         QTest::keyClick(f->lstEntries, Qt::Key_Delete);
         EXPECT_EQ(figures(f), (std::vector<QStringList>{
-                                  {"D600", A(-10), A(1002)},
+                                  {"D600", A(-10), A(1005)},
                                   {"R60016", A(10), A(1022)},
                                   {"P600164011", A(10), A(10)},
                                   {"R60017", A(-20), A(-20)},
