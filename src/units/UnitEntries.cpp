@@ -332,7 +332,9 @@ QString parKey(const QString& subSymbol, const QString& parSymbol, std::int16_t 
     return u'P' + subSymbol + parSymbol + QString::number(sufix);
 }
 
-UnitTree::UnitTree(const AppState& app, const Scope& scope) : app_(app), scope_(scope)
+namespace {
+
+TreeRow totalRow(Currency amount = {}, Currency after = {})
 {
     TreeRow total;
     total.kind = TreeRow::Kind::Total;
@@ -342,7 +344,16 @@ UnitTree::UnitTree(const AppState& app, const Scope& scope) : app_(app), scope_(
     total.cells[2] = QStringLiteral("****");
     total.cells[3] = QStringLiteral("RAZEM");
     total.sortKey = QStringLiteral("RRRRRR");
-    rows_.insert(TotalKey, total);
+    total.amount = amount;
+    total.after = after;
+    return total;
+}
+
+}  // namespace
+
+UnitTree::UnitTree(const AppState& app, const Scope& scope) : app_(app), scope_(scope)
+{
+    rows_.insert(TotalKey, totalRow());
 }
 
 const TreeRow* UnitTree::row(const QString& key) const
@@ -406,12 +417,9 @@ void UnitTree::populate(db::Connection& data)
     rows_.clear();
     parsUnderSub_.clear();
     subsUnderFun_.clear();
+    // The total row stands also when the query fails part way.
+    rows_.insert(TotalKey, totalRow());
     Patch ignored;
-    TreeRow total;
-    {
-        UnitTree empty(app_, s);
-        total = empty.rows_.value(TotalKey);
-    }
 
     // The unit's figures after changes per position, rozdział and dział.
     QHash<QString, Currency> all, allSub, allFun;
@@ -500,9 +508,7 @@ void UnitTree::populate(db::Connection& data)
     }
     closeFun();
     closeSub();
-    total.amount = billTotal;
-    total.after = afterTotal;
-    rows_.insert(TotalKey, total);
+    rows_.insert(TotalKey, totalRow(billTotal, afterTotal));
 }
 
 Patch UnitTree::applySave(const Position& p, Currency total, const UnitAmounts& amounts)

@@ -208,7 +208,8 @@ private:
     QHash<QString, int> subsUnderFun_;
 };
 
-// The SQL of the window, for the benchmarks' and tests' reading.
+// The tree's statement: one row per position of the unit and resolution (parameters: unit,
+// side, the day after the cut-off, budget).
 QString treeQuery(const AppState& app);
 // The choosers: every dział of the year; every paragraf of a side (parameter: the side);
 // the rozdziały of a dział (parameter: its fun_id).
