@@ -81,6 +81,12 @@ CREATE TABLE unit_items (
   utm_value_agr CURRENCY DEFAULT 0
 );
 
+-- The unit entry window sums a unit's amounts by position over the resolutions up to a date,
+-- and loads a budget's unit amounts by resolution; removing a resolution cascades through
+-- utm_bill.
+CREATE INDEX unitItemsPosition ON unit_items (utm_unit, utm_outlays, utm_sub, utm_par, utm_sufix, utm_bill);
+CREATE INDEX unitItemsBill ON unit_items (utm_bill);
+
 -- itm_lev1 (the task) carries no relation either: tasks go with their budget, and the
 -- task splits go with their resolution, which belongs to the same budget.
 CREATE TABLE items (

@@ -15,6 +15,7 @@
 #include "shell/Twips.h"
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,6 +87,9 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     app_.windows.showPrzych = [this](std::int32_t billId, JetDate billDate, const QString& number) {
         frmPrzych::showForm(app_, mdi_, billId, billDate, number);
     };
+    app_.windows.showUnitEntryOptions = [this](std::int32_t billId, JetDate billDate, const QString& number) {
+        frmUnitEntryOptions::showForm(app_, mdi_, billId, billDate, number);
+    };
 }
 
 frmMain::~frmMain()
@@ -97,6 +101,7 @@ frmMain::~frmMain()
     app_.windows.showBillEdit = nullptr;
     app_.windows.showSendToRio = nullptr;
     app_.windows.showPrzych = nullptr;
+    app_.windows.showUnitEntryOptions = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)

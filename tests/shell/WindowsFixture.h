@@ -33,6 +33,8 @@
 #include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
+#include "units/frmBillUnits.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -189,6 +191,14 @@ protected:
              [](F& f) {
                  f.upgrade();  // the number formats
                  return shown(frmReportsP::showForm(f.app, f.mdi));
+             }},
+            {"frmUnitEntryOptions",
+             [](F& f) { return shown(frmUnitEntryOptions::showForm(f.app, f.mdi, 1, JetDate(), QStringLiteral("1"))); }},
+            {"frmBillUnits",
+             [](F& f) {
+                 // The unit chooser reads the units' years, a column of the upgraded schema.
+                 f.upgrade();
+                 return shown(frmBillUnits::showForm(f.app, f.mdi, 1, JetDate(), 2, QStringLiteral("1")));
              }},
         };
     }
