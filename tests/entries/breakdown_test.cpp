@@ -240,7 +240,7 @@ TEST_F(BreakdownTest, TaskAndUnitListsWithTheirRemainders)
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(BreakdownTest, TheDifferenceComesFromTheFiguresAsShown)
+TEST(BreakdownRules, TheDifferenceComesFromTheFiguresAsShown)
 {
     // 0,0040 of a task on an entry of 0,0040: both show 0,00, the difference is 0,00.
     const std::vector<const BreakdownRow*> none;
