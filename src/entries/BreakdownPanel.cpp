@@ -94,8 +94,9 @@ BreakdownPanel::BreakdownPanel(frmBillEdit& form, BreakdownKind kind, QFrame* li
     dictionary = new QPushButton(QStringLiteral("..."), inputFrame);
     dictionary->setObjectName(tasks ? QStringLiteral("cmdAddTask") : QStringLiteral("cmdEditUnits"));
     dictionary->setAutoDefault(false);
-    dictionary->setFixedWidth(twips(400));
-    dictionary->setStyleSheet(ok->styleSheet());
+    dictionary->setFixedWidth(twips(450));
+    // The panel's button look, with room for its three dots.
+    dictionary->setStyleSheet(ok->styleSheet() + QStringLiteral(" QPushButton { padding: 3px 2px; }"));
     if (auto* grid = qobject_cast<QGridLayout*>(inputFrame->layout())) {
         auto* holder = new QHBoxLayout;
         holder->setSpacing(2);

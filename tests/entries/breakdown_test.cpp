@@ -6,6 +6,7 @@
 #include "classification/frmUnits.h"
 #include "entries/Breakdown.h"
 #include "entries/BreakdownPanel.h"
+#include "entries/BreakdownQueries.h"
 #include "library/AmountFormat.h"
 
 #include <QApplication>
@@ -652,6 +653,40 @@ TEST_F(BreakdownTest, ADeletedEntryLeavesNeitherListWithItsRows)
     view(f, "J");
     EXPECT_EQ(lines(f->lstUnits)[0], (QStringList{"R", "RAZEM", "0,00", "0,00"}));
     EXPECT_EQ(boxes(f, 2)[0], u"250,00");
+}
+
+}  // namespace
+
+namespace {
+
+using namespace entries;
+
+// Another copy adds to the same task row between the read and the write: the addition is
+// made to what it stored, and nothing of either is lost; a replacement is made as typed.
+TEST_F(BreakdownTest, AnAdditionMadeMeanwhileIsKept)
+{
+    int calls = 0;
+    auto otherCopy = [&](const BreakdownWrite&) {
+        if (calls++ == 0)
+            data().execute(QStringLiteral("update items set itm_value_own = itm_value_own + ? "
+                                          "where itm_lev1=? and itm_bill=?"),
+                           {zl(7), t2, billB});
+        return true;
+    };
+    const auto w = storeRow(data(), BreakdownKind::Tasks, pos401, t2, billB, -1, {zl(10), {}, {}}, false, otherCopy);
+    ASSERT_TRUE(w.has_value());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(w->before.own, zl(57));
+    EXPECT_EQ(w->after.own, zl(67));
+    EXPECT_EQ(storedTask(t2), u"1:67,00/0,00/0,00");
+    // A task of the other side is not this editor's: a row of its own is added for it.
+    const auto r = storeRow(data(), BreakdownKind::Tasks, pos401, tIncome, billB, -1, {zl(1), {}, {}}, true, {});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->found);
+    const auto none = storeRow(data(), BreakdownKind::Units, pos401, u1, billB, -1, {zl(1), {}, {}}, false,
+                               [](const BreakdownWrite&) { return false; });
+    EXPECT_FALSE(none.has_value());
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from unit_items where utm_unit=?"), {u1}), 2);
 }
 
 }  // namespace
