@@ -105,6 +105,14 @@ BreakdownPanel::BreakdownPanel(frmBillEdit& form, BreakdownKind kind, QFrame* li
         grid->addLayout(holder, 1, 0);
     }
 
+    // The chooser and its button come first in the panel, before the amounts made earlier.
+    AmountPanel* boxes = form.values[std::size_t(index())];
+    QWidget::setTabOrder(chooser, dictionary);
+    QWidget::setTabOrder(dictionary, boxes->own());
+    QWidget::setTabOrder(boxes->own(), boxes->del());
+    QWidget::setTabOrder(boxes->del(), boxes->agr());
+    QWidget::setTabOrder(boxes->agr(), confirm);
+
     connect(chooser, &QComboBox::activated, this, [this] { cbo_Click(); });
     connect(dictionary, &QPushButton::clicked, this, [this] { cmdDictionary_Click(); });
     connect(confirm, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
