@@ -100,6 +100,9 @@ CREATE TABLE przychItems (
   pitm_par INTEGER,
   pitm_value CURRENCY DEFAULT 0
 );
+-- The amount after changes sums one paragraph over the budget's resolutions for every
+-- row of the revenues editor's list.
+CREATE INDEX przychItemsParagraph ON przychItems (pitm_par, pitm_bill, pitm_value);
 
 CREATE TABLE tasks (
   tsk_id INTEGER CONSTRAINT PrimaryKey PRIMARY KEY AUTOINCREMENT,

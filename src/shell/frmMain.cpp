@@ -7,6 +7,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
 #include "shell/ClosingWork.h"
 #include "shell/HelpFile.h"
 #include "shell/MainCommands.h"
@@ -82,6 +83,9 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
         frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
     };
     app_.windows.showSendToRio = [this](QWidget* billsWindow) { frmSendToRio::showForm(app_, billsWindow); };
+    app_.windows.showPrzych = [this](std::int32_t billId, JetDate billDate, const QString& number) {
+        frmPrzych::showForm(app_, mdi_, billId, billDate, number);
+    };
 }
 
 frmMain::~frmMain()
@@ -92,6 +96,7 @@ frmMain::~frmMain()
     app_.windows.showBills = nullptr;
     app_.windows.showBillEdit = nullptr;
     app_.windows.showSendToRio = nullptr;
+    app_.windows.showPrzych = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)
