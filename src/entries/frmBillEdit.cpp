@@ -186,7 +186,7 @@ QFrame* frmBillEdit::makePanel(const char* name, int index, const QString& first
         grid->addWidget(txtSufix, 1, col++);
         txtSufix->setFixedWidth(twips(600));
     } else {
-        // The task or unit chooser stands here once the breakdown views are built.
+        // The task or unit chooser and its "..." go below the caption (BreakdownPanel).
         grid->addWidget(caption(panel, firstCaption), 0, col++);
     }
     const char* captions[4] = {"Własne", "Zlecone", "Porozumienia", "Kwota łącznie"};
