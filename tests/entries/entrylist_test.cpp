@@ -411,9 +411,9 @@ TEST_F(EntryListTest, WindowViewsChoosersAndWaysOut)
     ASSERT_EQ(f->tbTab->count(), 4);
     EXPECT_EQ(f->tbTab->tabText(0), u"Układ wg klasyfikacji");
     EXPECT_EQ(f->tbTab->tabText(3), u"Harmonogram");
-    EXPECT_TRUE(f->tbTab->isTabEnabled(0));
-    for (int i = 1; i < 4; ++i)
-        EXPECT_FALSE(f->tbTab->isTabEnabled(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(f->tbTab->isTabEnabled(i));
+    EXPECT_FALSE(f->tbTab->isTabEnabled(3));  // the schedule comes with its panel
     f->tbTab_Click();
     EXPECT_EQ(f->helpContext(), 900);
     EXPECT_EQ(f->lstEntries->width(), 11600 / 15);
