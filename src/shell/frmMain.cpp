@@ -14,6 +14,7 @@
 #include "shell/Twips.h"
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
+#include "text/frmBillText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,10 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
         frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
     };
     app_.windows.showSendToRio = [this](QWidget* billsWindow) { frmSendToRio::showForm(app_, billsWindow); };
+    app_.windows.openBillText = [this](std::int32_t billId, const QString& number, JetDate date) {
+        frmBillText::OpenBillText(app_, mdi_, billId, number, date);
+    };
+    app_.windows.textWindowKept = [this] { return frmBillText::instance(mdi_) != nullptr; };
 }
 
 frmMain::~frmMain()
@@ -92,6 +97,8 @@ frmMain::~frmMain()
     app_.windows.showBills = nullptr;
     app_.windows.showBillEdit = nullptr;
     app_.windows.showSendToRio = nullptr;
+    app_.windows.openBillText = nullptr;
+    app_.windows.textWindowKept = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)
@@ -258,6 +265,11 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     if (!restarting() && updateRunning()) {
         ui::msgBox(CannotCloseWhileUpdating);
+        e->ignore();
+        return;
+    }
+    // The text's save question comes before the closing work; Cancel keeps the program.
+    if (!frmBillText::queryClose(mdi_)) {
         e->ignore();
         return;
     }

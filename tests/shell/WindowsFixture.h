@@ -24,6 +24,7 @@
 #include "resolutions/frmBills.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
+#include "text/frmEditPage.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -144,6 +145,11 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmEditPage",
+             [](F& f) {
+                 static wordproc::PageFormat page;
+                 return shown(f.keep(std::make_unique<frmEditPage>(page, &f.mainWindow)));
+             }},
         };
     }
 
