@@ -1,5 +1,7 @@
 #include "platform/wordproc/Editor.h"
 
+#include "platform/wordproc/PagePainter.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -77,7 +79,8 @@ class TextArea : public QTextEdit {
 public:
     TextArea(Editor* editor) : QTextEdit(editor), editor_(editor) { setObjectName(QStringLiteral("txEdit")); }
 
-    double pageTextHeight = 0;  // pixels of text on a page in page view, 0 in normal view
+    double pagePixelHeight = 0;  // the height of a page in page view, 0 in normal view
+    double pxPerTwip = 0;
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -88,12 +91,22 @@ protected:
         const int dx = horizontalScrollBar()->value();
         if (editor_->gridLines())
             paintGrid(p, dx, dy);
-        if (pageTextHeight > 0 && editor_->activeHeaderFooter() == 0) {
-            p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
-            const double total = document()->size().height();
-            for (double y = pageTextHeight; y < total; y += pageTextHeight)
-                p.drawLine(QPointF(0, y - dy), QPointF(viewport()->width(), y - dy));
+        if (pagePixelHeight <= 0 || editor_->activeHeaderFooter() != 0)
+            return;
+        // The pages as the printer gets them: the same headers, footers and frames, drawn
+        // by the same painter at the screen's zoom.
+        p.translate(-dx, -dy);
+        const int firstPage = int(dy / pagePixelHeight) + 1;
+        const int lastPage = int((dy + viewport()->height()) / pagePixelHeight) + 1;
+        const double pageWidth = editor_->pageFormat().width * pxPerTwip;
+        for (int page = firstPage; page <= lastPage; ++page) {
+            paintPageDecorations(p, editor_->document(), page, pxPerTwip);
+            p.setPen(QPen(Qt::darkGray, 2));
+            const double bottom = page * pagePixelHeight;
+            p.drawLine(QPointF(0, bottom), QPointF(pageWidth, bottom));
         }
+        p.fillRect(QRectF(pageWidth, dy, std::max(0.0, viewport()->width() + dx - pageWidth), viewport()->height()),
+                   Qt::gray);
     }
 
 private:
@@ -150,6 +163,14 @@ Editor::Editor(QWidget* parent) : QWidget(parent)
     area_->viewport()->installEventFilter(this);
     relayout();
     updateStatus();
+}
+
+Editor::~Editor()
+{
+    // Before the document they show goes.
+    delete ruler_;
+    delete status_;
+    delete area_;
 }
 
 QTextEdit* Editor::textArea() const
@@ -209,23 +230,34 @@ void Editor::relayout()
         part->documentLayout()->setPaintDevice(zoomDevice(dpi));
     }
     QTextDocument* body = doc_.body();
+    // Laying out is no change of the text: the document's signals stay quiet meanwhile.
+    const QSignalBlocker quiet(body);
+    const bool modified = body->isModified();
     if (viewMode_ == PageView) {
         area_->setLineWrapMode(QTextEdit::FixedPixelWidth);
         area_->setLineWrapColumnOrWidth(std::max(1, int(page.width * pxPerTwip)));
         QTextFrameFormat root = body->rootFrame()->frameFormat();
-        root.setLeftMargin(page.marginLeft * pxPerTwip);
-        root.setRightMargin(page.marginRight * pxPerTwip);
-        root.setTopMargin(page.marginTop * pxPerTwip);
-        root.setBottomMargin(page.marginBottom * pxPerTwip);
-        const QSignalBlocker quiet(body);
-        const bool modified = body->isModified();
+        // Format lengths count pixels of 96 to the inch, scaled by the layout to its device.
+        root.setLeftMargin(page.marginLeft / 15.0);
+        root.setRightMargin(page.marginRight / 15.0);
+        root.setTopMargin(page.marginTop / 15.0);
+        root.setBottomMargin(page.marginBottom / 15.0);
         body->rootFrame()->setFrameFormat(root);
-        body->setModified(modified);
-        area_->pageTextHeight = std::max(1, page.height - page.marginTop - page.marginBottom) * pxPerTwip;
+        body->setPageSize(QSizeF(std::max(1, page.width) * pxPerTwip, std::max(1, page.height) * pxPerTwip));
+        for (int kind : {DefaultHeader, FirstHeader, DefaultFooter, FirstFooter})
+            if (QTextDocument* part = doc_.headerFooter(kind)) {
+                const QSignalBlocker quietPart(part);
+                part->setDocumentMargin(0);
+                part->setTextWidth(std::max(1, page.width - page.marginLeft - page.marginRight) * pxPerTwip);
+            }
+        area_->pagePixelHeight = std::max(1, page.height) * pxPerTwip;
     } else {
+        body->setDocumentMargin(4);
         area_->setLineWrapMode(QTextEdit::WidgetWidth);
-        area_->pageTextHeight = 0;
+        area_->pagePixelHeight = 0;
     }
+    area_->pxPerTwip = pxPerTwip;
+    body->setModified(modified);
     area_->viewport()->update();
     ruler_->update();
     updateStatus();
@@ -254,19 +286,17 @@ void Editor::editBody()
 
 int Editor::currentPage() const
 {
-    if (editing_ != 0)
+    if (editing_ != 0 || area_->pagePixelHeight <= 0)
         return 1;
-    const double perPage = std::max(1, doc_.page().height - doc_.page().marginTop - doc_.page().marginBottom)
-        * zoomDevice(std::max(1, int(std::lround(logicalDpiY() * zoom_ / 100.0))))->logicalDpiY() / TwipsPerInch;
     const QRectF caret = area_->cursorRect();
-    return int((caret.top() + area_->verticalScrollBar()->value()) / perPage) + 1;
+    return int((caret.top() + area_->verticalScrollBar()->value()) / area_->pagePixelHeight) + 1;
 }
 
 int Editor::pageCount() const
 {
-    const double perPage = std::max(1, doc_.page().height - doc_.page().marginTop - doc_.page().marginBottom)
-        * zoomDevice(std::max(1, int(std::lround(logicalDpiY() * zoom_ / 100.0))))->logicalDpiY() / TwipsPerInch;
-    return std::max(1, int(std::ceil(doc_.body()->size().height() / perPage)));
+    if (area_->pagePixelHeight > 0)
+        return std::max(1, doc_.body()->pageCount());
+    return PagePainter(doc_).pageCount();
 }
 
 ReadResult Editor::load(const QByteArray& bytes)

@@ -22,6 +22,8 @@ public:
     enum ViewMode { NormalView = 1, PageView = 2 };
 
     explicit Editor(QWidget* parent = nullptr);
+    // The ruler and the status bar go with the editor, wherever the owner placed them.
+    ~Editor() override;
 
     Document& document() { return doc_; }
     QTextEdit* textArea() const;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace wordproc {
 
@@ -61,7 +62,13 @@ void PageNumberField::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
         page = height > 0 ? int(rect.top() / height) + 1 : 1;
     }
     painter->save();
-    painter->setFont(format.toCharFormat().font());
+    // The number in the size the layout measured the text with, whatever the painter's
+    // device (the screen at its zoom, the printer in twips).
+    QFont font = format.toCharFormat().font();
+    const QPaintDevice* device = doc->documentLayout()->paintDevice();
+    const double dpi = device ? device->logicalDpiY() : 96.0;
+    font.setPixelSize(std::max(1, int(font.pointSizeF() * dpi / 72.0 + 0.5)));
+    painter->setFont(font);
     painter->setPen(format.toCharFormat().foreground().style() == Qt::NoBrush
                         ? QPen(Qt::black)
                         : QPen(format.toCharFormat().foreground().color()));

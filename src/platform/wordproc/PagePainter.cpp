@@ -19,6 +19,9 @@ namespace {
 
 constexpr double TwipsPerInch = 1440.0;
 constexpr double HeaderDistance = 567.0;  // from the sheet's edge to the header or footer
+// Lengths in text formats (margins, widths) count pixels of 96 to the inch, which the
+// layout scales to its device; the page size and the laid-out positions are the device's.
+constexpr double TwipsPerFormatUnit = 15.0;
 
 // A device of 1440 dots to the inch: laid out on it, a document's units are twips.
 QImage& twipsDevice()
@@ -47,10 +50,10 @@ PagePainter::PagePainter(const Document& doc) : copy_(std::make_unique<Document>
     QTextDocument* body = copy_->body();
     prepare(body);
     QTextFrameFormat root = body->rootFrame()->frameFormat();
-    root.setLeftMargin(page.marginLeft);
-    root.setTopMargin(page.marginTop);
-    root.setRightMargin(page.marginRight);
-    root.setBottomMargin(page.marginBottom);
+    root.setLeftMargin(page.marginLeft / TwipsPerFormatUnit);
+    root.setTopMargin(page.marginTop / TwipsPerFormatUnit);
+    root.setRightMargin(page.marginRight / TwipsPerFormatUnit);
+    root.setBottomMargin(page.marginBottom / TwipsPerFormatUnit);
     body->rootFrame()->setFrameFormat(root);
     body->setPageSize(QSizeF(std::max(1, page.width), std::max(1, page.height)));
     for (int kind : {DefaultHeader, FirstHeader, DefaultFooter, FirstFooter})
@@ -68,21 +71,20 @@ int PagePainter::pageCount() const
     return std::max(1, copy_->body()->pageCount());
 }
 
-void PagePainter::paintPart(QPainter& painter, QTextDocument* part, double top) const
+namespace {
+
+void paintPart(QPainter& painter, QTextDocument* part, double left, double top)
 {
     painter.save();
-    painter.translate(copy_->page().marginLeft, top);
+    painter.translate(left, top);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     part->documentLayout()->draw(&painter, context);
     painter.restore();
 }
 
-void PagePainter::paintFrames(QPainter& painter, int page) const
+void paintFrames(QPainter& painter, const QTextDocument* body, const QRectF& sheet, double unitsPerTwip)
 {
-    const QTextDocument* body = copy_->body();
-    const double height = copy_->page().height;
-    const QRectF sheet(0, (page - 1) * height, copy_->page().width, height);
     QAbstractTextDocumentLayout* layout = body->documentLayout();
     for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
@@ -92,19 +94,52 @@ void PagePainter::paintFrames(QPainter& painter, int page) const
         const QRectF r = layout->blockBoundingRect(b);
         if (!r.intersects(sheet))
             continue;
-        const double width = f.hasProperty(FrameLineWidthProperty) ? f.intProperty(FrameLineWidthProperty) : 20;
-        const double distance = f.intProperty(FrameDistanceProperty);
+        const double width =
+            (f.hasProperty(FrameLineWidthProperty) ? f.intProperty(FrameLineWidthProperty) : 20) * unitsPerTwip;
+        const double distance = f.intProperty(FrameDistanceProperty) * unitsPerTwip;
         const QRectF box = r.adjusted(-distance, -distance, distance, distance);
-        painter.setPen(QPen(Qt::black, width));
-        if (style & 1)
-            painter.drawLine(box.topLeft(), box.bottomLeft());
-        if (style & 2)
-            painter.drawLine(box.topRight(), box.bottomRight());
-        if (style & 4)
-            painter.drawLine(box.topLeft(), box.topRight());
-        if (style & 8)
-            painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.save();
+        const bool doubled = style & 64;
+        for (int line = 0; line < (doubled ? 2 : 1); ++line) {
+            const double d = line * width * 2;
+            const QRectF edge = box.adjusted(-d, -d, d, d);
+            painter.setPen(QPen(Qt::black, width));
+            if (style & 1)
+                painter.drawLine(edge.topLeft(), edge.bottomLeft());
+            if (style & 2)
+                painter.drawLine(edge.topRight(), edge.bottomRight());
+            if (style & 4)
+                painter.drawLine(edge.topLeft(), edge.topRight());
+            if (style & 8)
+                painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+        }
+        painter.restore();
     }
+}
+
+}  // namespace
+
+void paintPageDecorations(QPainter& painter, const Document& doc, int page, double unitsPerTwip)
+{
+    const PageFormat& format = doc.page();
+    const double height = format.height * unitsPerTwip;
+    const double top = (page - 1) * height;
+    const QRectF sheet(0, top, format.width * unitsPerTwip, height);
+    paintFrames(painter, doc.body(), sheet, unitsPerTwip);
+
+    const int previous = PageNumberField::currentPage();
+    PageNumberField::setCurrentPage(page);
+    QTextDocument* header = page == 1 && doc.headerFooter(FirstHeader) ? doc.headerFooter(FirstHeader)
+                                                                        : doc.headerFooter(DefaultHeader);
+    QTextDocument* footer = page == 1 && doc.headerFooter(FirstFooter) ? doc.headerFooter(FirstFooter)
+                                                                        : doc.headerFooter(DefaultFooter);
+    const double left = format.marginLeft * unitsPerTwip;
+    const double distance = HeaderDistance * unitsPerTwip;
+    if (header)
+        paintPart(painter, header, left, top + distance);
+    if (footer)
+        paintPart(painter, footer, left, top + height - distance - footer->size().height());
+    PageNumberField::setCurrentPage(previous);
 }
 
 void PagePainter::paintPage(QPainter& painter, int page, double scale) const
@@ -113,26 +148,13 @@ void PagePainter::paintPage(QPainter& painter, int page, double scale) const
     painter.save();
     painter.scale(scale, scale);
     PageNumberField::setCurrentPage(page);
-
-    painter.save();
     painter.setClipRect(QRectF(0, 0, format.width, format.height));
     painter.translate(0, -(page - 1) * double(format.height));
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
     context.clip = QRectF(0, (page - 1) * double(format.height), format.width, format.height);
     copy_->body()->documentLayout()->draw(&painter, context);
-    paintFrames(painter, page);
-    painter.restore();
-
-    QTextDocument* header = page == 1 && copy_->headerFooter(FirstHeader) ? copy_->headerFooter(FirstHeader)
-                                                                           : copy_->headerFooter(DefaultHeader);
-    QTextDocument* footer = page == 1 && copy_->headerFooter(FirstFooter) ? copy_->headerFooter(FirstFooter)
-                                                                           : copy_->headerFooter(DefaultFooter);
-    if (header)
-        paintPart(painter, header, HeaderDistance);
-    if (footer)
-        paintPart(painter, footer, format.height - HeaderDistance - footer->size().height());
-
+    paintPageDecorations(painter, *copy_, page, 1.0);
     PageNumberField::setCurrentPage(0);
     painter.restore();
 }

@@ -30,11 +30,16 @@ public:
     void print(QPagedPaintDevice& device, double devicePerTwip, int copies, int first, int last) const;
 
 private:
-    void paintPart(QPainter& painter, QTextDocument* part, double top) const;
-    void paintFrames(QPainter& painter, int page) const;
-
     std::unique_ptr<Document> copy_;
 };
+
+// What a page shows beside the body's text, drawn over a body laid out in pages of the
+// document's page format: the page's header and footer and the lines of its framed
+// paragraphs. The painter's coordinates are the layout's, in which page n (1-based) starts
+// at (n - 1) times the page height; unitsPerTwip converts the page format into them. The
+// headers and footers must be laid out in the same units (the screen's at its zoom, the
+// printer's in twips).
+void paintPageDecorations(QPainter& painter, const Document& doc, int page, double unitsPerTwip);
 
 // Prints on a printer whose dialog has been answered: its copies and page range (the whole
 // document when no range was chosen), each page on its own sheet.
