@@ -36,7 +36,12 @@ protected:
         return frmBillText::OpenBillText(app, mdi, id, number, JetDate::fromDate(date));
     }
 
-    static void type(frmBillText* w, const QString& text) { w->txEdit->textArea()->textCursor().insertText(text); }
+    // Typed at the end of the text.
+    static void type(frmBillText* w, const QString& text)
+    {
+        w->txEdit->textArea()->moveCursor(QTextCursor::End);
+        w->txEdit->textArea()->textCursor().insertText(text);
+    }
     static QString text(frmBillText* w) { return w->txEdit->document().body()->toPlainText(); }
 
     db::Value stored(std::int32_t id)

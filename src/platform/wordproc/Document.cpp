@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <stdexcept>
+#include <utility>
 
 namespace wordproc {
 
@@ -33,24 +34,32 @@ struct Corrupt : std::runtime_error {
     Corrupt() : std::runtime_error("damaged document") {}
 };
 
+// The index of the frame a format belongs to is the document's own bookkeeping, given anew
+// when the text is built: it is neither written nor taken from the bytes.
+QTextFormat stored(QTextFormat f)
+{
+    f.clearProperty(QTextFormat::ObjectIndex);
+    return f;
+}
+
 // ---- writing ----
 
 void writeFlow(QDataStream& out, QTextFrame::iterator begin, QTextFrame::iterator end);
 
 void writeBlock(QDataStream& out, const QTextBlock& block)
 {
-    out << quint8(BlockElement) << QTextFormat(block.blockFormat()) << QTextFormat(block.charFormat());
+    out << quint8(BlockElement) << stored(block.blockFormat()) << stored(block.charFormat());
     quint32 count = 0;
     for (auto it = block.begin(); !it.atEnd(); ++it)
         ++count;
     out << count;
     for (auto it = block.begin(); !it.atEnd(); ++it)
-        out << it.fragment().text() << QTextFormat(it.fragment().charFormat());
+        out << it.fragment().text() << stored(it.fragment().charFormat());
 }
 
 void writeTable(QDataStream& out, QTextTable* table)
 {
-    out << quint8(TableElement) << QTextFormat(table->format()) << qint32(table->rows()) << qint32(table->columns());
+    out << quint8(TableElement) << stored(table->format()) << qint32(table->rows()) << qint32(table->columns());
     std::vector<QTextTableCell> anchors;
     for (int r = 0; r < table->rows(); ++r)
         for (int c = 0; c < table->columns(); ++c) {
@@ -61,7 +70,7 @@ void writeTable(QDataStream& out, QTextTable* table)
     out << quint32(anchors.size());
     for (const QTextTableCell& cell : anchors) {
         out << qint32(cell.row()) << qint32(cell.column()) << qint32(cell.rowSpan()) << qint32(cell.columnSpan())
-            << QTextFormat(cell.format());
+            << stored(cell.format());
         writeFlow(out, cell.begin(), cell.end());
     }
 }
@@ -125,7 +134,7 @@ public:
         QTextFormat f;
         in_ >> f;
         check();
-        return f;
+        return stored(f);
     }
     QString text()
     {
@@ -248,13 +257,17 @@ Document::Document(QObject* parent) : QObject(parent)
     adopt(body_);
 }
 
+Document::Document(Bare)
+{
+    body_ = makePart();
+}
+
 Document::~Document() = default;
 
 QTextDocument* Document::makePart()
 {
     auto* part = new QTextDocument(this);
     part->setUndoRedoEnabled(true);
-    PageNumberField::install(part);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSizeF(12);
     part->setDefaultFont(font);
@@ -263,6 +276,8 @@ QTextDocument* Document::makePart()
 
 void Document::adopt(QTextDocument* part)
 {
+    part->setParent(this);
+    PageNumberField::install(part);
     for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
         part->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     connect(part, &QTextDocument::contentsChanged, this, &Document::changed);
@@ -403,16 +418,29 @@ ReadResult Document::read(const QByteArray& bytes)
     if (QCryptographicHash::hash(payload, QCryptographicHash::Sha1) != bytes.right(HashSize))
         return ReadResult::Damaged;
 
-    // Read into a scratch document first, so that a failure leaves this one as it was.
+    // Read into a document of its own, so that a failure leaves this one as it was; its
+    // parts have no layout while they are filled, which would lay them out at every step.
+    Document fresh{Bare{}};
     try {
-        Document probe;
-        probe.parse(payload);
+        fresh.parse(payload);
     } catch (const Corrupt&) {
         return ReadResult::Damaged;
     }
-    const QSignalBlocker quiet(this);
-    clear();
-    parse(payload);
+    QTextDocument* old = body_;
+    for (QTextDocument*& part : parts_) {
+        delete part;
+        part = nullptr;
+    }
+    body_ = std::exchange(fresh.body_, nullptr);
+    parts_ = std::exchange(fresh.parts_, {});
+    page_ = fresh.page_;
+    pictures_ = fresh.pictures_;
+    adopt(body_);
+    for (QTextDocument* part : parts_)
+        if (part)
+            adopt(part);
+    emit bodyReplaced();
+    delete old;
     return ReadResult::Ok;
 }
 
@@ -454,12 +482,10 @@ void Document::parse(const QByteArray& payload)
     }
     if (!in.atEnd())
         throw Corrupt();
-    for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
-        body_->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
+    body_->clearUndoRedoStacks();
     for (QTextDocument* part : parts_)
         if (part)
-            adopt(part);
-    body_->clearUndoRedoStacks();
+            part->clearUndoRedoStacks();
 }
 
 }  // namespace wordproc

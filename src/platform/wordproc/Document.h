@@ -80,8 +80,13 @@ public:
 signals:
     // Text, formatting, page format, headers and footers changed.
     void changed();
+    // read() put a new body in place of the old one, which goes right after this signal.
+    void bodyReplaced();
 
 private:
+    struct Bare {};
+    // A document whose parts have no layout yet, to be read into quickly.
+    explicit Document(Bare);
     QTextDocument* makePart();
     // Throws when the payload does not describe a document.
     void parse(const QByteArray& payload);

@@ -156,6 +156,14 @@ Editor::Editor(QWidget* parent) : QWidget(parent)
     status_->setFixedHeight(status_->sizeHint().height());
 
     connect(&doc_, &Document::changed, this, &Editor::changed);
+    // A document read from its bytes comes with a body of its own: laid out for this view
+    // before the text area takes it.
+    connect(&doc_, &Document::bodyReplaced, this, [this] {
+        editing_ = 0;
+        relayout();
+        area_->setDocument(doc_.body());
+        relayout();
+    });
     connect(area_, &QTextEdit::cursorPositionChanged, this, [this] {
         updateStatus();
         emit positionChanged();
@@ -302,12 +310,7 @@ int Editor::pageCount() const
 ReadResult Editor::load(const QByteArray& bytes)
 {
     editBody();
-    const ReadResult result = doc_.read(bytes);
-    if (result == ReadResult::Ok) {
-        area_->setDocument(doc_.body());
-        relayout();
-    }
-    return result;
+    return doc_.read(bytes);
 }
 
 void Editor::updateStatus()
