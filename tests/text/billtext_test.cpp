@@ -1,5 +1,6 @@
 #include "BillTextFixture.h"
 
+#include "shell/CompactCommand.h"
 #include "shell/DataFolder.h"
 #include "shell/QuietKit.h"
 #include "shell/frmMain.h"
@@ -310,6 +311,16 @@ TEST_F(BillTextFixture, CommandsThatReplaceTheFilesStopWhileTheTextIsKept)
     EXPECT_EQ(app.databasePaths, paths);
     EXPECT_EQ(current(), w);
     EXPECT_TRUE(app.docsConnection->isOpen());
+
+    // Compaction closes and reopens the files: it does not start either.
+    ui.messages.clear();
+    ui.answers = {Answer::Cancel};
+    CompactCommand(app).mnu_compactDatabase_Click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Czy zapisać zmiany?"));
+    EXPECT_EQ(current(), w);
+    EXPECT_EQ(app.docsConnection->path(), paths[1]);
+
     w->mnuTemplateSave->trigger();
     EXPECT_EQ(storedText(id), QStringLiteral("kept"));
 }
