@@ -105,7 +105,11 @@ frmBillText* frmBillText::OpenBillText(AppState& app, QMdiArea* mdi, std::int32_
             sub->setObjectName(FormName);
             sub->setAttribute(Qt::WA_DeleteOnClose);
         }
-        if (!form->Form_Load()) {
+        // A failing read goes to the error dialog; whatever its answer, a window that did
+        // not load is not left behind.
+        bool loaded = false;
+        proc.step(20, [&] { loaded = form->Form_Load(); });
+        if (!loaded) {
             form->setObjectName(QString());
             if (sub)
                 sub->setObjectName(QString());
@@ -275,11 +279,14 @@ bool frmBillText::populate_controls(const QString& which)
         const QSignalBlocker quiet(cboFont);
         QStringList families = QFontDatabase::families();
         families.sort(Qt::CaseInsensitive);
+        cboFont->clear();
         cboFont->addItems(families);
         cboFont->setCurrentIndex(-1);
     }
+    cboFontSize->clear();
     cboFontSize->addItems(FontSizes.split(u','));
     cboFontSize->setCurrentIndex(-1);
+    cboZoom->clear();
     for (const QString& z : Zooms.split(u','))
         cboZoom->addItem(z + u'%');
     cboZoom->setEditText(QStringLiteral("90%"));

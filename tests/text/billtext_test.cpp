@@ -92,6 +92,18 @@ TEST_F(BillTextFixture, MissingRowShowsTheTwoLineMessageAndNoWindow)
     EXPECT_EQ(count(docs(), QStringLiteral("select count(*) from bills where doc_billId=?"), {id}), 0);
 }
 
+TEST_F(BillTextFixture, AFailingReadGoesToTheErrorDialogAndLeavesNoWindow)
+{
+    const std::int32_t id = resolution();
+    docs().close();
+    EXPECT_EQ(open(id), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(current(), nullptr);
+    EXPECT_TRUE(mdi->subWindowList().isEmpty());
+    docs().open(app.docsConnectionString);
+}
+
 TEST_F(BillTextFixture, UnreadableStoredTextIsNeitherShownNorOverwritten)
 {
     wordproc::Document newer;
