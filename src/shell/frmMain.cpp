@@ -7,6 +7,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
 #include "shell/ClosingWork.h"
 #include "shell/HelpFile.h"
 #include "shell/MainCommands.h"
@@ -15,6 +16,7 @@
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
 #include "text/frmBillText.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +89,12 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
         frmBillText::OpenBillText(app_, mdi_, billId, number, date);
     };
     app_.windows.textWindowKept = [this] { return frmBillText::instance(mdi_) != nullptr; };
+    app_.windows.showPrzych = [this](std::int32_t billId, JetDate billDate, const QString& number) {
+        frmPrzych::showForm(app_, mdi_, billId, billDate, number);
+    };
+    app_.windows.showUnitEntryOptions = [this](std::int32_t billId, JetDate billDate, const QString& number) {
+        frmUnitEntryOptions::showForm(app_, mdi_, billId, billDate, number);
+    };
 }
 
 frmMain::~frmMain()
@@ -99,6 +107,8 @@ frmMain::~frmMain()
     app_.windows.showSendToRio = nullptr;
     app_.windows.openBillText = nullptr;
     app_.windows.textWindowKept = nullptr;
+    app_.windows.showPrzych = nullptr;
+    app_.windows.showUnitEntryOptions = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)
