@@ -42,7 +42,7 @@ frmEditPage::frmEditPage(wordproc::PageFormat& pageFormat, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmEditPage"));
     setWindowTitle(QStringLiteral("Ustawienia strony"));
-    setFixedSize(twips(4755), twips(3090) - twips(400));
+    setFixedSize(twips(4755), twips(3090));
 
     auto* paper = new QGroupBox(QStringLiteral("&Papier"), this);
     paper->setGeometry(twips(75), twips(135), twips(2265), twips(1680));
