@@ -205,6 +205,25 @@ TEST(DocumentContainer, UnreadableBytesLeaveTheDocumentAsItWas)
     }
 }
 
+TEST(DocumentContainer, FrameIndexesInTheBytesAreNotTaken)
+{
+    // A fragment that claims to belong to a frame of the document's bookkeeping.
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << qint32(1) << qint32(1) << qint32(1) << qint32(1) << qint32(100) << qint32(100);
+    out << QStringLiteral("Times New Roman") << 12.0 << quint32(1);
+    QTextCharFormat claims;
+    claims.setObjectIndex(5);
+    out << quint8(1) << QTextFormat(QTextBlockFormat()) << QTextFormat(claims) << quint32(1) << QStringLiteral("tekst")
+        << QTextFormat(claims);
+    out << quint8(0) << quint32(0);
+    Document doc;
+    ASSERT_EQ(doc.read(framed(payload)), ReadResult::Ok);
+    EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("tekst"));
+    EXPECT_EQ(doc.body()->begin().begin().fragment().charFormat().objectIndex(), -1);
+}
+
 TEST(DocumentContainer, PicturesQtCannotDecodeAreRefused)
 {
     Document doc;
