@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <limits>
@@ -204,18 +205,20 @@ void frmBillText::buildControls()
     cboZoom->setEditable(true);
     cboZoom->setInsertPolicy(QComboBox::NoInsert);
     tbrStatic->addWidget(cboZoom);
-    auto button = [this](const char* key, const QString& tip) {
-        QAction* a = tbrStatic->addAction(QString::fromLatin1(key));
+    tbrStatic->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    auto button = [this](const char* key, const QString& tip, QStyle::StandardPixmap picture) {
+        QAction* a = tbrStatic->addAction(style()->standardIcon(picture), QString::fromLatin1(key));
         a->setObjectName(QString::fromLatin1(key));
         a->setToolTip(tip);
         a->setCheckable(true);
         a->setEnabled(false);
         return a;
     };
-    switchheaderfooter = button("switchheaderfooter", QStringLiteral("Przłącz nagłówek/stopka"));
-    gotofirst = button("gotofirst", QStringLiteral("Nagłówek/stopka dla pierwszej strony"));
-    gotodefault = button("gotodefault", QStringLiteral("Nagłówkek/stopka domyślna"));
-    insertpagenumber = button("insertpagenumber", QStringLiteral("Wstaw numer strony"));
+    switchheaderfooter =
+        button("switchheaderfooter", QStringLiteral("Przłącz nagłówek/stopka"), QStyle::SP_BrowserReload);
+    gotofirst = button("gotofirst", QStringLiteral("Nagłówek/stopka dla pierwszej strony"), QStyle::SP_MediaSkipBackward);
+    gotodefault = button("gotodefault", QStringLiteral("Nagłówkek/stopka domyślna"), QStyle::SP_FileIcon);
+    insertpagenumber = button("insertpagenumber", QStringLiteral("Wstaw numer strony"), QStyle::SP_FileDialogInfoView);
     switchheaderfooter->setCheckable(false);
     insertpagenumber->setCheckable(false);
     connect(insertpagenumber, &QAction::triggered, this, [this] {
