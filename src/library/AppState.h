@@ -81,6 +81,9 @@ struct AppState {
         std::function<void(std::int32_t billId, JetDate billDate, const QString& billNumber)> showPrzych;
         // Modal over the resolution list, whose selected row it reads while it is open.
         std::function<void(QWidget* billsWindow)> showSendToRio;
+        // True while the resolution text window stays open after closeAllwindows (the user
+        // kept its unsaved text): commands that replace or reconnect the files then stop.
+        std::function<bool()> textWindowKept;
     } windows;
 
     // The report being prepared and the section styles every layout applies.

@@ -21,6 +21,8 @@ void CompactCommand::mnu_compactDatabase_Click()
             if (app_.windows.closeAllwindows)
                 app_.windows.closeAllwindows();
         });
+        if (app_.windows.textWindowKept && app_.windows.textWindowKept())
+            return;
         std::optional<ui::BusyPointer> busy(std::in_place);
 
         // The test covers docs.dat as well: a documents file held elsewhere would

@@ -80,6 +80,8 @@ bool DataFolder::change(const QString& folder)
 
     if (app_.windows.closeAllwindows)
         app_.windows.closeAllwindows();
+    if (app_.windows.textWindowKept && app_.windows.textWindowKept())
+        return false;
 
     bool remembered = false;
     bool reloaded = false;

@@ -249,6 +249,8 @@ bool Restore::replaceFiles(errortrap::Procedure& proc, const QString& workFolder
         if (app_.windows.closeAllwindows)
             app_.windows.closeAllwindows();
     });
+    if (app_.windows.textWindowKept && app_.windows.textWindowKept())
+        return false;
     app_.docsConnection->closeIfOpen();
     app_.dataConnection->closeIfOpen();
 

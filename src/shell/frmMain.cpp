@@ -15,6 +15,7 @@
 #include "shell/Twips.h"
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
+#include "text/frmBillText.h"
 #include "units/frmUnitEntryOptions.h"
 
 #include <QAction>
@@ -84,6 +85,10 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
         frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
     };
     app_.windows.showSendToRio = [this](QWidget* billsWindow) { frmSendToRio::showForm(app_, billsWindow); };
+    app_.windows.openBillText = [this](std::int32_t billId, const QString& number, JetDate date) {
+        frmBillText::OpenBillText(app_, mdi_, billId, number, date);
+    };
+    app_.windows.textWindowKept = [this] { return frmBillText::instance(mdi_) != nullptr; };
     app_.windows.showPrzych = [this](std::int32_t billId, JetDate billDate, const QString& number) {
         frmPrzych::showForm(app_, mdi_, billId, billDate, number);
     };
@@ -100,6 +105,8 @@ frmMain::~frmMain()
     app_.windows.showBills = nullptr;
     app_.windows.showBillEdit = nullptr;
     app_.windows.showSendToRio = nullptr;
+    app_.windows.openBillText = nullptr;
+    app_.windows.textWindowKept = nullptr;
     app_.windows.showPrzych = nullptr;
     app_.windows.showUnitEntryOptions = nullptr;
 }
@@ -268,6 +275,11 @@ void frmMain::closeEvent(QCloseEvent* e)
     }
     if (!restarting() && updateRunning()) {
         ui::msgBox(CannotCloseWhileUpdating);
+        e->ignore();
+        return;
+    }
+    // The text's save question comes before the closing work; Cancel keeps the program.
+    if (!frmBillText::queryClose(mdi_)) {
         e->ignore();
         return;
     }

@@ -33,6 +33,7 @@
 #include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
+#include "text/frmEditPage.h"
 #include "units/frmBillUnits.h"
 #include "units/frmUnitEntryOptions.h"
 
@@ -199,6 +200,11 @@ protected:
                  // The unit chooser reads the units' years, a column of the upgraded schema.
                  f.upgrade();
                  return shown(frmBillUnits::showForm(f.app, f.mdi, 1, JetDate(), 2, QStringLiteral("1")));
+             }},
+            {"frmEditPage",
+             [](F& f) {
+                 static wordproc::PageFormat page;
+                 return shown(f.keep(std::make_unique<frmEditPage>(page, &f.mainWindow)));
              }},
         };
     }

@@ -1,0 +1,331 @@
+#include "platform/wordproc/Editor.h"
+
+#include "platform/wordproc/PagePainter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextTable>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace wordproc {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+// Zooming lays the text out for a device of the screen's resolution times the zoom, so
+// that fonts, pictures and tables grow together and the caret still finds its place.
+QImage* zoomDevice(int dpi)
+{
+    static std::map<int, QImage> devices;
+    auto it = devices.find(dpi);
+    if (it == devices.end()) {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = int(dpi / 0.0254 + 0.5);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        it = devices.emplace(dpi, image).first;
+    }
+    return &it->second;
+}
+
+class Ruler : public QWidget {
+public:
+    explicit Ruler(Editor* editor) : QWidget(editor), editor_(editor)
+    {
+        setObjectName(QStringLiteral("TXRuler"));
+        setFixedHeight(22);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        const double pxPerTwip = logicalDpiX() * editor_->zoom() / 100.0 / TwipsPerInch;
+        const PageFormat page = editor_->pageFormat();
+        const double left = page.marginLeft * pxPerTwip - editor_->textArea()->horizontalScrollBar()->value();
+        const double textWidth = (page.width - page.marginLeft - page.marginRight) * pxPerTwip;
+        p.fillRect(QRectF(left, 3, std::max(0.0, textWidth), height() - 6), Qt::white);
+        p.setPen(Qt::black);
+        for (int cm = 0; cm * 567 <= page.width - page.marginLeft; ++cm) {
+            const double x = left + cm * 567 * pxPerTwip;
+            p.drawLine(QPointF(x, height() - 6), QPointF(x, height() - 3));
+            if (cm > 0 && pxPerTwip * 567 > 14)
+                p.drawText(QRectF(x - 10, 3, 20, height() - 9), Qt::AlignCenter, QString::number(cm));
+        }
+    }
+
+private:
+    Editor* editor_;
+};
+
+}  // namespace
+
+// The text area: a text edit that marks where pages end in page view and draws the grid
+// of tables without borders; neither reaches the printer.
+class TextArea : public QTextEdit {
+public:
+    TextArea(Editor* editor) : QTextEdit(editor), editor_(editor) { setObjectName(QStringLiteral("txEdit")); }
+
+    double pagePixelHeight = 0;  // the height of a page in page view, 0 in normal view
+    double pxPerTwip = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QTextEdit::paintEvent(e);
+        QPainter p(viewport());
+        const int dy = verticalScrollBar()->value();
+        const int dx = horizontalScrollBar()->value();
+        if (editor_->gridLines())
+            paintGrid(p, dx, dy);
+        if (pagePixelHeight <= 0 || editor_->activeHeaderFooter() != 0)
+            return;
+        // The pages as the printer gets them: the same headers, footers and frames, drawn
+        // by the same painter at the screen's zoom.
+        p.translate(-dx, -dy);
+        const int firstPage = int(dy / pagePixelHeight) + 1;
+        const int lastPage = int((dy + viewport()->height()) / pagePixelHeight) + 1;
+        const double pageWidth = editor_->pageFormat().width * pxPerTwip;
+        for (int page = firstPage; page <= lastPage; ++page) {
+            paintPageDecorations(p, editor_->document(), page, pxPerTwip);
+            p.setPen(QPen(Qt::darkGray, 2));
+            const double bottom = page * pagePixelHeight;
+            p.drawLine(QPointF(0, bottom), QPointF(pageWidth, bottom));
+        }
+        p.fillRect(QRectF(pageWidth, dy, std::max(0.0, viewport()->width() + dx - pageWidth), viewport()->height()),
+                   Qt::gray);
+    }
+
+private:
+    void paintGrid(QPainter& p, int dx, int dy)
+    {
+        p.setPen(QPen(Qt::lightGray, 1, Qt::DotLine));
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        for (QTextFrame* frame : document()->rootFrame()->childFrames()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table || table->format().border() > 0)
+                continue;
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    QRectF box = layout->blockBoundingRect(cell.firstCursorPosition().block());
+                    const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
+                    box = box.united(last);
+                    p.drawRect(box.translated(-dx, -dy));
+                }
+        }
+    }
+
+    Editor* editor_;
+};
+
+Editor::Editor(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("wordprocEditor"));
+    area_ = new TextArea(this);
+    auto* fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(area_);
+    area_->setDocument(doc_.body());
+    area_->setAcceptRichText(true);
+    ruler_ = new Ruler(this);
+    status_ = new QWidget(this);
+    status_->setObjectName(QStringLiteral("txStatus"));
+    auto* row = new QHBoxLayout(status_);
+    row->setContentsMargins(4, 1, 4, 1);
+    for (QLabel*& label : statusLabels_) {
+        label = new QLabel(status_);
+        row->addWidget(label);
+    }
+    row->addStretch(1);
+    status_->setFixedHeight(status_->sizeHint().height());
+
+    connect(&doc_, &Document::changed, this, &Editor::changed);
+    // A document read from its bytes comes with a body of its own: laid out for this view
+    // before the text area takes it.
+    connect(&doc_, &Document::bodyReplaced, this, [this] {
+        editing_ = 0;
+        relayout();
+        area_->setDocument(doc_.body());
+        relayout();
+    });
+    connect(area_, &QTextEdit::cursorPositionChanged, this, [this] {
+        updateStatus();
+        emit positionChanged();
+    });
+    area_->viewport()->installEventFilter(this);
+    relayout();
+    updateStatus();
+}
+
+Editor::~Editor()
+{
+    // Before the document they show goes.
+    delete ruler_;
+    delete status_;
+    delete area_;
+}
+
+QTextEdit* Editor::textArea() const
+{
+    return area_;
+}
+
+QTextDocument* Editor::shown() const
+{
+    return area_->document();
+}
+
+bool Editor::setZoom(int percent)
+{
+    if (percent < 10 || percent > 400)
+        return false;
+    zoom_ = percent;
+    relayout();
+    return true;
+}
+
+void Editor::setViewMode(int mode)
+{
+    viewMode_ = mode == PageView ? PageView : NormalView;
+    relayout();
+}
+
+void Editor::setGridLines(bool on)
+{
+    gridLines_ = on;
+    area_->viewport()->update();
+}
+
+void Editor::setStatusCaptions(const QString& column, const QString& line, const QString& page)
+{
+    captions_[0] = column;
+    captions_[1] = line;
+    captions_[2] = page;
+    updateStatus();
+}
+
+void Editor::setPageFormat(const PageFormat& page)
+{
+    doc_.setPage(page);
+    relayout();
+}
+
+void Editor::relayout()
+{
+    const int dpi = std::max(1, int(std::lround(logicalDpiY() * zoom_ / 100.0)));
+    const double pxPerTwip = dpi / TwipsPerInch;
+    const PageFormat& page = doc_.page();
+    for (QTextDocument* part : {doc_.body(), doc_.headerFooter(DefaultHeader), doc_.headerFooter(FirstHeader),
+                                doc_.headerFooter(DefaultFooter), doc_.headerFooter(FirstFooter)}) {
+        if (!part)
+            continue;
+        part->documentLayout()->setPaintDevice(zoomDevice(dpi));
+    }
+    QTextDocument* body = doc_.body();
+    // Laying out is no change of the text: the document's signals stay quiet meanwhile.
+    const QSignalBlocker quiet(body);
+    const bool modified = body->isModified();
+    if (viewMode_ == PageView) {
+        area_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        area_->setLineWrapColumnOrWidth(std::max(1, int(page.width * pxPerTwip)));
+        QTextFrameFormat root = body->rootFrame()->frameFormat();
+        // Format lengths count pixels of 96 to the inch, scaled by the layout to its device.
+        root.setLeftMargin(page.marginLeft / 15.0);
+        root.setRightMargin(page.marginRight / 15.0);
+        root.setTopMargin(page.marginTop / 15.0);
+        root.setBottomMargin(page.marginBottom / 15.0);
+        body->rootFrame()->setFrameFormat(root);
+        body->setPageSize(QSizeF(std::max(1, page.width) * pxPerTwip, std::max(1, page.height) * pxPerTwip));
+        for (int kind : {DefaultHeader, FirstHeader, DefaultFooter, FirstFooter})
+            if (QTextDocument* part = doc_.headerFooter(kind)) {
+                const QSignalBlocker quietPart(part);
+                part->setDocumentMargin(0);
+                part->setTextWidth(std::max(1, page.width - page.marginLeft - page.marginRight) * pxPerTwip);
+            }
+        area_->pagePixelHeight = std::max(1, page.height) * pxPerTwip;
+    } else {
+        body->setDocumentMargin(4);
+        area_->setLineWrapMode(QTextEdit::WidgetWidth);
+        area_->pagePixelHeight = 0;
+    }
+    area_->pxPerTwip = pxPerTwip;
+    body->setModified(modified);
+    area_->viewport()->update();
+    ruler_->update();
+    updateStatus();
+}
+
+void Editor::editHeaderFooter(int kind)
+{
+    QTextDocument* part = doc_.addHeaderFooter(kind);
+    if (!part)
+        return;
+    editing_ = kind;
+    relayout();
+    area_->setDocument(part);
+    emit headerFooterActivated(kind);
+}
+
+void Editor::editBody()
+{
+    if (editing_ == 0)
+        return;
+    editing_ = 0;
+    area_->setDocument(doc_.body());
+    relayout();
+    emit headerFooterDeactivated();
+}
+
+int Editor::currentPage() const
+{
+    if (editing_ != 0 || area_->pagePixelHeight <= 0)
+        return 1;
+    const QRectF caret = area_->cursorRect();
+    return int((caret.top() + area_->verticalScrollBar()->value()) / area_->pagePixelHeight) + 1;
+}
+
+int Editor::pageCount() const
+{
+    if (area_->pagePixelHeight > 0)
+        return std::max(1, doc_.body()->pageCount());
+    return PagePainter(doc_).pageCount();
+}
+
+ReadResult Editor::load(const QByteArray& bytes)
+{
+    editBody();
+    return doc_.read(bytes);
+}
+
+void Editor::updateStatus()
+{
+    const QTextCursor c = area_->textCursor();
+    const int values[3] = {c.positionInBlock() + 1, c.blockNumber() + 1, currentPage()};
+    for (int i = 0; i < 3; ++i)
+        statusLabels_[i]->setText(captions_[i] + QStringLiteral(": ") + QString::number(values[i]));
+}
+
+bool Editor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == area_->viewport() && event->type() == QEvent::Paint)
+        ruler_->update();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace wordproc

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/db/JetDate.h"
+#include "platform/wordproc/Document.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class QAction;
+class QCloseEvent;
+class QComboBox;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+struct AppState;
+
+namespace wordproc {
+class Editor;
+}
+
+// The resolution's wording in the word processor, stored in docs.dat. There is one such
+// window; opening the resolution it holds brings it forward with its unsaved changes, and
+// opening another one first closes it (with the save question): when the user keeps it
+// open, the other resolution is not opened.
+class frmBillText : public QWidget {
+    Q_OBJECT
+public:
+    static inline const QString FormName = QStringLiteral("frmBillText");
+    static inline const QString SaveQuestion = QStringLiteral("Czy zapisać zmiany?");
+
+    // The main window's app.windows.openBillText. nullptr when no window is open on the
+    // resolution afterwards.
+    static frmBillText* OpenBillText(AppState& app, QMdiArea* mdi, std::int32_t BillId, const QString& blNumber,
+                                     JetDate blDate);
+    static frmBillText* instance(QMdiArea* mdi);
+    // Closes the window, asking about unsaved changes; false when the user kept it open.
+    static bool queryClose(QMdiArea* mdi);
+    static QString captionFor(const QString& blNumber, JetDate blDate);
+
+    frmBillText(AppState& app, std::int32_t billId, QWidget* parent = nullptr);
+    ~frmBillText() override;
+
+    // False when the window must not be shown (no row, unreadable text).
+    bool Form_Load();
+    bool populate_controls(const QString& which);
+    void rearrange_controls();
+    // False when the text could not be stored; it then still counts as changed.
+    bool SaveTemplate();
+
+    void mnuTemplateSave_Click();
+    void mnuTemplateSaveAndQuit_Click();
+    void mnu_pageSettings_Click();
+    void mnu_print_Click();
+    void mnuViewPageLayout_Click();
+    void txEdit_Change();
+    // True when the key was one of the Polish letters and is done with.
+    bool txEdit_KeyDown(int keyCode, int shift);
+    void txEdit_HeaderFooterActivated(int kind);
+    void txEdit_HeaderFooterDeactivated();
+    void cboFont_Click();
+    void cboFontSize_Click();
+    void cboZoom_Click();
+
+    QWidget* frame();
+
+    std::int32_t billId = 0;
+    bool documentChanged = false;
+    std::int16_t activeHeaderFooter = 0;
+    // The page format while the page setup dialog edits it.
+    wordproc::PageFormat pageFormat;
+
+    wordproc::Editor* txEdit = nullptr;
+    QMenuBar* menuBar = nullptr;
+    QMenu* mnuTemplate = nullptr;
+    QAction* mnuTemplateSave = nullptr;
+    QAction* mnu_pageSettings = nullptr;
+    QAction* mnu_print = nullptr;
+    QAction* mnuTemplateSaveAndQuit = nullptr;
+    QAction* mnuViewPageLayout = nullptr;
+    QAction* mnuViewNormal = nullptr;
+    QWidget* cbrTools = nullptr;
+    QToolBar* tbrDynamic = nullptr;
+    QToolBar* tbrStatic = nullptr;
+    QComboBox* cboFont = nullptr;
+    QComboBox* cboFontSize = nullptr;
+    QComboBox* cboZoom = nullptr;
+    QAction* switchheaderfooter = nullptr;
+    QAction* gotofirst = nullptr;
+    QAction* gotodefault = nullptr;
+    QAction* insertpagenumber = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QString unreadableText(wordproc::ReadResult why) const;
+
+    AppState& app_;
+    bool loading_ = false;
+};

@@ -1,0 +1,237 @@
+#include "platform/wordproc/Document.h"
+#include "platform/wordproc/PageNumberField.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using namespace wordproc;
+
+namespace {
+
+QByteArray pngBytes(int w, int h, QColor colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Everything the container holds: formatted text, a page break, a framed paragraph, a
+// table with a merged cell and a table inside a cell, a picture, a page-number field in a
+// footer, all four headers and footers and a page format of its own.
+void fillRich(Document& doc)
+{
+    doc.setPage({1000, 1100, 1200, 1300, 16000, 11000});
+    QTextCursor c(doc.body());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontFamilies({QStringLiteral("Times New Roman")});
+    c.insertText(QStringLiteral("Uchwała nr XV/120/2004 "), bold);
+    QTextCharFormat plain;
+    plain.setFontItalic(true);
+    plain.setForeground(QColor(0x12, 0x34, 0x56));
+    c.insertText(QStringLiteral("zażółć gęślą jaźń"), plain);
+    QTextBlockFormat framed;
+    framed.setProperty(FrameStyleProperty, 1 | 2 | 8 | 64);
+    framed.setProperty(FrameLineWidthProperty, 40);
+    framed.setProperty(FrameDistanceProperty, 60);
+    framed.setAlignment(Qt::AlignJustify);
+    c.insertBlock(framed);
+    c.insertText(QStringLiteral("§ 1. Akapit w ramce"));
+    QTextBlockFormat broken;
+    broken.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.insertBlock(broken);
+    c.insertText(QStringLiteral("Druga strona"));
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setCellPadding(3);
+    QTextTable* table = c.insertTable(3, 3, tf);
+    table->mergeCells(0, 0, 1, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("scalona"));
+    table->cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral("1 234,56"));
+    QTextCursor inner = table->cellAt(2, 1).firstCursorPosition();
+    inner.insertText(QStringLiteral("przed"));
+    inner.insertTable(1, 2)->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("wewnątrz"));
+    c.movePosition(QTextCursor::End);
+    const QString picture = doc.addPicture(pngBytes(40, 30, Qt::red));
+    ASSERT_FALSE(picture.isEmpty());
+    QTextImageFormat image;
+    image.setName(picture);
+    c.insertImage(image);
+    c.insertText(QStringLiteral(" koniec"));
+
+    for (int kind : {DefaultHeader, FirstHeader, DefaultFooter, FirstFooter}) {
+        QTextCursor h(doc.addHeaderFooter(kind));
+        h.insertText(QStringLiteral("część %1 ").arg(kind));
+        if (kind == DefaultFooter)
+            PageNumberField::insert(h);
+    }
+}
+
+QStringList describe(const QTextDocument* doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        QString line = b.text() + u'|' + QString::number(b.blockFormat().intProperty(FrameStyleProperty))
+            + u'|' + QString::number(int(b.blockFormat().pageBreakPolicy()));
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            line += u'|' + QString::number(it.fragment().charFormat().objectType())
+                + QString::number(it.fragment().charFormat().fontWeight());
+        out << line;
+    }
+    return out;
+}
+
+TEST(DocumentContainer, RichDocumentReadsBackTheSameAndWritesTheSameBytes)
+{
+    Document doc;
+    fillRich(doc);
+    const QByteArray first = doc.write();
+
+    Document back;
+    ASSERT_EQ(back.read(first), ReadResult::Ok);
+    EXPECT_EQ(back.page(), (PageFormat{1000, 1100, 1200, 1300, 16000, 11000}));
+    EXPECT_EQ(back.headerFooterSet(), 15);
+    EXPECT_EQ(describe(back.body()), describe(doc.body()));
+    EXPECT_EQ(back.body()->toPlainText(), doc.body()->toPlainText());
+    EXPECT_EQ(back.headerFooter(DefaultFooter)->toPlainText(), doc.headerFooter(DefaultFooter)->toPlainText());
+    EXPECT_EQ(back.pictures(), doc.pictures());
+    // The table keeps its shape and its merged cell.
+    auto* table = qobject_cast<QTextTable*>(back.body()->rootFrame()->childFrames().value(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(table->cellAt(0, 1).column(), 0);
+    EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(table->childFrames().size(), 1);
+    EXPECT_EQ(back.write(), first);
+
+    // And a third time, from the copy of the copy.
+    Document third;
+    ASSERT_EQ(third.read(back.write()), ReadResult::Ok);
+    EXPECT_EQ(third.write(), first);
+}
+
+TEST(DocumentContainer, EmptyDocumentRoundTrips)
+{
+    Document doc;
+    const QByteArray bytes = doc.write();
+    Document back;
+    ASSERT_EQ(back.read(bytes), ReadResult::Ok);
+    EXPECT_EQ(back.page(), PageFormat());
+    EXPECT_EQ(back.body()->defaultFont().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(back.write(), bytes);
+}
+
+QByteArray withVersion(QByteArray bytes, quint16 version)
+{
+    bytes[4] = char(version >> 8);
+    bytes[5] = char(version & 0xFF);
+    return bytes;
+}
+
+// A payload of our own making, correctly framed, so that the checksum does not hide what
+// the reader does with lying counts.
+QByteArray framed(const QByteArray& payload)
+{
+    QByteArray bytes("WTXD");
+    QDataStream head(&bytes, QIODevice::Append);
+    head.setVersion(QDataStream::Qt_6_4);
+    head << quint16(1) << quint32(payload.size());
+    bytes += payload;
+    bytes += QCryptographicHash::hash(payload, QCryptographicHash::Sha1);
+    return bytes;
+}
+
+QByteArray hostile(quint32 elements, int rows = 0)
+{
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << qint32(1) << qint32(1) << qint32(1) << qint32(1) << qint32(100) << qint32(100);
+    out << QStringLiteral("Times New Roman") << 12.0 << elements;
+    if (rows) {
+        out << quint8(1) << QTextFormat(QTextBlockFormat()) << QTextFormat(QTextCharFormat()) << quint32(0);
+        out << quint8(2) << QTextFormat(QTextTableFormat()) << qint32(rows) << qint32(rows) << quint32(0xFFFFFFF);
+    }
+    return payload;
+}
+
+TEST(DocumentContainer, UnreadableBytesLeaveTheDocumentAsItWas)
+{
+    Document good;
+    fillRich(good);
+    const QByteArray bytes = good.write();
+    QByteArray flipped = bytes;
+    flipped[40] = char(flipped[40] ^ 0x5A);
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        ReadResult expected;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), ReadResult::Foreign},
+        {"another program's", QByteArray("\x01\x02TX document", 14), ReadResult::Foreign},
+        {"truncated", bytes.left(bytes.size() / 2), ReadResult::Damaged},
+        {"head only", bytes.left(8), ReadResult::Damaged},
+        {"one byte changed", flipped, ReadResult::Damaged},
+        {"a byte more", bytes + 'x', ReadResult::Damaged},
+        {"newer version", withVersion(bytes, 2), ReadResult::NewerVersion},
+        {"version 0", withVersion(bytes, 0), ReadResult::Damaged},
+        {"a huge element count", framed(hostile(0xFFFFFFFF)), ReadResult::Damaged},
+        {"a huge table", framed(hostile(2, 30000)), ReadResult::Damaged},
+        {"a huge cell count", framed(hostile(2, 2)), ReadResult::Damaged},
+        {"payload ends early", framed(hostile(1)), ReadResult::Damaged},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        QTextCursor(doc.body()).insertText(QStringLiteral("stays"));
+        int changes = 0;
+        QObject::connect(&doc, &Document::changed, [&] { ++changes; });
+        EXPECT_EQ(doc.read(c.bytes), c.expected) << c.what;
+        EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("stays")) << c.what;
+        EXPECT_EQ(changes, 0) << c.what;
+    }
+}
+
+TEST(DocumentContainer, FrameIndexesInTheBytesAreNotTaken)
+{
+    // A fragment that claims to belong to a frame of the document's bookkeeping.
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << qint32(1) << qint32(1) << qint32(1) << qint32(1) << qint32(100) << qint32(100);
+    out << QStringLiteral("Times New Roman") << 12.0 << quint32(1);
+    QTextCharFormat claims;
+    claims.setObjectIndex(5);
+    out << quint8(1) << QTextFormat(QTextBlockFormat()) << QTextFormat(claims) << quint32(1) << QStringLiteral("tekst")
+        << QTextFormat(claims);
+    out << quint8(0) << quint32(0);
+    Document doc;
+    ASSERT_EQ(doc.read(framed(payload)), ReadResult::Ok);
+    EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("tekst"));
+    EXPECT_EQ(doc.body()->begin().begin().fragment().charFormat().objectIndex(), -1);
+}
+
+TEST(DocumentContainer, PicturesQtCannotDecodeAreRefused)
+{
+    Document doc;
+    EXPECT_TRUE(doc.addPicture(QByteArray("not a picture")).isEmpty());
+    EXPECT_TRUE(doc.pictures().isEmpty());
+    const QByteArray png = pngBytes(2, 2, Qt::blue);
+    EXPECT_EQ(doc.addPicture(png), doc.addPicture(png));
+    EXPECT_EQ(doc.pictures().size(), 1);
+}
+
+}  // namespace

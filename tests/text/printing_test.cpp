@@ -1,0 +1,163 @@
+#include "platform/ui/Ui.h"
+#include "platform/wordproc/Editor.h"
+#include "platform/wordproc/PageNumberField.h"
+#include "text/modTX.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The print dialog answered with a PDF file, copies and a page range (0: all pages).
+class PrintScript : public ui::ScriptedService {
+public:
+    int copies = 1;
+    int from = 0;
+    int to = 0;
+    int busyCalls = 0;
+    bool print(QPrinter& printer) override
+    {
+        lastFrom = printer.fromPage();
+        lastTo = printer.toPage();
+        if (!ScriptedService::print(printer))
+            return false;
+        printer.setCopyCount(copies);
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        return true;
+    }
+    void setBusy(bool busy) override
+    {
+        ++busyCalls;
+        ScriptedService::setBusy(busy);
+    }
+    int lastFrom = 0;
+    int lastTo = 0;
+};
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    for (const QString& line : info.split(u'\n'))
+        if (line.startsWith(u"Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString sheet(const QString& file, int n)
+{
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                                             QString::number(n), QStringLiteral("-layout"), file, QStringLiteral("-")})
+        .simplified();
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QTextCursor c(editor.document().body());
+        for (const char* page : {"Tresc A", "Tresc B", "Tresc C"}) {
+            if (c.position() > 0) {
+                QTextBlockFormat broken;
+                broken.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                c.insertBlock(broken);
+            }
+            c.insertText(QString::fromLatin1(page));
+        }
+        QTextCursor(editor.document().addHeaderFooter(wordproc::FirstHeader)).insertText(QStringLiteral("Naglowek pierwszy"));
+        QTextCursor(editor.document().addHeaderFooter(wordproc::DefaultHeader)).insertText(QStringLiteral("Naglowek zwykly"));
+        QTextCursor footer(editor.document().addHeaderFooter(wordproc::DefaultFooter));
+        footer.insertText(QStringLiteral("Numer "));
+        wordproc::PageNumberField::insert(footer);
+    }
+
+    // The sheets of the printed file: which content, header and page number each shows.
+    QStringList sheets(const QString& file)
+    {
+        QStringList out;
+        const int n = pdfPages(file);
+        for (int i = 1; i <= n; ++i) {
+            const QString t = sheet(file, i);
+            QString d = t.contains(u"Tresc A") ? QStringLiteral("A") : t.contains(u"Tresc B") ? QStringLiteral("B")
+                                                                  : t.contains(u"Tresc C") ? QStringLiteral("C")
+                                                                                           : QStringLiteral("?");
+            d += t.contains(u"Naglowek pierwszy") ? QStringLiteral(" pierwszy") : t.contains(u"Naglowek zwykly")
+                                                                                    ? QStringLiteral(" zwykly")
+                                                                                    : QStringLiteral(" -");
+            const qsizetype at = t.indexOf(u"Numer ");
+            d += at >= 0 ? u' ' + t.mid(at + 6, 1) : QStringLiteral(" -");
+            out << d;
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    wordproc::Editor editor;
+    PrintScript script;
+};
+
+TEST_F(Printing, CopiesFollowOneAnotherEachPageOnItsSheet)
+{
+    const ui::ScopedService scoped(script);
+    const QString file = dir.filePath(QStringLiteral("two.pdf"));
+    script.printFiles = {file};
+    script.copies = 2;
+    EXPECT_TRUE(modTX::txPrint(editor));
+    EXPECT_EQ(script.lastFrom, 1);
+    EXPECT_EQ(script.lastTo, 3);
+    // Page 1 has only a first page's header, and the footer of every page.
+    EXPECT_EQ(sheets(file), (QStringList{"A pierwszy 1", "B zwykly 2", "C zwykly 3", "A pierwszy 1", "B zwykly 2",
+                                         "C zwykly 3"}));
+    EXPECT_EQ(script.busyDepth, 0);
+    EXPECT_EQ(script.busyCalls, 2);
+}
+
+TEST_F(Printing, ARangePrintsOnlyItsPagesOncePerCopy)
+{
+    const ui::ScopedService scoped(script);
+    const QString file = dir.filePath(QStringLiteral("range.pdf"));
+    script.printFiles = {file};
+    script.copies = 2;
+    script.from = 2;
+    script.to = 2;
+    EXPECT_TRUE(modTX::txPrint(editor));
+    EXPECT_EQ(sheets(file), (QStringList{"B zwykly 2", "B zwykly 2"}));
+}
+
+TEST_F(Printing, CancelPrintsNothingAndLeavesThePointerAlone)
+{
+    const ui::ScopedService scoped(script);
+    script.printFiles = {QString()};
+    EXPECT_FALSE(modTX::txPrint(editor));
+    EXPECT_EQ(script.printDialogs, 1);
+    EXPECT_EQ(script.busyCalls, 0);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Printing, PageViewDrawsThePagesThePrinterGets)
+{
+    editor.resize(900, 700);
+    editor.setViewMode(wordproc::Editor::PageView);
+    EXPECT_EQ(editor.pageCount(), 3);
+    QImage shot(editor.textArea()->viewport()->size(), QImage::Format_RGB32);
+    editor.textArea()->viewport()->render(&shot);
+    EXPECT_FALSE(shot.isNull());
+}
+
+}  // namespace
