@@ -4,6 +4,7 @@
 #include "execution/frmReportsSP.h"
 #include "execution/rptReportSP.h"
 #include "reporting/frmPreview.h"
+#include "shell/frmMain.h"
 #include "reporting/UserFormats.h"
 
 #include <QCheckBox>
@@ -231,6 +232,31 @@ TEST_F(WindowTest, ARozdzialWithoutItsDzialIsLeftOutOfTheTreeAfterTheErrorDialog
     EXPECT_EQ(count(data(), QStringLiteral("select count(*) from selectedItems where SessionId=? and tabId=2 and posId=?"),
                     {app.sessionId, orphan}),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, TheMainWindowsCommandsOpenEitherSide)
+{
+    frmMain window(app);
+    window.setMenu(true);
+    window.runCommand(QStringLiteral("cmdSpIncomes"));
+    QPointer<frmReportsSP> incomes = frmReportsSP::instance(window.mdiArea());
+    ASSERT_TRUE(incomes);
+    EXPECT_EQ(incomes->windowTitle(), frmReportsSP::IncomesCaption);
+    window.runCommand(QStringLiteral("mnu_outlaysReal"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmReportsSP* outlays = frmReportsSP::instance(window.mdiArea());
+    ASSERT_NE(outlays, nullptr);
+    EXPECT_TRUE(incomes.isNull());
+    EXPECT_EQ(outlays->windowTitle(), frmReportsSP::OutlaysCaption);
+    EXPECT_EQ(outlays->outlaysFlag(), -1);
+    window.closeAllwindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

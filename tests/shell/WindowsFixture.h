@@ -19,10 +19,12 @@
 #include "classification/frmSubFunctions.h"
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
+#include "execution/frmReportsSP.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
 #include "shell/BudgetsFixture.h"
+#include "shell/frmMessage.h"
 #include "shell/frmOpen.h"
 
 #include <QApplication>
@@ -144,6 +146,11 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmReportsSP",
+             [](F& f) {
+                 static WaitPanelController panel(nullptr);
+                 return shown(f.keep(std::unique_ptr<QWidget>(frmReportsSP::openForm(f.app, f.mdi, panel, nullptr, -1))));
+             }},
         };
     }
 
