@@ -96,6 +96,31 @@ TEST_F(QueriesTest, OnlyThisSessionsRowsAndTheProgramsOwnTables)
     EXPECT_ANY_THROW(query(Variant::OneDate));
 }
 
+TEST_F(QueriesTest, ADbaseProvidersBookingsReachTheReport)
+{
+    setProvider(QStringLiteral("Sigid"));
+    const QString dir = folder(QStringLiteral("sigid"));
+    writeDbf(dir + QStringLiteral("ksa5.dbf"),
+             {{"KONTO_WN", 'C', 15}, {"KONTO_MA", 'C', 15}, {"KW_WN", 'N', 15}, {"KW_MA", 'N', 15}, {"NAZWA", 'C', 10}},
+             {{QStringLiteral("130-1"), QString(), QStringLiteral("10000"), QString(), QStringLiteral("D1")},
+              {QStringLiteral("130-2"), QString(), QStringLiteral("5"), QString(), QStringLiteral("D1")}});
+    writeDbf(dir + QStringLiteral("KATA5.DBF"), {{"NAZWA", 'C', 10}, {"DAT_DOK", 'D', 8}},
+             {{QStringLiteral("D1"), QStringLiteral("20050405")}});
+    writeDbf(dir + QStringLiteral("konta.dbf"), {{"NUMER", 'C', 15}, {"ROZDZIAL", 'C', 5}, {"PARAGRAF", 'C', 4}},
+             {{QStringLiteral("130-1"), QStringLiteral("75023"), QStringLiteral("4210")},
+              {QStringLiteral("130-2"), QStringLiteral("75023"), QStringLiteral("4217")}});
+    account(3, true, QStringLiteral("130"), QStringLiteral("-"), dir + QStringLiteral("ksa5.dbf"), -1);
+    fill(-1);
+    tickAll(true);
+    const auto on = [&](QDate d) {
+        return rows(execution::constructSqlstring(app, Variant::OneDate, d, QDate(), QDate()), {"parag", "sp_own", "sp_Pall"});
+    };
+    // 60016 first (planned on 1 April), then 75023.
+    EXPECT_EQ(on(QDate(2005, 4, 30)), (QStringList{"4210|0|50", "4210|1|111", "4217|0.0005|30"}));
+    EXPECT_EQ(on(QDate(2005, 4, 4)), (QStringList{"4210|0|50", "4210|0|111", "4217|0|30"}));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST(ExecutionOptions, StartNumberAndFirstPage)
 {
     for (const char* t : {"", "0", "-3", "abc"})

@@ -197,11 +197,15 @@ TEST_F(WindowTest, PreviewOpensANewViewerEachTimeWithTheWindowsOwnTicks)
     EXPECT_EQ(app.rptSettings.firstPageNumber, 3);
     EXPECT_EQ(app.rptSettings.numberFormat, QStringLiteral("#,##0.00"));
     EXPECT_TRUE(app.rptSettings.showText);
+    // Another report window resetting the shared summing members meanwhile.
+    app.rptSettings.sumAllParagraphs = app.rptSettings.showEmptySubFunctions = true;
     f->txtTitle->setText(QStringLiteral("Wykonanie"));
     QTest::mouseClick(f->cmdPreview, Qt::LeftButton);
     ASSERT_NE(f->lastPreview(), first.data());
     opened.push_back(f->lastPreview());
     EXPECT_EQ(f->lastPreview()->windowTitle(), QStringLiteral("Wykonanie"));
+    EXPECT_FALSE(app.rptSettings.sumAllParagraphs);
+    EXPECT_FALSE(app.rptSettings.showEmptySubFunctions);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -220,6 +224,16 @@ TEST_F(WindowTest, ClosingDeletesTheSessionsRowsAndTheOtherSideReloads)
     QTest::mouseClick(incomes->cmdClose, Qt::LeftButton);
     EXPECT_EQ(count(data(), QStringLiteral("select count(*) from selectedItems where SessionId=?"), {app.sessionId}), 0);
     EXPECT_EQ(sessionRows(), 0);
+}
+
+TEST_F(WindowTest, AFailedDeleteOfTheSelectionStillDeletesTheWorkRows)
+{
+    QPointer<frmReportsSP> f = open(-1);
+    native(QStringLiteral("create trigger keep before delete on selectedItems begin select raise(abort, 'zablokowane'); end"));
+    ASSERT_GT(sessionRows(), 0);
+    f->cmdClose_Click();
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_GT(rowsOf(3), 0);
 }
 
 TEST_F(WindowTest, ARozdzialWithoutItsDzialIsLeftOutOfTheTreeAfterTheErrorDialog)
