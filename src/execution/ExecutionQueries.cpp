@@ -11,16 +11,28 @@ namespace {
 // The whole day: a booking at 15:00 on the chosen date still counts.
 JetDate dayAfter(QDate d) { return JetDate::fromDate(d.addDays(1)); }
 
-const QString Three = QStringLiteral("Sum(%1.sp_%2own)+Sum(%1.sp_%2del)+Sum(%1.sp_%2agr)");
+const QString Three = QStringLiteral("Sum(%1.%2own)+Sum(%1.%2del)+Sum(%1.%2agr)");
 
-QString three(const QString& alias, bool plan) { return Three.arg(alias, plan ? QStringLiteral("P") : QString()); }
+QString three(const QString& alias, bool plan) { return Three.arg(alias, plan ? QStringLiteral("p") : QString()); }
+
+// The session's rows up to the date summed per position and extra text (and unit) first,
+// so that the joins below see a few thousand groups instead of every booking.
+QString workRows(bool byUnits)
+{
+    const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
+    return QStringLiteral("(SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit +
+           QStringLiteral(", Sum(sp_own) AS own, Sum(sp_del) AS del, Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, "
+                          "Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr FROM TempSpent "
+                          "WHERE sp_sessionId=? AND sp_date<? GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+           unit + QStringLiteral(") AS ts2");
+}
 
 // The positions of the ticked rozdziały with the paragraph ticks beside them; every
 // paragraph of those rozdziały takes part, unticked ones with isParVisible 0.
 QString fromClause(const AppState& app, bool byUnits)
 {
-    return QStringLiteral(
-               " FROM ((((TempSpent AS ts2"
+    return QStringLiteral(" FROM ((((") + workRows(byUnits) +
+           QStringLiteral(
                " INNER JOIN %1 AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
                " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub)"
                " INNER JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=2 AND SessionId=?) AS sub"
@@ -61,19 +73,18 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
 
     switch (variant) {
     case Variant::OneDate: {
-        const QString own = reader == Reader::Cube ? three(QStringLiteral("ts2"), false) : QStringLiteral("Sum(ts2.sp_own)");
+        const QString own = reader == Reader::Cube ? three(QStringLiteral("ts2"), false) : QStringLiteral("Sum(ts2.own)");
         q.sql = head +
                 QStringLiteral("ts2.sp_par AS sp_par, ts2.sp_par & ts2.sp_sufix AS parag, p.par_desc AS par_desc, "
                                "ts2.sp_sufix AS sp_sufix, ") +
                 own +
-                QStringLiteral(" AS sp_own, Sum(ts2.sp_del) AS sp_del, Sum(ts2.sp_agr) AS sp_agr, "
-                               "ts2.sp_outlay AS sp_outlay, Sum(ts2.sp_Pown) AS sp_Pown, Sum(ts2.sp_Pdel) AS sp_Pdel, "
-                               "Sum(ts2.sp_Pagr) AS sp_Pagr, ") +
+                QStringLiteral(" AS sp_own, Sum(ts2.del) AS sp_del, Sum(ts2.agr) AS sp_agr, "
+                               "ts2.sp_outlay AS sp_outlay, Sum(ts2.pown) AS sp_Pown, Sum(ts2.pdel) AS sp_Pdel, "
+                               "Sum(ts2.pagr) AS sp_Pagr, ") +
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pall, ") + Visible +
                 QStringLiteral(" AS isParVisible, ts2.sp_extra AS sp_extra") + fromClause(app, false) +
-                QStringLiteral(" WHERE ts2.sp_sessionId=? AND ts2.sp_date<?") + QStringLiteral(" GROUP BY ") + position +
-                Order;
-        q.params = {app.sessionId, app.sessionId, app.sessionId, dayAfter(toDate)};
+                QStringLiteral(" GROUP BY ") + position + Order;
+        q.params = {app.sessionId, dayAfter(toDate), app.sessionId, app.sessionId};
         break;
     }
     case Variant::OneDateByUnits:
@@ -82,9 +93,8 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
                 three(QStringLiteral("ts2"), false) + QStringLiteral(" AS sp_own, ts2.sp_outlay AS sp_outlay, ") +
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pall, ") + Visible +
                 QStringLiteral(" AS isParVisible, u.unt_name AS unt_name, ts2.sp_extra AS sp_extra") +
-                fromClause(app, true) + QStringLiteral(" WHERE ts2.sp_sessionId=? AND ts2.sp_date<?") +
-                QStringLiteral(" GROUP BY ") + position + QStringLiteral(", u.unt_name") + Order;
-        q.params = {app.sessionId, app.sessionId, app.sessionId, dayAfter(toDate)};
+                fromClause(app, true) + QStringLiteral(" GROUP BY ") + position + QStringLiteral(", u.unt_name") + Order;
+        q.params = {app.sessionId, dayAfter(toDate), app.sessionId, app.sessionId};
         break;
     case Variant::TwoDates:
     case Variant::TwoDatesByUnits: {
@@ -93,8 +103,8 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
         const QString unitKey = byUnits ? QStringLiteral(", ts.sp_detId") : QString();
         const QString first =
             QStringLiteral(" LEFT JOIN (SELECT ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") + unitKey +
-            QStringLiteral(", ") + three(QStringLiteral("ts"), false) + QStringLiteral(" AS own0, ") +
-            three(QStringLiteral("ts"), true) +
+            QStringLiteral(", Sum(ts.sp_own)+Sum(ts.sp_del)+Sum(ts.sp_agr) AS own0, "
+                           "Sum(ts.sp_Pown)+Sum(ts.sp_Pdel)+Sum(ts.sp_Pagr)") +
             QStringLiteral(" AS plan0 FROM TempSpent AS ts WHERE ts.sp_sessionId=? AND ts.sp_date<?"
                            " GROUP BY ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") +
             unitKey +
@@ -106,11 +116,10 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pown, ") + Visible +
                 QStringLiteral(" AS isParVisible, ") + (byUnits ? QStringLiteral("u.unt_name AS unt_name, ") : QString()) +
                 QStringLiteral("d1.own0 AS sp_own0, d1.plan0 AS sp_Pown0, ts2.sp_extra AS sp_extra") +
-                fromClause(app, byUnits) + first + QStringLiteral(" WHERE ts2.sp_sessionId=? AND ts2.sp_date<?") +
-                QStringLiteral(" GROUP BY ") + position +
+                fromClause(app, byUnits) + first + QStringLiteral(" GROUP BY ") + position +
                 (byUnits ? QStringLiteral(", u.unt_name, ts2.sp_detId") : QString()) +
                 QStringLiteral(", d1.own0, d1.plan0") + Order;
-        q.params = {app.sessionId, app.sessionId, app.sessionId, dayAfter(from), app.sessionId, dayAfter(to)};
+        q.params = {app.sessionId, dayAfter(to), app.sessionId, app.sessionId, app.sessionId, dayAfter(from)};
         break;
     }
     }
