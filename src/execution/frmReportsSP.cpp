@@ -44,6 +44,7 @@ namespace {
 
 constexpr const char* Module = "frmReportsSP.frm";
 const QString FormName = QStringLiteral("frmReportsSP");
+constexpr int CaptionBar = 30;  // pixels
 
 void place(QWidget* w, int left, int top, int width, int height)
 {
@@ -120,7 +121,8 @@ frmReportsSP::frmReportsSP(AppState& app, WaitPanel& panel, frmFakeMenuForm* hol
     : QWidget(parent), app_(app), panel_(panel), holder_(holder)
 {
     setObjectName(FormName);
-    setFixedSize(twips(8500), twips(6300) - 30);
+    // The designed 8500 x 6300 twips include the caption bar, which the sub-window adds.
+    setFixedSize(twips(8500), twips(6300) - CaptionBar);
 
     tabReports = make<QTabBar>(this, "tabReports", 0, 0, 8430, 335);
     const char* frames[] = {"Ustawienia ogólne", "Zaznacz paragrafy, które mają być pokazane na wydruku",
