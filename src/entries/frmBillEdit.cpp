@@ -11,6 +11,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/AmountBox.h"
+#include "shell/ListColumns.h"
 #include "shell/Twips.h"
 
 #include <QCloseEvent>
@@ -229,11 +230,8 @@ void frmBillEdit::buildControls()
     lstEntries->setHeaderLabels(headers());
     lstEntries->header()->setStretchLastSection(false);
     lstEntries->header()->setSectionsMovable(false);
-    const int widths[ColumnCount] = {700, 850, 800, 5300, 1800, 1800, 0};
-    for (int col = 0; col < ColumnCount; ++col)
-        lstEntries->setColumnWidth(col, twips(widths[col]));
-    for (int col : {int(ColAmount), int(ColAfter)})
-        lstEntries->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    lists::fitColumns(lstEntries, {700, 850, 800, 5300, 1800, 1800, 0}, ColDesc);
+    lists::alignAmountColumns(lstEntries, {ColAmount, ColAfter});
     lstEntries->installEventFilter(this);
     connect(lstEntries, &QTreeWidget::itemClicked, this, [this] { lstEntries_ItemClick(); });
     connect(lstEntries, &QTreeWidget::itemDoubleClicked, this, [this] { lstEntries_DblClick(); });
@@ -373,8 +371,8 @@ void frmBillEdit::tbTab_Click()
         for (const View& v : Views) {
             if (key != QLatin1String(v.key))
                 continue;
-            lstEntries->setColumnWidth(ColDesc, twips(v.descWidth));
             lstEntries->setColumnHidden(ColDesc, v.descWidth == 0);
+            lists::refit(lstEntries);
             lstEntries->setFixedWidth(twips(v.listWidth));
             const bool p = key == u"P", z = key == u"Z", j = key == u"J", h = key == u"H";
             fraDataEntry->setVisible(p);

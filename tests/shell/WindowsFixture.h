@@ -1,5 +1,12 @@
 #pragma once
 
+#include "charts/frmAddDataSource.h"
+#include "charts/frmGraphProperty.h"
+#include "charts/frmGraphWizard.h"
+#include "entries/frmBillEdit.h"
+#include "exports/frmSendToRio.h"
+#include "resolutions/frmBillWizard.h"
+
 // The windows built so far, each opened as its command opens it (shown, without its modal
 // loop), on the delivered data with an open budget, a few resolutions, tasks and units, for
 // the tests that look at every window alike.
@@ -146,6 +153,33 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmBillEdit",
+             [](F& f) {
+                 const auto bill = f.addResolution(f.budget, QStringLiteral("XXVI/240/2026"), QDate(2026, 1, 29));
+                 return shown(frmBillEdit::showForm(f.app, f.mdi, bill, JetDate::fromDate(QDate(2026, 1, 29)), true,
+                                                    QStringLiteral("XXVI/240/2026")));
+             }},
+            {"frmBillWizard", [](F& f) { return shown(f.keep(std::make_unique<frmBillWizard>(f.app, &f.mainWindow))); }},
+            {"frmGraphWizard", [](F& f) { return shown(f.listWindow<frmGraphWizard>()); }},
+            {"frmAddDataSource",
+             [](F& f) {
+                 auto* wizard = f.listWindow<frmGraphWizard>();
+                 auto* d = f.keep(std::make_unique<frmAddDataSource>(f.app, *wizard));
+                 d->Form_Load();
+                 return shown(d);
+             }},
+            {"frmGraphProperty",
+             [](F& f) {
+                 auto* w = f.keep(std::make_unique<frmGraphProperty>(nullptr, &f.mainWindow));
+                 w->Form_Load();
+                 return shown(w);
+             }},
+            {"frmSendToRio",
+             [](F& f) {
+                 auto* w = f.keep(std::make_unique<frmSendToRio>(f.app, nullptr, &f.mainWindow));
+                 w->Form_Load();
+                 return shown(w);
+             }},
             {"frmReportsSP",
              [](F& f) {
                  static WaitPanelController panel(nullptr);
