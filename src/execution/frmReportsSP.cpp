@@ -68,6 +68,56 @@ W* captioned(QWidget* parent, const char* name, const QString& caption, int left
     return w;
 }
 
+int hintWidth(QWidget* w)
+{
+    // Only captions grow; boxes and the "..." buttons keep their designed widths.
+    w->ensurePolished();
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        // The flat buttons' padding is not in their size hint.
+        const QString text = QString(b->text()).remove(u'&');
+        return text == u"..." ? w->width() : std::max(w->width(), b->fontMetrics().horizontalAdvance(text) + 28);
+    }
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
+        return std::max(w->width(), w->sizeHint().width());
+    return w->width();
+}
+
+// Captions in the substitute font run wider than the design's places: a row keeps its
+// designed places where its texts fit and moves a control aside only as far as its
+// neighbour needs, towards the right or, for a row that ends at the window's edge, the left.
+void flow(std::initializer_list<QWidget*> row)
+{
+    int right = -1;
+    for (QWidget* w : row) {
+        const int width = hintWidth(w);
+        const int left = right < 0 ? w->x() : std::max(w->x(), right + 6);
+        w->setGeometry(left, w->y(), width, w->height());
+        right = left + width;
+    }
+}
+
+void flowLeft(std::initializer_list<QWidget*> rowFromTheRight)
+{
+    int left = -1;
+    for (QWidget* w : rowFromTheRight) {
+        const int width = hintWidth(w);
+        const int right = left < 0 ? w->geometry().right() + 1 : std::min(w->geometry().right() + 1, left - 6);
+        w->setGeometry(right - width, w->y(), width, w->height());
+        left = right - width;
+    }
+}
+
+// A frame wide and tall enough for what it holds.
+void fitFrame(QWidget* frame)
+{
+    int right = frame->width(), bottom = frame->height();
+    for (QWidget* w : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        right = std::max(right, w->geometry().right() + 9);
+        bottom = std::max(bottom, w->geometry().bottom() + 9);
+    }
+    frame->resize(right, bottom);
+}
+
 std::int32_t idOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString().mid(1).toInt(); }
 QString keyOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString(); }
 
@@ -204,6 +254,9 @@ frmReportsSP::frmReportsSP(AppState& app, WaitPanel& panel, frmFakeMenuForm* hol
     cmdPreview = captioned<QPushButton>(this, "cmdPreview", QStringLiteral("&Podgląd raportu"), 165, 5100, 1635, 435);
     cmdClose = captioned<QPushButton>(this, "cmdClose", QStringLiteral("&Zamknij"), 7230, 5100, 1035, 435);
 
+    look::applyBlueLook(this);
+    fitCaptions();
+
     connect(tabReports, &QTabBar::currentChanged, this, [this] { tabReports_Click(); });
     for (int i = 0; i < 2; ++i)
         connect(opt[size_t(i)], &QRadioButton::clicked, this, [this, i] { opt_Click(i); });
@@ -228,8 +281,38 @@ frmReportsSP::frmReportsSP(AppState& app, WaitPanel& panel, frmFakeMenuForm* hol
         if (!programTicks_ && column == 0)
             trvSubFuns_NodeCheck(item);
     });
+}
 
-    look::applyBlueLook(this);
+void frmReportsSP::fitCaptions()
+{
+    QGroupBox* general = fraReports[0];
+    flow({opt[0]});
+    flow({general->findChild<QLabel*>(QStringLiteral("lbl(0)")), dtpToDate, chkUnits, chkOlap});
+    flow({opt[1]});
+    flow({general->findChild<QLabel*>(QStringLiteral("lbl(2)")), dtpFrom, general->findChild<QLabel*>(QStringLiteral("lbl(3)")),
+          dtpTo});
+    // The long middle caption does not fit beside the others: the three stand one under another.
+    if (hintWidth(optSumParagraphs[0]) + hintWidth(optSumParagraphs[1]) + hintWidth(optSumParagraphs[2]) + twips(360) >
+        fraSumParagraphs->width()) {
+        for (int i = 0; i < 3; ++i) {
+            QRadioButton* o = optSumParagraphs[size_t(i)];
+            o->setGeometry(twips(120), twips(300 + 300 * i), hintWidth(o), twips(255));
+        }
+    } else {
+        flow({optSumParagraphs[0], optSumParagraphs[1], optSumParagraphs[2]});
+    }
+    fitFrame(fraSumParagraphs);
+    flow({cmdParSelectAll, cmdParUnSelectAll});
+    flow({cmdSubSelectAll, cmdSubUnSelectAll});
+    QGroupBox* more = fraReports[3];
+    QGroupBox* shadows = more->findChild<QGroupBox*>(QStringLiteral("fraShadows"));
+    flow({optShadow[0], optShadow[1]});
+    fitFrame(shadows);
+    flowLeft({cmdFormats, cmbFormat, more->findChild<QLabel*>(QStringLiteral("lbl(7)"))});
+    flowLeft({cmdColors});
+    flow({more->findChild<QLabel*>(QStringLiteral("lbl(5)")), txtStartNumbering});
+    flow({cmdPreview});
+    flowLeft({cmdClose});
 }
 
 frmReportsSP::~frmReportsSP() { unloadSteps(); }

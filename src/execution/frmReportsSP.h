@@ -111,6 +111,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitCaptions();
     void setOutlays(std::int16_t outlays);
     void fillWorkTable(db::Connection& c, bool byUnits);
     void populateLists();

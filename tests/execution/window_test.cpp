@@ -274,3 +274,30 @@ TEST_F(WindowTest, TheMainWindowsCommandsOpenEitherSide)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, WithAnOlapViewTheCubeRoadHandsOverTheDefinitionAndTheQuery)
+{
+    std::vector<execution::CubeDefinition> cubes;
+    std::vector<execution::Query> queries;
+    execution::cubeHandOver() = [&](const execution::CubeDefinition& c, const execution::Query& q) {
+        cubes.push_back(c);
+        queries.push_back(q);
+    };
+    frmReportsSP* f = open(-1);
+    f->opt[1]->click();
+    f->dtpFrom->setDate(QDate(2005, 1, 31));
+    f->dtpTo->setDate(QDate(2005, 3, 31));
+    ASSERT_TRUE(f->cmdPreview->isEnabled());
+    QTest::mouseClick(f->cmdPreview, Qt::LeftButton);
+    execution::cubeHandOver() = nullptr;
+    ASSERT_EQ(cubes.size(), 1u);
+    EXPECT_EQ(cubes[0].facts[2].caption, QStringLiteral("Plan (2005-03-31)"));
+    EXPECT_EQ(f->lastPreview(), nullptr);
+    EXPECT_EQ(rows(queries[0], {"parag", "sp_own", "sp_Pown", "sp_own0"}),
+              (QStringList{"4210|25|111|25", "4215|3|0|3", "4217|15|30|null"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
