@@ -385,6 +385,7 @@ void frmReportsSP::populateLists()
 {
     errortrap::Procedure proc(Module, "Sub populateLists");
     proc.run([&] {
+        // The lists are built unticked; building them is no tick of the user's.
         programTicks_ = true;
         proc.step(10, [&] {
             lstParagraphs->clear();
@@ -409,7 +410,6 @@ void frmReportsSP::populateLists()
         });
         std::vector<execution::SubFunctionRow> subs;
         proc.step(40, [&] { subs = selection_->subFunctions(); });
-        programTicks_ = true;
         for (const execution::SubFunctionRow& s : subs) {
             proc.step(50, [&] {
                 QTreeWidgetItem* parent = functions.value(s.function);
@@ -417,7 +417,6 @@ void frmReportsSP::populateLists()
                     throw std::runtime_error(QStringLiteral("Rozdział %1 nie należy do żadnego działu.")
                                                  .arg(s.symbol)
                                                  .toStdString());
-                programTicks_ = true;
                 auto* node = new QTreeWidgetItem(parent, {s.symbol + QStringLiteral(" - ") + s.desc});
                 node->setData(0, Qt::UserRole, QStringLiteral("R%1").arg(s.id));
                 node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
