@@ -18,6 +18,7 @@
 #include "reporting/frmFormats.h"
 #include "resolutions/frmBillWizard.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmReportsP.h"
 #include "shell/Backup.h"
 #include "shell/CompactCommand.h"
 #include "shell/Restore.h"
@@ -71,6 +72,7 @@ void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
 void budzetST(frmMain& m) { frmStExport::showForm(m.app(), m.waitPanel(), m.mdiArea()); }
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
+void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -105,7 +107,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
         {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", NotBuilt},
-        {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", NotBuilt},
+        {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", &incomesReal},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", &outlaysReal},
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},

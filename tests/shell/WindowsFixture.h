@@ -30,9 +30,13 @@
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
+#include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmMessage.h"
 #include "shell/frmOpen.h"
+#include "units/frmBillUnits.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -179,6 +183,24 @@ protected:
                  auto* w = f.keep(std::make_unique<frmSendToRio>(f.app, nullptr, &f.mainWindow));
                  w->Form_Load();
                  return shown(w);
+             }},
+            {"frmPrzych",
+             [](F& f) {
+                 return shown(frmPrzych::showForm(f.app, f.mdi, 1, JetDate::fromDate(QDate(2026, 1, 28)),
+                                                  QStringLiteral("XXIV/215/2026")));
+             }},
+            {"frmReportsP",
+             [](F& f) {
+                 f.upgrade();  // the number formats
+                 return shown(frmReportsP::showForm(f.app, f.mdi));
+             }},
+            {"frmUnitEntryOptions",
+             [](F& f) { return shown(frmUnitEntryOptions::showForm(f.app, f.mdi, 1, JetDate(), QStringLiteral("1"))); }},
+            {"frmBillUnits",
+             [](F& f) {
+                 // The unit chooser reads the units' years, a column of the upgraded schema.
+                 f.upgrade();
+                 return shown(frmBillUnits::showForm(f.app, f.mdi, 1, JetDate(), 2, QStringLiteral("1")));
              }},
             {"frmReportsSP",
              [](F& f) {
