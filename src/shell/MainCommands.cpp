@@ -11,6 +11,7 @@
 #include "classification/frmSubFunctions.h"
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
+#include "execution/frmReportsSP.h"
 #include "library/AppState.h"
 #include "reporting/frmColorSetting.h"
 #include "reporting/frmColumnSettings.h"
@@ -61,6 +62,8 @@ void parToGroups(frmMain& m) { frmGroupingParag::showForm(m.app(), &m); }
 void tasks(frmMain& m) { frmTasks::showForm(m.app(), &m); }
 void units(frmMain& m) { frmUnits::showForm(m.app(), &m); }
 void close(frmMain& m) { m.mnu_close_Click(); }
+void incomesReal(frmMain& m) { frmReportsSP::openForm(m.app(), m.mdiArea(), m.waitPanel(), m.fakeMenuForm(), 0); }
+void outlaysReal(frmMain& m) { frmReportsSP::openForm(m.app(), m.mdiArea(), m.waitPanel(), m.fakeMenuForm(), -1); }
 void help(frmMain& m) { m.mnu_index_Click(); }
 void about(frmMain& m) { m.mnu_about_Click(); }
 void updateCheck(frmMain& m) { m.mnu_options_Click(); }
@@ -105,8 +108,8 @@ std::vector<MainCommand> buildCommands()
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
         {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", NotBuilt},
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
-        {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", NotBuilt},
-        {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", NotBuilt},
+        {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", &incomesReal},
+        {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", &outlaysReal},
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
         {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 

@@ -26,12 +26,14 @@
 #include "classification/frmSubFunctions.h"
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
+#include "execution/frmReportsSP.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
+#include "shell/frmMessage.h"
 #include "shell/frmOpen.h"
 #include "text/frmEditPage.h"
 #include "units/frmBillUnits.h"
@@ -205,6 +207,11 @@ protected:
              [](F& f) {
                  static wordproc::PageFormat page;
                  return shown(f.keep(std::make_unique<frmEditPage>(page, &f.mainWindow)));
+             }},
+            {"frmReportsSP",
+             [](F& f) {
+                 static WaitPanelController panel(nullptr);
+                 return shown(f.keep(std::unique_ptr<QWidget>(frmReportsSP::openForm(f.app, f.mdi, panel, nullptr, -1))));
              }},
         };
     }

@@ -1,0 +1,129 @@
+#include "execution/ExecutionQueries.h"
+
+#include "library/AppState.h"
+#include "library/Dictionaries.h"
+#include "platform/db/DbError.h"
+
+namespace execution {
+
+namespace {
+
+// The whole day: a booking at 15:00 on the chosen date still counts.
+JetDate dayAfter(QDate d) { return JetDate::fromDate(d.addDays(1)); }
+
+const QString Three = QStringLiteral("Sum(%1.%2own)+Sum(%1.%2del)+Sum(%1.%2agr)");
+
+QString three(const QString& alias, bool plan) { return Three.arg(alias, plan ? QStringLiteral("p") : QString()); }
+
+// The session's rows up to the date summed per position and extra text (and unit) first,
+// so that the joins below see a few thousand groups instead of every booking.
+QString workRows(bool byUnits)
+{
+    const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
+    return QStringLiteral("(SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit +
+           QStringLiteral(", Sum(sp_own) AS own, Sum(sp_del) AS del, Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, "
+                          "Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr FROM TempSpent "
+                          "WHERE sp_sessionId=? AND sp_date<? GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+           unit + QStringLiteral(") AS ts2");
+}
+
+// The positions of the ticked rozdziały with the paragraph ticks beside them; every
+// paragraph of those rozdziały takes part, unticked ones with isParVisible 0.
+QString fromClause(const AppState& app, bool byUnits)
+{
+    return QStringLiteral(" FROM ((((") + workRows(byUnits) +
+           QStringLiteral(
+               " INNER JOIN %1 AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
+               " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub)"
+               " INNER JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=2 AND SessionId=?) AS sub"
+               " ON sub.posId = s.sub_id)"
+               " INNER JOIN %3 AS f ON f.fun_id = s.sub_function)"
+               " LEFT JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=3 AND SessionId=?) AS par"
+               " ON par.posId = p.par_id")
+               .arg(app.tableParagraphs, app.tableSubFunctions, app.tableFunctions) +
+           (byUnits ? QStringLiteral(" INNER JOIN Units AS u ON u.unt_id = ts2.sp_detId") : QString());
+}
+
+const QString Visible = QStringLiteral("(CASE WHEN par.posId IS NULL THEN 0 ELSE -1 END)");
+
+const QString Order = QStringLiteral(" ORDER BY f.fun_symbol, ts2.sp_sub, ts2.sp_par, ts2.sp_sufix");
+
+}  // namespace
+
+Variant variantFor(bool oneDate, bool byUnits)
+{
+    if (oneDate)
+        return byUnits ? Variant::OneDateByUnits : Variant::OneDate;
+    return byUnits ? Variant::TwoDatesByUnits : Variant::TwoDates;
+}
+
+Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDate from, QDate to, Reader reader)
+{
+    for (const QString& t : {app.tableFunctions, app.tableSubFunctions, app.tableParagraphs})
+        if (!::isClassificationTable(t))
+            throw db::DbError(db::err::Syntax, 0, QStringLiteral("Nieznana tabela klasyfikacji: \"%1\".").arg(t));
+
+    const bool byUnits = variant == Variant::OneDateByUnits || variant == Variant::TwoDatesByUnits;
+    const QString head = QStringLiteral(
+        "SELECT f.fun_symbol AS fun_symbol, f.fun_desc AS fun_desc, ts2.sp_sub AS sp_sub, s.sub_desc AS sub_desc, ");
+    const QString position = QStringLiteral("f.fun_symbol, f.fun_desc, ts2.sp_sub, s.sub_desc, ts2.sp_par, p.par_desc, "
+                                            "ts2.sp_sufix, ts2.sp_outlay, ") +
+                             Visible + QStringLiteral(", ts2.sp_extra");
+    Query q;
+
+    switch (variant) {
+    case Variant::OneDate: {
+        const QString own = reader == Reader::Cube ? three(QStringLiteral("ts2"), false) : QStringLiteral("Sum(ts2.own)");
+        q.sql = head +
+                QStringLiteral("ts2.sp_par AS sp_par, ts2.sp_par & ts2.sp_sufix AS parag, p.par_desc AS par_desc, "
+                               "ts2.sp_sufix AS sp_sufix, ") +
+                own +
+                QStringLiteral(" AS sp_own, Sum(ts2.del) AS sp_del, Sum(ts2.agr) AS sp_agr, "
+                               "ts2.sp_outlay AS sp_outlay, Sum(ts2.pown) AS sp_Pown, Sum(ts2.pdel) AS sp_Pdel, "
+                               "Sum(ts2.pagr) AS sp_Pagr, ") +
+                three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pall, ") + Visible +
+                QStringLiteral(" AS isParVisible, ts2.sp_extra AS sp_extra") + fromClause(app, false) +
+                QStringLiteral(" GROUP BY ") + position + Order;
+        q.params = {app.sessionId, dayAfter(toDate), app.sessionId, app.sessionId};
+        break;
+    }
+    case Variant::OneDateByUnits:
+        q.sql = head +
+                QStringLiteral("p.par_desc AS par_desc, ts2.sp_par & ts2.sp_sufix AS parag, ") +
+                three(QStringLiteral("ts2"), false) + QStringLiteral(" AS sp_own, ts2.sp_outlay AS sp_outlay, ") +
+                three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pall, ") + Visible +
+                QStringLiteral(" AS isParVisible, u.unt_name AS unt_name, ts2.sp_extra AS sp_extra") +
+                fromClause(app, true) + QStringLiteral(" GROUP BY ") + position + QStringLiteral(", u.unt_name") + Order;
+        q.params = {app.sessionId, dayAfter(toDate), app.sessionId, app.sessionId};
+        break;
+    case Variant::TwoDates:
+    case Variant::TwoDatesByUnits: {
+        // The first-date sums per position (and unit) in one pass, joined to the groups,
+        // so that the cost grows with the rows and not with rows times groups.
+        const QString unitKey = byUnits ? QStringLiteral(", ts.sp_detId") : QString();
+        const QString first =
+            QStringLiteral(" LEFT JOIN (SELECT ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") + unitKey +
+            QStringLiteral(", Sum(ts.sp_own)+Sum(ts.sp_del)+Sum(ts.sp_agr) AS own0, "
+                           "Sum(ts.sp_Pown)+Sum(ts.sp_Pdel)+Sum(ts.sp_Pagr)") +
+            QStringLiteral(" AS plan0 FROM TempSpent AS ts WHERE ts.sp_sessionId=? AND ts.sp_date<?"
+                           " GROUP BY ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") +
+            unitKey +
+            QStringLiteral(") AS d1 ON d1.sp_par = ts2.sp_par AND d1.sp_sub = ts2.sp_sub"
+                           " AND d1.sp_sufix = ts2.sp_sufix AND d1.sp_outlay = ts2.sp_outlay") +
+            (byUnits ? QStringLiteral(" AND d1.sp_detId = ts2.sp_detId") : QString());
+        q.sql = head + QStringLiteral("p.par_desc AS par_desc, ts2.sp_par & ts2.sp_sufix AS parag, ") +
+                three(QStringLiteral("ts2"), false) + QStringLiteral(" AS sp_own, ts2.sp_outlay AS sp_outlay, ") +
+                three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pown, ") + Visible +
+                QStringLiteral(" AS isParVisible, ") + (byUnits ? QStringLiteral("u.unt_name AS unt_name, ") : QString()) +
+                QStringLiteral("d1.own0 AS sp_own0, d1.plan0 AS sp_Pown0, ts2.sp_extra AS sp_extra") +
+                fromClause(app, byUnits) + first + QStringLiteral(" GROUP BY ") + position +
+                (byUnits ? QStringLiteral(", u.unt_name, ts2.sp_detId") : QString()) +
+                QStringLiteral(", d1.own0, d1.plan0") + Order;
+        q.params = {app.sessionId, dayAfter(to), app.sessionId, app.sessionId, app.sessionId, dayAfter(from)};
+        break;
+    }
+    }
+    return q;
+}
+
+}  // namespace execution

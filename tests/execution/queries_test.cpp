@@ -1,0 +1,159 @@
+#include "ExecutionFixture.h"
+
+#include "execution/ExecutionOptions.h"
+
+namespace {
+
+using execution::Variant;
+
+const QDate OnDate(2005, 3, 31);
+
+class QueriesTest : public ExecutionFixture {
+protected:
+    execution::Query query(Variant v, execution::Reader r = execution::Reader::Report)
+    {
+        return execution::constructSqlstring(app, v, OnDate, QDate(2005, 1, 31), OnDate, r);
+    }
+};
+
+TEST_F(QueriesTest, OneDateSumsPlanAndExecutionPerPositionUpToTheWholeChosenDay)
+{
+    fill(-1);
+    tickAll(true);
+    const QStringList cols = {"fun_symbol", "sp_sub", "sp_par", "parag", "sp_sufix", "sp_own", "sp_del", "sp_agr",
+                              "sp_Pown", "sp_Pdel", "sp_Pagr", "sp_Pall", "isParVisible", "sp_extra"};
+    EXPECT_EQ(rows(query(Variant::OneDate), cols),
+              (QStringList{"750|75023|421|4210|0|20|5|0|100|10|1|111|-1|",
+                           "750|75023|421|4215|5|3|0|0|0|0|0|0|-1|",
+                           "750|75023|421|4217|7|15|0|0|30|0|0|30|-1|"}));
+    // A booking at noon of the chosen day still counts.
+    data().execute(QStringLiteral("update TempSpent set sp_date=sp_date+0.5 where sp_own=?"), {zl(15)});
+    EXPECT_EQ(rows(query(Variant::OneDate), {"parag", "sp_own"}).last(), QStringLiteral("4217|15"));
+    // The cube reads the whole execution under the same name.
+    EXPECT_EQ(rows(query(Variant::OneDate, execution::Reader::Cube), {"parag", "sp_own"}).first(),
+              QStringLiteral("4210|25"));
+}
+
+TEST_F(QueriesTest, OneDateKeepsUnTickedParagraphsAsHiddenRowsAndNoRozdzialGivesNoRows)
+{
+    fill(-1);
+    tickAll(true);
+    selection(true).unselectAllParagraphs();
+    EXPECT_EQ(rows(query(Variant::OneDate), {"parag", "isParVisible"}),
+              (QStringList{"4210|0", "4215|0", "4217|0"}));
+    for (Variant v : {Variant::OneDate, Variant::TwoDates}) {
+        selection(true).unselectAllSubFunctions();
+        EXPECT_TRUE(rows(query(v), {"parag"}).isEmpty());
+        selection(true).tickSubFunction(sub60016, true);
+        EXPECT_TRUE(rows(query(v), {"parag"}).isEmpty()) << "the plan of 60016 comes after the date";
+    }
+}
+
+TEST_F(QueriesTest, TwoDatesCarryTheFirstDateSumsOnEveryRowOfThePosition)
+{
+    fill(-1);
+    tickAll(true);
+    EXPECT_EQ(rows(query(Variant::TwoDates), {"fun_symbol", "sp_sub", "parag", "sp_own", "sp_Pown", "sp_own0", "sp_Pown0",
+                                              "isParVisible"}),
+              (QStringList{"750|75023|4210|25|111|25|111|-1", "750|75023|4215|3|0|3|0|-1",
+                           "750|75023|4217|15|30|null|null|-1"}));
+    // Bookings with an extra text split the position; each row keeps the whole first-date sums.
+    data().execute(QStringLiteral("update TempSpent set sp_extra='A' where sp_own=?"), {zl(20)});
+    EXPECT_EQ(rows(query(Variant::TwoDates), {"parag", "sp_extra", "sp_own", "sp_Pown", "sp_own0", "sp_Pown0"}).mid(0, 2),
+              (QStringList{"4210||0|111|25|111", "4210|A|25|0|25|111"}));
+    EXPECT_EQ(rows(query(Variant::OneDate), {"parag", "sp_extra", "sp_own", "sp_Pall"}).mid(0, 2),
+              (QStringList{"4210||0|111", "4210|A|20|0"}));
+}
+
+TEST_F(QueriesTest, ByUnitsOnlyRowsOfAKnownUnitWithItsName)
+{
+    data().execute(QStringLiteral("insert into Units (unt_name) values ('Szkoła')"));
+    const auto unit = std::int32_t(data().lastInsertId());
+    fill(-1);
+    // As a fill by units leaves them: the unit on each row, one row of a unit gone, one without.
+    data().execute(QStringLiteral("update TempSpent set sp_detId=? where sp_own=? or sp_Pown=?"), {unit, zl(20), zl(100)});
+    data().execute(QStringLiteral("update TempSpent set sp_detId=? where sp_own=?"), {unit + 99, zl(3)});
+    tickAll(true);
+    EXPECT_EQ(rows(query(Variant::OneDateByUnits), {"unt_name", "parag", "sp_own", "sp_Pall"}),
+              (QStringList{"Szkoła|4210|25|111"}));
+    EXPECT_EQ(rows(query(Variant::TwoDatesByUnits), {"unt_name", "parag", "sp_own", "sp_own0"}),
+              (QStringList{"Szkoła|4210|25|25"}));
+}
+
+TEST_F(QueriesTest, OnlyThisSessionsRowsAndTheProgramsOwnTables)
+{
+    fill(0);
+    tickAll(false);
+    const std::int32_t mine = app.sessionId;
+    app.sessionId = 99;
+    fill(0);
+    tickAll(false);
+    data().execute(QStringLiteral("update TempSpent set sp_own=sp_own*2 where sp_sessionId=99"));
+    app.sessionId = mine;
+    EXPECT_EQ(rows(query(Variant::OneDate), {"fun_symbol", "parag", "sp_own", "sp_Pall"}),
+              (QStringList{"756|0310|450|900"}));
+    app.tableParagraphs = QStringLiteral("paragraphs5; drop table bills");
+    EXPECT_ANY_THROW(query(Variant::OneDate));
+}
+
+TEST_F(QueriesTest, ADbaseProvidersBookingsReachTheReport)
+{
+    setProvider(QStringLiteral("Sigid"));
+    const QString dir = folder(QStringLiteral("sigid"));
+    writeDbf(dir + QStringLiteral("ksa5.dbf"),
+             {{"KONTO_WN", 'C', 15}, {"KONTO_MA", 'C', 15}, {"KW_WN", 'N', 15}, {"KW_MA", 'N', 15}, {"NAZWA", 'C', 10}},
+             {{QStringLiteral("130-1"), QString(), QStringLiteral("10000"), QString(), QStringLiteral("D1")},
+              {QStringLiteral("130-2"), QString(), QStringLiteral("5"), QString(), QStringLiteral("D1")}});
+    writeDbf(dir + QStringLiteral("KATA5.DBF"), {{"NAZWA", 'C', 10}, {"DAT_DOK", 'D', 8}},
+             {{QStringLiteral("D1"), QStringLiteral("20050405")}});
+    writeDbf(dir + QStringLiteral("konta.dbf"), {{"NUMER", 'C', 15}, {"ROZDZIAL", 'C', 5}, {"PARAGRAF", 'C', 4}},
+             {{QStringLiteral("130-1"), QStringLiteral("75023"), QStringLiteral("4210")},
+              {QStringLiteral("130-2"), QStringLiteral("75023"), QStringLiteral("4217")}});
+    account(3, true, QStringLiteral("130"), QStringLiteral("-"), dir + QStringLiteral("ksa5.dbf"), -1);
+    fill(-1);
+    tickAll(true);
+    const auto on = [&](QDate d) {
+        return rows(execution::constructSqlstring(app, Variant::OneDate, d, QDate(), QDate()), {"parag", "sp_own", "sp_Pall"});
+    };
+    // 60016 first (planned on 1 April), then 75023.
+    EXPECT_EQ(on(QDate(2005, 4, 30)), (QStringList{"4210|0|50", "4210|1|111", "4217|0.0005|30"}));
+    EXPECT_EQ(on(QDate(2005, 4, 4)), (QStringList{"4210|0|50", "4210|0|111", "4217|0|30"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(ExecutionOptions, StartNumberAndFirstPage)
+{
+    for (const char* t : {"", "0", "-3", "abc"})
+        EXPECT_EQ(execution::startNumberText(QString::fromLatin1(t)), QStringLiteral("1")) << t;
+    EXPECT_EQ(execution::startNumberText(QStringLiteral("12x")), QStringLiteral("12"));
+    EXPECT_EQ(execution::startNumberText(QStringLiteral("7")), QStringLiteral("7"));
+    EXPECT_EQ(execution::firstPageNumber(QStringLiteral("2,5")), 2);
+    EXPECT_EQ(execution::firstPageNumber(QStringLiteral("3.5")), 4);
+    EXPECT_EQ(execution::firstPageNumber(QStringLiteral("abc")), 1);
+}
+
+TEST(ExecutionOptions, CubeDefinitions)
+{
+    const execution::CubeDefinition one = execution::cubeFor(true, false, QDate(2005, 1, 10), QDate(2005, 3, 31));
+    QStringList dims, facts;
+    for (const auto& d : one.dimensions)
+        dims << QStringLiteral("%1:%2:%3:%4").arg(d.field, d.caption).arg(d.area).arg(d.position);
+    EXPECT_EQ(dims, (QStringList{"fun_symbol:Dział:0:1", "sp_sub:Rozdział:0:2", "parag:Paragraf:0:3", "sp_extra:Inne:2:4"}));
+    for (const auto& f : one.facts)
+        facts << f.name + u':' + f.caption;
+    EXPECT_EQ(facts, (QStringList{"sp_Pall:Plan", "sp_own:Wykonanie"}));
+    EXPECT_TRUE(one.undefinedText.isEmpty());
+
+    const execution::CubeDefinition two = execution::cubeFor(false, true, QDate(2005, 1, 10), QDate(2005, 3, 31));
+    EXPECT_EQ(two.dimensions.front().caption, QStringLiteral("Jednostka"));
+    facts.clear();
+    for (const auto& f : two.facts)
+        facts << QStringLiteral("%1|%2|%3|%4|%5").arg(f.name, f.field, f.caption).arg(f.calculated).arg(f.shown);
+    EXPECT_EQ(facts, (QStringList{"sp_Pown0|sp_Pown0|Plan (2005-01-10)|0|1", "sp_own0|sp_own0|Wykonanie (2005-01-10)|0|0",
+                                  "sp_Pown|sp_Pown|Plan (2005-03-31)|0|1", "sp_own|sp_own|Wykonanie (2005-03-31)|0|1",
+                                  "prWyk1|sp_own0/sp_Pown0*100|% wykonania (2005-01-10)|1|0",
+                                  "prWyk2|sp_own/sp_Pown*100|% wykonania (2005-03-31)|1|1"}));
+    EXPECT_EQ(two.undefinedText, QStringLiteral("-!-"));
+}
+
+}  // namespace
