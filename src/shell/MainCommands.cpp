@@ -9,6 +9,7 @@
 #include "classification/frmSubFunctions.h"
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
+#include "execution/frmOlapConfig.h"
 #include "library/AppState.h"
 #include "reporting/frmColorSetting.h"
 #include "reporting/frmColumnSettings.h"
@@ -64,6 +65,7 @@ void updateCheck(frmMain& m) { m.mnu_options_Click(); }
 void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
 void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
+void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -97,7 +99,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", NotBuilt},
         {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
-        {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", NotBuilt},
+        {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", &olap},
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", NotBuilt},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", NotBuilt},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", NotBuilt},

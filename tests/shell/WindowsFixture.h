@@ -19,6 +19,8 @@
 #include "classification/frmSubFunctions.h"
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
+#include "execution/frmOlap.h"
+#include "execution/frmOlapConfig.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
@@ -144,6 +146,9 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmOlap", [](F& f) { return shown(f.keep(std::make_unique<frmOlap>(f.app, nullptr, &f.mainWindow))); }},
+            {"frmOlapConfig",
+             [](F& f) { return shown(f.keep(std::make_unique<frmOlapConfig>(f.app, nullptr, nullptr, &f.mainWindow))); }},
         };
     }
 
