@@ -5,6 +5,8 @@
 #include "execution/frmOlapConfig.h"
 #include "platform/ui/Ui.h"
 
+#include "platform/db/Recordset.h"
+
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -156,6 +158,29 @@ TEST_F(OlapConfigTest, ASourceThatCannotBeReadSaysSo)
     ASSERT_EQ(script.messages.size(), 1u);
     EXPECT_EQ(script.lastText(), "Wysąpił błąd podczas generowania raportu");
     EXPECT_EQ(view()->CubeX->cube().dimensions().size(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OlapSourcesTest, ACubeBoundToARecordsetTakesSumsAsAmounts)
+{
+    pivot::Cube cube;
+    cube.addDimension("bl_date", "Data", 0, 0);
+    cube.addFact("own", "own", 1, "Własne");
+    cube.setNumberFormat("0.00");
+    db::Recordset rs = data().openRecordset(
+        QStringLiteral("SELECT b.bl_date, Sum(be.ent_value_own) AS own FROM bills AS b INNER JOIN billEntries AS be ON "
+                       "b.bl_id = be.ent_bill WHERE b.bl_budget = ? AND be.ent_outlay = -1 GROUP BY b.bl_date"),
+        db::CursorType::ForwardOnly, {budget});
+    cube.bind(rs);
+    const pivot::Table& t = cube.table();
+    ASSERT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(t.text(2, 0), "2026-01-15");
+    EXPECT_EQ(t.text(2, 1), "157,00");
+    EXPECT_EQ(t.text(3, 1), "21,00");
+    EXPECT_EQ(t.text(4, 1), "178,00");
 }
 
 }  // namespace

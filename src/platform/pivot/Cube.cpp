@@ -198,8 +198,8 @@ struct Cube::Impl {
         for (Fact& f : facts)
             f.base = -1;
     }
-    template <typename Next, typename Read>
-    void load(const QStringList& columns, Next next, Read read);
+    template <typename Next, typename Read, typename ReadAmount>
+    void load(const QStringList& columns, Next next, Read read, ReadAmount readAmount);
     void buildTable() const;
 };
 
@@ -562,8 +562,8 @@ void Cube::Impl::buildTable() const
 
 // ---- binding ------------------------------------------------------------------------
 
-template <typename Next, typename Read>
-void Cube::Impl::load(const QStringList& columns, Next next, Read read)
+template <typename Next, typename Read, typename ReadAmount>
+void Cube::Impl::load(const QStringList& columns, Next next, Read read, ReadAmount readAmount)
 {
     dropRows();
     const auto column = [&](const QString& name) {
@@ -597,9 +597,9 @@ void Cube::Impl::load(const QStringList& columns, Next next, Read read)
             dims[i].codes.push_back(*it);
         }
         for (size_t b = 0; b < baseColumn.size(); ++b) {
-            const db::Value v = read(baseColumn[b]);
-            values[b].push_back(v.isNull() ? 0 : v.toCurrency().units());
-            present[b].push_back(v.isNull() ? 0 : 1);
+            const std::optional<Currency> v = readAmount(baseColumn[b]);
+            values[b].push_back(v ? v->units() : 0);
+            present[b].push_back(v ? 1 : 0);
         }
         ++n;
     }
@@ -729,7 +729,15 @@ void Cube::bind(db::Recordset& source)
                 first = false;
                 return !source.eof();
             },
-            [&](int i) { return source.field(i).value(); });
+            [&](int i) { return source.field(i).value(); },
+            // A sum the engine computed is a plain number of ten-thousandths: the field
+            // reads it as an amount, its bare value would not.
+            [&](int i) -> std::optional<Currency> {
+                const db::Field f = source.field(i);
+                if (f.isNull())
+                    return std::nullopt;
+                return f.toCurrency();
+            });
     } catch (...) {
         d->dropRows();
         d->changed();
@@ -751,7 +759,12 @@ void Cube::bind(const Source& source)
                 row = &source.rows[at++];
                 return true;
             },
-            [&](int i) { return size_t(i) < row->size() ? (*row)[size_t(i)] : db::Value(); });
+            [&](int i) { return size_t(i) < row->size() ? (*row)[size_t(i)] : db::Value(); },
+            [&](int i) -> std::optional<Currency> {
+                if (size_t(i) >= row->size() || (*row)[size_t(i)].isNull())
+                    return std::nullopt;
+                return (*row)[size_t(i)].toCurrency();
+            });
     } catch (...) {
         d->dropRows();
         d->changed();

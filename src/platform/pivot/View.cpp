@@ -139,8 +139,11 @@ void AreaBar::setDimensions(const QStringList& fields)
 {
     while (layout_->count() > 1) {
         QLayoutItem* item = layout_->takeAt(0);
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            // A dragged button may still be on the stack: it goes once the event is over.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     int at = 0;
