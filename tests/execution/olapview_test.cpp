@@ -18,6 +18,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -127,7 +130,7 @@ TEST_F(OlapViewTest, TheViewOpensMaximisedWithItsButtonsAndCaptions)
     EXPECT_EQ(cube.totalsCaption(), "Razem");
     EXPECT_EQ(cube.valuesCaption(), "Wartości");
     EXPECT_EQ(v->popMenuX, holder.menu("mnu_cubeExport"));
-    QAbstractItemModelTester tester(&v->CubeX->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&v->CubeX->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(v->CubeX->table()->model()->index(2, 0).data().toString(), "010");
     EXPECT_EQ(v->CubeX->table()->rowSpan(2, 0), 3);
 }
@@ -154,8 +157,17 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
 {
     frmOlap* v = open();
     pivot::View& view = *v->CubeX;
-    view.dropDimension("sp_extra", pivot::ColumnArea, 0);
+    // A button dropped on the column bar, then at the left end of the row bar (given to the
+    // bars themselves: the application passes drops only within a drag).
+    QMimeData mime;
+    mime.setData(pivot::View::MimeType, "sp_extra");
+    QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(view.areaBar(pivot::ColumnArea))->event(&drop);
     EXPECT_EQ(view.cube().area(pivot::ColumnArea), QStringList{"sp_extra"});
+    QDropEvent toRows(QPointF(0, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(view.areaBar(pivot::RowArea))->event(&toRows);
+    EXPECT_EQ(view.cube().area(pivot::RowArea), (QStringList{"sp_extra", "fun_symbol", "parag"}));
+    view.dropDimension("sp_extra", pivot::ColumnArea, 0);
     EXPECT_NE(view.areaBar(pivot::ColumnArea)->button("sp_extra"), nullptr);
     view.dropDimension("sp_extra", pivot::OutsideArea, 0);
 
@@ -384,13 +396,14 @@ TEST_F(OlapViewTest, WordAndHtmlExportsGoToTheUserFolderUnderAFreeNumber)
     EXPECT_TRUE(all.contains("Wartości"));
     EXPECT_TRUE(bytes(html).contains("Wynagrodzenia") || bytes(html).contains("750"));
 
+    v->CubeX->cube().setCaption("sp_own", "Wykonanie {netto} \\ brutto");
     v->drawNumber = [] { return 3; };
     holder.item("mnu_cubeExportDOC")->trigger();
     ASSERT_EQ(script.openedDocuments.size(), 2u);
     EXPECT_EQ(script.openedDocuments[1], env.path("user/wintarop3.doc"));
     const QString text = convert(script.openedDocuments[1], "txt:Text");
     EXPECT_TRUE(text.contains("123 456,78")) << text.toStdString();
-    EXPECT_TRUE(text.contains("Wykonanie"));
+    EXPECT_TRUE(text.contains("Wykonanie {netto} \\ brutto")) << text.toStdString();
 }
 
 TEST_F(OlapViewTest, HtmlEscapesTheTextsOfTheCube)
