@@ -90,6 +90,9 @@ void BM_rearrange(benchmark::State& state)
         case 3:
             cube.tot();
             break;
+        case 4:  // all three on the rows: a leaf for almost every source row
+            cube.moveDimension("c", n % 2 ? pivot::RowArea : pivot::OutsideArea, 2);
+            break;
         }
         benchmark::DoNotOptimize(cube.table().rowCount());
     }
@@ -98,7 +101,7 @@ void BM_rearrange(benchmark::State& state)
     cube.setTransposed(false);
     cube.setTotals(true);
 }
-BENCHMARK(BM_rearrange)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_rearrange)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
 void BM_screenOfData(benchmark::State& state)
 {
