@@ -81,6 +81,12 @@ CREATE TABLE unit_items (
   utm_value_agr CURRENCY DEFAULT 0
 );
 
+-- The unit entry window sums a unit's amounts by position over the resolutions up to a date,
+-- and loads a budget's unit amounts by resolution; removing a resolution cascades through
+-- utm_bill.
+CREATE INDEX unitItemsPosition ON unit_items (utm_unit, utm_outlays, utm_sub, utm_par, utm_sufix, utm_bill);
+CREATE INDEX unitItemsBill ON unit_items (utm_bill);
+
 -- itm_lev1 (the task) carries no relation either: tasks go with their budget, and the
 -- task splits go with their resolution, which belongs to the same budget.
 CREATE TABLE items (
@@ -100,6 +106,9 @@ CREATE TABLE przychItems (
   pitm_par INTEGER,
   pitm_value CURRENCY DEFAULT 0
 );
+-- The amount after changes sums one paragraph over the budget's resolutions for every
+-- row of the revenues editor's list.
+CREATE INDEX przychItemsParagraph ON przychItems (pitm_par, pitm_bill, pitm_value);
 
 CREATE TABLE tasks (
   tsk_id INTEGER CONSTRAINT PrimaryKey PRIMARY KEY AUTOINCREMENT,

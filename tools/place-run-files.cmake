@@ -1,6 +1,10 @@
-# Puts the delivered files beside the program: klas.dat always (it is only read),
+# Puts the delivered files beside the program: klas.dat and the BudżetST templates always
+# (they are only read),
 # data.dat and docs.dat only when there are none yet (they hold what the user stored).
 file(COPY_FILE ${FROM}/klas.dat ${TO}/klas.dat ONLY_IF_DIFFERENT)
+foreach(name Wst.tem Wst.dbt Dst.tem Dst.dbt)
+  file(COPY_FILE ${FROM}/${name} ${TO}/${name} ONLY_IF_DIFFERENT)
+endforeach()
 foreach(name data.dat docs.dat)
   if(NOT EXISTS ${TO}/${name})
     file(COPY_FILE ${FROM}/${name} ${TO}/${name})

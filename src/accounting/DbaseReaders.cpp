@@ -15,6 +15,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 
 #include <QDir>
+#include <optional>
 
 namespace modAccountingBase {
 
@@ -30,6 +31,30 @@ bool sourceExists(const QString& path)
 {
     const QString file = db::dbase::findFile(path);
     return !file.isEmpty() && modLibrary::ExistsFile(file);
+}
+
+// The provider's configured rows for the side; nothing when the configuration check stopped
+// the fill (its message is shown by then).
+std::optional<std::vector<AccountConfig>> configuredRows(Fill& f, int step, std::int16_t provider)
+{
+    std::vector<AccountConfig> rows;
+    bool stop = true;
+    f.proc.step(step, [&] {
+        rows = f.configuration(provider, true);
+        stop = !f.checkConfiguration(!rows.empty());
+    });
+    if (stop)
+        return std::nullopt;
+    return rows;
+}
+
+// A configured file that is not there is reported and its row passed over.
+bool sourceThere(Fill& f, const AccountConfig& row)
+{
+    if (sourceExists(row.path))
+        return true;
+    f.missingFile(row.path);
+    return false;
 }
 
 // A position that may lie past the stored text's end counts as blank: text is held
@@ -197,19 +222,12 @@ const QString QwantSecondCorrection = QStringLiteral(
 void readQwant(Fill& f)
 {
     f.showPanel(QStringLiteral("Przetwarzanie danych księgowych systemu Qwant"));
-    std::vector<AccountConfig> rows;
-    bool stop = true;
-    f.proc.step(400, [&] {
-        rows = f.configuration(2, true);
-        stop = !f.checkConfiguration(!rows.empty());
-    });
-    if (stop)
+    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 400, 2);
+    if (!rows)
         return;
-    for (const AccountConfig& row : rows) {
-        if (!sourceExists(row.path)) {
-            f.missingFile(row.path);
+    for (const AccountConfig& row : *rows) {
+        if (!sourceThere(f, row))
             continue;
-        }
         const bool credit = row.side == 1;
         const QString account = credit ? QStringLiteral("KONTO_MA") : QStringLiteral("KONTO_WN");
         const QString amount = credit ? QStringLiteral("KW_MA") : QStringLiteral("KW_WN");
@@ -252,19 +270,12 @@ void readQwant(Fill& f)
 void readSigid(Fill& f)
 {
     f.showPanel(QStringLiteral("Przetwarzanie danych księgowych programu firmy Sigid"));
-    std::vector<AccountConfig> rows;
-    bool stop = true;
-    f.proc.step(500, [&] {
-        rows = f.configuration(3, true);
-        stop = !f.checkConfiguration(!rows.empty());
-    });
-    if (stop)
+    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 500, 3);
+    if (!rows)
         return;
-    for (const AccountConfig& row : rows) {
-        if (!sourceExists(row.path)) {
-            f.missingFile(row.path);
+    for (const AccountConfig& row : *rows) {
+        if (!sourceThere(f, row))
             continue;
-        }
         const bool credit = row.side == 1;
         const QString account = credit ? QStringLiteral("KONTO_MA") : QStringLiteral("KONTO_WN");
         const QString amount = credit ? QStringLiteral("KW_MA") : QStringLiteral("KW_WN");
@@ -302,19 +313,12 @@ void readSigid(Fill& f)
 void readInfoSystem(Fill& f)
 {
     f.showPanel(QStringLiteral("Przetwarzanie danych księgowych programu firmy Info-System"));
-    std::vector<AccountConfig> rows;
-    bool stop = true;
-    f.proc.step(600, [&] {
-        rows = f.configuration(4, true);
-        stop = !f.checkConfiguration(!rows.empty());
-    });
-    if (stop)
+    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 600, 4);
+    if (!rows)
         return;
-    for (const AccountConfig& row : rows) {
-        if (!sourceExists(row.path)) {
-            f.missingFile(row.path);
+    for (const AccountConfig& row : *rows) {
+        if (!sourceThere(f, row))
             continue;
-        }
         f.proc.step(610, [&] {
             const QString folder = db::dbase::folderOf(row.path);
             Loaded tables(f.c);
@@ -408,19 +412,12 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows)
 void readBryk(Fill& f)
 {
     f.showPanel(QStringLiteral("Przetwarzanie danych księgowych systemu FK BRYK"));
-    std::vector<AccountConfig> rows;
-    bool stop = true;
-    f.proc.step(900, [&] {
-        rows = f.configuration(9, true);
-        stop = !f.checkConfiguration(!rows.empty());
-    });
-    if (stop)
+    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 900, 9);
+    if (!rows)
         return;
-    for (const AccountConfig& row : rows) {
-        if (!sourceExists(row.path)) {
-            f.missingFile(row.path);
+    for (const AccountConfig& row : *rows) {
+        if (!sourceThere(f, row))
             continue;
-        }
         const QString stem = row.side == -1 ? QStringLiteral("MC_WN") : QStringLiteral("MC_MA");
         const QString name = db::dbase::fileNameOf(row.path);
         const QString table = name.left(name.size() - 4);

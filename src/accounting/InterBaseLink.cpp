@@ -110,7 +110,7 @@ QString unprotectPassword(AppState& app, const QString& value)
 
 QString defaultPassword()
 {
-    const QString v = RegistryHelper().read(QStringLiteral("InterBaseDefaultPassword"));
+    const QString v = RegistryHelper().read(QStringLiteral("interbaseDefaultPassword"));
     return v.isEmpty() ? QStringLiteral("pendolari") : v;
 }
 

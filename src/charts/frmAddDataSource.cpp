@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/ListColumns.h"
 #include "shell/Twips.h"
 
 #include <QButtonGroup>
@@ -48,11 +49,11 @@ frmAddDataSource::frmAddDataSource(AppState& app, frmGraphWizard& wizard)
     opt[0]->setChecked(true);
 
     lstBudgets = classification::makeReportList(this, "lstBudgets", {QStringLiteral("Budżet"), QStringLiteral("Rok")});
-    lstBudgets->setColumnWidth(0, twips(2600));
+    lists::fitColumns(lstBudgets, {2600, 900}, 0);
     connect(lstBudgets, &QTreeWidget::itemClicked, this, [this] { lstBudgets_ItemClick(); });
 
     lstBills = classification::makeReportList(this, "lstBills", {QStringLiteral("Numer"), QStringLiteral("Data")});
-    lstBills->setColumnWidth(0, twips(2300));
+    lists::fitColumns(lstBills, {2300, 1200}, 0);
     connect(lstBills, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
         if (column == 0 && !filling_)
             lstBills_ItemCheck(row);

@@ -135,6 +135,8 @@ frmGraphProperty::frmGraphProperty(chart::ChartView* chart, QWidget* parent)
     connect(TabStrip, &QTabBar::currentChanged, this, [this] { TabStrip_Click(); });
 }
 
+frmGraphProperty::~frmGraphProperty() = default;
+
 chart::Chart& frmGraphProperty::data()
 {
     return editedChart->data();

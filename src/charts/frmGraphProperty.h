@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -30,6 +31,7 @@ class frmGraphProperty : public QDialog {
 public:
     // Edits the given chart, or a chart of the window's own when there is none.
     explicit frmGraphProperty(chart::ChartView* chart = nullptr, QWidget* parent = nullptr);
+    ~frmGraphProperty() override;
     static void showForm(chart::ChartView* chart, QWidget* parent);
 
     void Form_Load();

@@ -8,6 +8,7 @@
 #include "platform/chart/ChartView.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "shell/ListColumns.h"
 #include "shell/Twips.h"
 
 #include <QButtonGroup>
@@ -142,7 +143,7 @@ void frmGraphWizard::buildPages()
         auto* column = new QVBoxLayout(pages[Sources]);
         column->addWidget(new QLabel(QStringLiteral("Pobieraj dane do wykresu ze źródeł:"), pages[Sources]));
         lstSources = checkList(pages[Sources], "lstSources", {QStringLiteral("Nazwa źrodła"), QStringLiteral("Typ")});
-        lstSources->setColumnWidth(0, twips(3500));
+        lists::fitColumns(lstSources, {3500, 1500}, 0);
         column->addWidget(lstSources);
         auto* row = new QHBoxLayout;
         cmdAdd = classification::makeButton(pages[Sources], "cmdAdd", QStringLiteral("&Dodaj"));
@@ -198,7 +199,7 @@ void frmGraphWizard::buildPages()
         caption->setWordWrap(true);
         column->addWidget(caption);
         lstParagraphs = checkList(pages[ParagraphsPage], "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Opis")});
-        lstParagraphs->setColumnWidth(0, twips(1000));
+        lists::fitColumns(lstParagraphs, {1000, 4000}, 1);
         column->addWidget(lstParagraphs);
         auto* row = new QHBoxLayout;
         row->addWidget(classification::makeButton(pages[ParagraphsPage], "cmdSelectAllPar", QStringLiteral("Zaznacz wszystkie")));

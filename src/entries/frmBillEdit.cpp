@@ -1,5 +1,6 @@
 #include "entries/frmBillEdit.h"
 
+#include "entries/BreakdownPanel.h"
 #include "entries/EntryQueries.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
@@ -11,9 +12,11 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/AmountBox.h"
+#include "shell/ListColumns.h"
 #include "shell/Twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -183,7 +186,7 @@ QFrame* frmBillEdit::makePanel(const char* name, int index, const QString& first
         grid->addWidget(txtSufix, 1, col++);
         txtSufix->setFixedWidth(twips(600));
     } else {
-        // The task or unit chooser stands here once the breakdown views are built.
+        // The task or unit chooser and its "..." go below the caption (BreakdownPanel).
         grid->addWidget(caption(panel, firstCaption), 0, col++);
     }
     const char* captions[4] = {"Własne", "Zlecone", "Porozumienia", "Kwota łącznie"};
@@ -229,11 +232,8 @@ void frmBillEdit::buildControls()
     lstEntries->setHeaderLabels(headers());
     lstEntries->header()->setStretchLastSection(false);
     lstEntries->header()->setSectionsMovable(false);
-    const int widths[ColumnCount] = {700, 850, 800, 5300, 1800, 1800, 0};
-    for (int col = 0; col < ColumnCount; ++col)
-        lstEntries->setColumnWidth(col, twips(widths[col]));
-    for (int col : {int(ColAmount), int(ColAfter)})
-        lstEntries->headerItem()->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+    lists::fitColumns(lstEntries, {700, 850, 800, 5300, 1800, 1800, 0}, ColDesc);
+    lists::alignAmountColumns(lstEntries, {ColAmount, ColAfter});
     lstEntries->installEventFilter(this);
     connect(lstEntries, &QTreeWidget::itemClicked, this, [this] { lstEntries_ItemClick(); });
     connect(lstEntries, &QTreeWidget::itemDoubleClicked, this, [this] { lstEntries_DblClick(); });
@@ -273,6 +273,7 @@ void frmBillEdit::buildControls()
     layout->addLayout(buttons);
 
     connectChoosers();
+    buildBreakdown();
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdBackToBills, &QPushButton::clicked, this, [this] { cmdBackToBills_Click(); });
     connect(c, &QPushButton::clicked, this, [this] { c_Click(); });
@@ -334,6 +335,10 @@ void frmBillEdit::Form_Load()
         proc.step(40, [&] { initializeTab(); });
         proc.step(50, [&] { lstEntries->setColumnHidden(ColSortOrder, true); });
         proc.step(60, [&] { populateList(); });
+        proc.step(65, [&] {
+            tasks->populateCombo();
+            units->populateCombo();
+        });
         proc.step(70, [&] {
             const bool sufix = outlays != 0 || app_.newClassification;
             nextAfterParagraph = sufix ? static_cast<QWidget*>(txtSufix) : values[0]->own();
@@ -350,8 +355,8 @@ void frmBillEdit::initializeTab()
     for (const View& v : Views) {
         const int i = tbTab->addTab(QString::fromUtf8(v.caption));
         tbTab->setTabData(i, QString::fromLatin1(v.key));
-        // The task, unit and schedule views come with their panels.
-        tbTab->setTabEnabled(i, i == 0);
+        // The schedule view comes with its panel.
+        tbTab->setTabEnabled(i, i <= 2);
     }
     tbTab->setCurrentIndex(0);
     int width = 0;
@@ -373,8 +378,8 @@ void frmBillEdit::tbTab_Click()
         for (const View& v : Views) {
             if (key != QLatin1String(v.key))
                 continue;
-            lstEntries->setColumnWidth(ColDesc, twips(v.descWidth));
             lstEntries->setColumnHidden(ColDesc, v.descWidth == 0);
+            lists::refit(lstEntries);
             lstEntries->setFixedWidth(twips(v.listWidth));
             const bool p = key == u"P", z = key == u"Z", j = key == u"J", h = key == u"H";
             fraDataEntry->setVisible(p);
@@ -388,6 +393,27 @@ void frmBillEdit::tbTab_Click()
             cmdGetScheduleFromTemplate->setVisible(h);
             helpContext_ = v.helpContext;
             setProperty("helpContext", v.helpContext);
+            if (p) {
+                uncolorPar();
+            } else if (z || j) {
+                QCoreApplication::processEvents();
+                refreshParSumsRst(key);
+                ui::BusyPointer busy;
+                z ? refreshTaskRst() : refreshUnitRst();
+                z ? showTasksInPar() : showUnitsInPar();
+                uncolorPar();
+                ColorPar();
+                lstEntries_ItemClick();
+                lstEntries->viewport()->update();
+                if (j)
+                    QCoreApplication::processEvents();
+            } else if (h) {
+                QCoreApplication::processEvents();
+                uncolorPar();
+                ColorPar();
+                lstEntries->viewport()->update();
+                lstEntries_ItemClick();
+            }
         }
     });
 }
@@ -741,6 +767,8 @@ void frmBillEdit::lstEntries_ItemClick()
     errortrap::Procedure proc(Module, "Sub lstEntries_ItemClick");
     proc.run([&] {
         editMode = false;
+        tasks->endEdit();
+        units->endEdit();
         QTreeWidgetItem* row = selectedRow();
         if (keyOf(row).startsWith(u'P')) {
             if (const budArrEntry* e = app_.budArr.find(tagOf(row)))
@@ -751,6 +779,12 @@ void frmBillEdit::lstEntries_ItemClick()
             values[2]->clear();
         }
         selRowAmounts = {};
+        const QString view = viewKey();
+        BreakdownPanel* panel = view == u"Z" ? tasks : view == u"J" ? units : nullptr;
+        if (panel && keyOf(row).startsWith(u'P'))
+            panel->showInPar();
+        else if (panel)
+            panel->clearList();
     });
 }
 

@@ -13,6 +13,10 @@
 
 class AmountBox;
 class AmountPanel;
+class BreakdownPanel;
+class QCheckBox;
+class QColor;
+class QComboBox;
 class MultiColumnCombo;
 class QCloseEvent;
 class QFrame;
@@ -76,6 +80,20 @@ public:
     // The figures behind a row's texts (the list's working values).
     static Currency amountOf(const QTreeWidgetItem* row, int column);
     const entries::EntryList& entryList() const { return *list_; }
+
+    // The split views: the per-paragraf sums, the caches and the lists of the task and unit
+    // panels, and the completeness colours of the paragraf rows in the views that split.
+    void refreshParSumsRst(const QString& view);
+    void refreshTaskRst();
+    void refreshUnitRst();
+    void showTasksInPar();
+    void showUnitsInPar();
+    void cmdInsertTask_Click();
+    void cmdInsertUnit_Click();
+    void uncolorPar();
+    void ColorPar();
+    // The colour of a paragraf row's cells "Paragraf" to "Kwota po zmianach".
+    static void paintParRow(QTreeWidgetItem* row, const QColor& colour);
     int helpContext() const { return helpContext_; }
     QString viewKey() const;
 
@@ -118,13 +136,25 @@ public:
     QPushButton* cmdInsertUnit = nullptr;
     QPushButton* cmdBackToBills = nullptr;
     QPushButton* c = nullptr;
+    BreakdownPanel* tasks = nullptr;
+    BreakdownPanel* units = nullptr;
+    QTreeWidget* lstTasks = nullptr;
+    QTreeWidget* lstUnits = nullptr;
+    QComboBox* cboTasks = nullptr;
+    QComboBox* cboUnits = nullptr;
+    QCheckBox* chkShawAllTasks = nullptr;
+    QCheckBox* chkShawAllUnits = nullptr;
+    QPushButton* cmdAddTask = nullptr;
+    QPushButton* cmdEditUnits = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    friend class BreakdownPanel;
     void buildControls();
+    void buildBreakdown();
     void connectChoosers();
     QFrame* makePanel(const char* name, int index, const QString& firstCaption, QPushButton*& confirm,
                       const char* confirmName);

@@ -11,6 +11,7 @@
 #include "resolutions/frmBills.h"
 #include "shell/DialogParts.h"
 #include "shell/Twips.h"
+#include "shell/WindowLook.h"
 #include "text/modTX.h"
 
 #include <QButtonGroup>
@@ -38,29 +39,10 @@ const QString AddressMessage = QStringLiteral("Nie wprowadzono adresu mail lub w
                                               "potwierdzenie otrzymania danych.");
 const QString FailureMessage = QStringLiteral("Wysąpił błąd podczas próby wysłania pliku z uchwałą do RIO");
 
-// The window's own look: the dialog blue with white labels and option captions; the
-// styles reach the window's own labels and options only.
-void applyLook(QDialog* d)
-{
-    QPalette pal = d->palette();
-    pal.setColor(QPalette::Window, QColor(82, 123, 173));
-    d->setPalette(pal);
-    d->setAutoFillBackground(true);
-}
-
-void whiteText(QWidget* w)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    pal.setColor(QPalette::ButtonText, Qt::white);
-    w->setPalette(pal);
-}
-
 QLabel* label(QWidget* parent, const QString& text, int left, int top, int width, int height)
 {
     auto* l = new QLabel(text, parent);
     l->setGeometry(twips(left), twips(top), twips(width), twips(height));
-    whiteText(l);
     return l;
 }
 
@@ -89,7 +71,6 @@ frmSendToRio::frmSendToRio(AppState& app, QTreeWidget* lstBills, QWidget* parent
     setObjectName(QStringLiteral("frmSendToRio"));
     setWindowTitle(Caption);
     setModal(true);
-    applyLook(this);
 
     auto* group = new QButtonGroup(this);
     opt[0] = new QRadioButton(QStringLiteral("Wyślij uchwałę mailem"), this);
@@ -98,7 +79,6 @@ frmSendToRio::frmSendToRio(AppState& app, QTreeWidget* lstBills, QWidget* parent
     opt[1]->setGeometry(twips(195), twips(1095), twips(3025), twips(300));
     for (int i = 0; i < 2; ++i) {
         opt[size_t(i)]->setObjectName(QStringLiteral("opt%1").arg(i));
-        whiteText(opt[size_t(i)]);
         group->addButton(opt[size_t(i)], i);
     }
     connect(group, &QButtonGroup::idToggled, this, [this](int, bool on) {
@@ -109,13 +89,13 @@ frmSendToRio::frmSendToRio(AppState& app, QTreeWidget* lstBills, QWidget* parent
     txtMailAddress = new QLineEdit(this);
     txtMailAddress->setObjectName(QStringLiteral("txtMailAddress"));
     txtMailAddress->setGeometry(twips(480), twips(735), twips(5910), twips(285));
-    label(this, QStringLiteral("Podaj ścieżkę"), 510, 1560, 1140, 240);
+    label(this, QStringLiteral("Podaj ścieżkę"), 510, 1560, 1400, 240);
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
-    txtPath->setGeometry(twips(1635), twips(1530), twips(4740), twips(285));
+    txtPath->setGeometry(twips(1935), twips(1530), twips(3990), twips(285));
     cmdBrowse = new QPushButton(QStringLiteral("..."), this);
     cmdBrowse->setObjectName(QStringLiteral("cmdBrowse"));
-    cmdBrowse->setGeometry(twips(6435), twips(1515), twips(435), twips(315));
+    cmdBrowse->setGeometry(twips(5970), twips(1515), twips(915), twips(315));
     label(this, QStringLiteral("Uwagi"), 225, 2085, 600, 240);
     txtMemo = new QPlainTextEdit(this);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
@@ -128,6 +108,7 @@ frmSendToRio::frmSendToRio(AppState& app, QTreeWidget* lstBills, QWidget* parent
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     setFixedSize(twips(7080), twips(4125));
+    look::applyBlueLook(this);
 }
 
 void frmSendToRio::Form_Load()

@@ -3,6 +3,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "reporting/ListDialog.h"
 #include "reporting/UserFormats.h"
 #include "shell/DialogParts.h"
 
@@ -44,31 +45,14 @@ void frmFormats::showForm(AppState& app, QWidget* parent)
 frmFormats::frmFormats(AppState& app, QWidget* parent) : QDialog(parent, dialogs::fixedSizeFlags()), app_(app)
 {
     setWindowTitle(QStringLiteral("Formaty liczb na raportach"));
-    lstFormats = new QTreeWidget(this);
-    lstFormats->setObjectName(QStringLiteral("lstFormats"));
-    lstFormats->setRootIsDecorated(false);
-    lstFormats->setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Format liczby")});
-    lstFormats->setColumnWidth(0, 160);
-    lstFormats->setMinimumSize(420, 220);
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdAdd = button("cmdAdd", "&Dodaj");
-    cmdEdit = button("cmdEdit", "&Edytuj");
-    cmdDelete = button("cmdDelete", "Usuń ");
-    cmdSetDefault = button("cmdSetDefault", "Ustaw jako domyślny");
-    cmdExit = button("cmdExit", "&Zamknij");
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, cmdSetDefault})
-        row->addWidget(b);
-    row->addStretch();
-    row->addWidget(cmdExit);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lstFormats);
-    layout->addLayout(row);
+    lstFormats = listdialog::makeList(this, "lstFormats", {QStringLiteral("Nazwa"), QStringLiteral("Format liczby")},
+                                      {2400}, 420, 220);
+    cmdAdd = listdialog::makeButton(this, "cmdAdd", "&Dodaj");
+    cmdEdit = listdialog::makeButton(this, "cmdEdit", "&Edytuj");
+    cmdDelete = listdialog::makeButton(this, "cmdDelete", "Usuń ");
+    cmdSetDefault = listdialog::makeButton(this, "cmdSetDefault", "Ustaw jako domyślny");
+    cmdExit = listdialog::makeButton(this, "cmdExit", "&Zamknij");
+    listdialog::layOut(this, lstFormats, {cmdAdd, cmdEdit, cmdDelete, cmdSetDefault}, cmdExit);
     connect(cmdAdd, &QPushButton::clicked, this, &frmFormats::cmdAdd_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &frmFormats::cmdEdit_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmFormats::cmdDelete_Click);

@@ -3,6 +3,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "reporting/ListDialog.h"
 #include "reporting/RptTemplates.h"
 #include "shell/DialogParts.h"
 
@@ -49,31 +50,14 @@ frmRptHeadTemplate::frmRptHeadTemplate(AppState& app, QWidget* callerForm)
     : QDialog(callerForm, dialogs::fixedSizeFlags()), app_(app), callerForm_(callerForm)
 {
     setWindowTitle(QStringLiteral("Wzorce nagłówków raportów"));
-    lstTemplates = new QTreeWidget(this);
-    lstTemplates->setObjectName(QStringLiteral("lstTemplates"));
-    lstTemplates->setRootIsDecorated(false);
-    lstTemplates->setHeaderLabels({QStringLiteral("Nagłówek"), QStringLiteral("Treść w nagłówku")});
-    lstTemplates->setColumnWidth(0, 200);
-    lstTemplates->setMinimumSize(560, 260);
-    auto button = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdAdd = button("cmdAdd", "&Dodaj");
-    cmdEdit = button("cmdEdit", "&Edytuj");
-    cmdDelete = button("cmdDelete", "Usuń ");
-    cmdSelect = button("cmdSelect", "&Wybierz");
-    cmdClose = button("cmdClose", "&Zamknij");
-    auto* row = new QHBoxLayout;
-    for (QPushButton* b : {cmdAdd, cmdEdit, cmdDelete, cmdSelect})
-        row->addWidget(b);
-    row->addStretch();
-    row->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lstTemplates);
-    layout->addLayout(row);
+    lstTemplates = listdialog::makeList(this, "lstTemplates",
+                                        {QStringLiteral("Nagłówek"), QStringLiteral("Treść w nagłówku")}, {3000}, 560, 260);
+    cmdAdd = listdialog::makeButton(this, "cmdAdd", "&Dodaj");
+    cmdEdit = listdialog::makeButton(this, "cmdEdit", "&Edytuj");
+    cmdDelete = listdialog::makeButton(this, "cmdDelete", "Usuń ");
+    cmdSelect = listdialog::makeButton(this, "cmdSelect", "&Wybierz");
+    cmdClose = listdialog::makeButton(this, "cmdClose", "&Zamknij");
+    listdialog::layOut(this, lstTemplates, {cmdAdd, cmdEdit, cmdDelete, cmdSelect}, cmdClose);
     connect(cmdAdd, &QPushButton::clicked, this, &frmRptHeadTemplate::cmdAdd_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &frmRptHeadTemplate::cmdEdit_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmRptHeadTemplate::cmdDelete_Click);

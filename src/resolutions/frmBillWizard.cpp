@@ -8,6 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillList.h"
 #include "shell/DialogParts.h"
+#include "shell/ListColumns.h"
 #include "shell/Twips.h"
 
 #include <QCheckBox>
@@ -189,8 +190,8 @@ QWidget* frmBillWizard::buildBasePage()
     auto* page = new QWidget(this);
     lstBudgets = classification::makeReportList(page, "lstBudgets", {QStringLiteral("Budżet"), QStringLiteral("Rok")});
     lstBills = classification::makeReportList(page, "lstBills", {QStringLiteral("Numer"), QStringLiteral("Data")});
-    lstBudgets->setColumnWidth(0, twips(2200));
-    lstBills->setColumnWidth(0, twips(2000));
+    lists::fitColumns(lstBudgets, {2200, 800}, 0);
+    lists::fitColumns(lstBills, {2000, 1200}, 0);
     connect(lstBudgets, &QTreeWidget::itemSelectionChanged, this, [this] { lstBudgets_ItemClick(); });
     connect(lstBudgets, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int) { lstBudgets_ItemCheck(row); });
     connect(lstBills, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int) { lstBills_ItemCheck(row); });
@@ -227,8 +228,7 @@ QWidget* frmBillWizard::buildCoefficientPage(const QString& title, QLineEdit*& b
     list = classification::makeReportList(page, listName,
                                           {QStringLiteral("Paragraf"), QStringLiteral("Treść"), QStringLiteral("Wskaźnik")});
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setColumnWidth(ColSymbol, twips(1000));
-    list->setColumnWidth(ColDesc, twips(3900));
+    lists::fitColumns(list, {1000, 3900}, ColDesc);
     if (box == txtInCoef) {
         connect(box, &QLineEdit::textEdited, this, [this] { inCoefEdited_ = true; });
         connect(set, &QPushButton::clicked, this, [this] { cmdInSet_Click(); });

@@ -89,6 +89,11 @@ std::optional<Currency> AmountBox::amount() const
     return readInRange(text());
 }
 
+std::optional<Currency> AmountBox::readAmount(const QString& text)
+{
+    return readInRange(text);
+}
+
 QString AmountBox::format(Currency value)
 {
     // Below ten thousand million the pattern "# ### ### ##0.00" groups every digit, as

@@ -24,6 +24,8 @@ public:
 
     // The amount the text reads as (Vali), nullopt beyond the amount range.
     std::optional<Currency> amount() const;
+    // The same reading of any text.
+    static std::optional<Currency> readAmount(const QString& text);
     void setAmount(Currency value);
     static QString format(Currency value);
 

@@ -1,7 +1,9 @@
 #include "shell/MainCommands.h"
 
+#include "accounting/frmAccountingsSystemSetup.h"
 #include "charts/frmGraphWizard.h"
 #include "classification/frmFunctions.h"
+#include "exports/frmStExport.h"
 #include "classification/frmGroupingParag.h"
 #include "classification/frmParGroups.h"
 #include "classification/frmParagraphs1.h"
@@ -16,6 +18,7 @@
 #include "reporting/frmFormats.h"
 #include "resolutions/frmBillWizard.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmReportsP.h"
 #include "shell/Backup.h"
 #include "shell/CompactCommand.h"
 #include "shell/Restore.h"
@@ -64,7 +67,10 @@ void about(frmMain& m) { m.mnu_about_Click(); }
 void updateCheck(frmMain& m) { m.mnu_options_Click(); }
 void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
 void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
+void budzetST(frmMain& m) { frmStExport::showForm(m.app(), m.waitPanel(), m.mdiArea()); }
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
+void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
+void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
@@ -80,7 +86,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_bills", "Sub mnu_bills_Click", QStringLiteral("&Uchwały"), QStringLiteral("Ctrl+U"), "mnuBudzet", true, false, false, S::Child, "mnu_bills", &billList},
         {"mnu_billWizard", "Sub mnu_billWizard_Click", QStringLiteral("Kreator nowej uchwały"), none, "mnuBudzet", true, false, false, S::Modal, "mnu_billWizard", &billWizard},
         {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
-        {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", NotBuilt},
+        {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", &budzetST},
         {"mnu_credits", "Sub mnu_credits_Click", QStringLiteral("&Kredyty, pożyczki"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_credits", NotBuilt},
         {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", NotBuilt},
         {"mnu_Import", "Sub mnu_Import_Click", QStringLiteral("&Import z Wintaro 1.x"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_Import", &importOldData},
@@ -100,13 +106,13 @@ std::vector<MainCommand> buildCommands()
         {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
         {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", &olap},
-        {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", NotBuilt},
+        {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", NotBuilt},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", NotBuilt},
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
         {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 
-        {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", NotBuilt},
+        {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", &accountingSetup},
         {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", &ownerData},
         {"mnu_databasePath", "Sub mnu_databasePath_Click", QStringLiteral("Ścieżka bazy danych"), none, "mnu_database", false, false, false, S::Modal, "mnu_databasePath", &databaseFolder},
         {"mnu_compactDatabase", "Sub mnu_compactDatabase_Click", QStringLiteral("Defragmentacja bazy danych"), none, "mnu_database", false, false, false, S::Nothing, "mnu_compactDatabase", &compactDatabase},

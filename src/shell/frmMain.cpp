@@ -7,6 +7,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
 #include "shell/ClosingWork.h"
 #include "shell/HelpFile.h"
 #include "shell/MainCommands.h"
@@ -14,6 +15,7 @@
 #include "shell/Twips.h"
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +84,12 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
         frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
     };
     app_.windows.showSendToRio = [this](QWidget* billsWindow) { frmSendToRio::showForm(app_, billsWindow); };
+    app_.windows.showPrzych = [this](std::int32_t billId, JetDate billDate, const QString& number) {
+        frmPrzych::showForm(app_, mdi_, billId, billDate, number);
+    };
+    app_.windows.showUnitEntryOptions = [this](std::int32_t billId, JetDate billDate, const QString& number) {
+        frmUnitEntryOptions::showForm(app_, mdi_, billId, billDate, number);
+    };
 }
 
 frmMain::~frmMain()
@@ -92,6 +100,8 @@ frmMain::~frmMain()
     app_.windows.showBills = nullptr;
     app_.windows.showBillEdit = nullptr;
     app_.windows.showSendToRio = nullptr;
+    app_.windows.showPrzych = nullptr;
+    app_.windows.showUnitEntryOptions = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)

@@ -30,6 +30,10 @@ protected:
     void SetUp() override
     {
         BudgetsFixture::SetUp();
+        // The columns of the current schema that the task and unit choosers and dialogs use.
+        data().execute(QStringLiteral("ALTER TABLE units ADD COLUMN unt_years VARCHAR(255)"));
+        data().execute(QStringLiteral("ALTER TABLE units ADD COLUMN unt_account VARCHAR(50)"));
+        data().execute(QStringLiteral("ALTER TABLE tasks ADD COLUMN tsk_account VARCHAR(50)"));
         app.tableFunctions = QStringLiteral("Functions");
         app.tableSubFunctions = QStringLiteral("subFunctions");
         app.tableParagraphs = QStringLiteral("paragraphs");

@@ -411,13 +411,15 @@ TEST_F(EntryListTest, WindowViewsChoosersAndWaysOut)
     ASSERT_EQ(f->tbTab->count(), 4);
     EXPECT_EQ(f->tbTab->tabText(0), u"Układ wg klasyfikacji");
     EXPECT_EQ(f->tbTab->tabText(3), u"Harmonogram");
-    EXPECT_TRUE(f->tbTab->isTabEnabled(0));
-    for (int i = 1; i < 4; ++i)
-        EXPECT_FALSE(f->tbTab->isTabEnabled(i));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(f->tbTab->isTabEnabled(i));
+    EXPECT_FALSE(f->tbTab->isTabEnabled(3));  // the schedule comes with its panel
     f->tbTab_Click();
     EXPECT_EQ(f->helpContext(), 900);
     EXPECT_EQ(f->lstEntries->width(), 11600 / 15);
-    EXPECT_EQ(f->lstEntries->columnWidth(ColDesc), 5300 / 15);
+    // "Opis" is the list's free-text column: at least its designed width, and what the other
+    // columns leave of the list.
+    EXPECT_GE(f->lstEntries->columnWidth(ColDesc), 5300 / 15);
     EXPECT_TRUE(f->nextAfterParagraph == static_cast<QWidget*>(f->txtSufix) && f->txtSufix->isEnabled());
 
     // Choosers: the lists, seven empty rozdział rows until a dział is accepted, the refill.

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "charts/frmAddDataSource.h"
+#include "charts/frmGraphProperty.h"
+#include "charts/frmGraphWizard.h"
+#include "entries/frmBillEdit.h"
+#include "exports/frmSendToRio.h"
+#include "resolutions/frmBillWizard.h"
+
 // The windows built so far, each opened as its command opens it (shown, without its modal
 // loop), on the delivered data with an open budget, a few resolutions, tasks and units, for
 // the tests that look at every window alike.
@@ -24,8 +31,12 @@
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
+#include "revenues/frmPrzych.h"
+#include "revenues/frmReportsP.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
+#include "units/frmBillUnits.h"
+#include "units/frmUnitEntryOptions.h"
 
 #include <QApplication>
 #include <QMdiSubWindow>
@@ -146,6 +157,51 @@ protected:
              }},
             {"frmEditTask", [](F& f) { return shown(f.keep(std::make_unique<frmEditTask>(f.app, 0, 0, &f.mainWindow))); }},
             {"frmEditUnit", [](F& f) { return shown(f.keep(std::make_unique<frmEditUnit>(f.app, 0, &f.mainWindow))); }},
+            {"frmBillEdit",
+             [](F& f) {
+                 const auto bill = f.addResolution(f.budget, QStringLiteral("XXVI/240/2026"), QDate(2026, 1, 29));
+                 return shown(frmBillEdit::showForm(f.app, f.mdi, bill, JetDate::fromDate(QDate(2026, 1, 29)), true,
+                                                    QStringLiteral("XXVI/240/2026")));
+             }},
+            {"frmBillWizard", [](F& f) { return shown(f.keep(std::make_unique<frmBillWizard>(f.app, &f.mainWindow))); }},
+            {"frmGraphWizard", [](F& f) { return shown(f.listWindow<frmGraphWizard>()); }},
+            {"frmAddDataSource",
+             [](F& f) {
+                 auto* wizard = f.listWindow<frmGraphWizard>();
+                 auto* d = f.keep(std::make_unique<frmAddDataSource>(f.app, *wizard));
+                 d->Form_Load();
+                 return shown(d);
+             }},
+            {"frmGraphProperty",
+             [](F& f) {
+                 auto* w = f.keep(std::make_unique<frmGraphProperty>(nullptr, &f.mainWindow));
+                 w->Form_Load();
+                 return shown(w);
+             }},
+            {"frmSendToRio",
+             [](F& f) {
+                 auto* w = f.keep(std::make_unique<frmSendToRio>(f.app, nullptr, &f.mainWindow));
+                 w->Form_Load();
+                 return shown(w);
+             }},
+            {"frmPrzych",
+             [](F& f) {
+                 return shown(frmPrzych::showForm(f.app, f.mdi, 1, JetDate::fromDate(QDate(2026, 1, 28)),
+                                                  QStringLiteral("XXIV/215/2026")));
+             }},
+            {"frmReportsP",
+             [](F& f) {
+                 f.upgrade();  // the number formats
+                 return shown(frmReportsP::showForm(f.app, f.mdi));
+             }},
+            {"frmUnitEntryOptions",
+             [](F& f) { return shown(frmUnitEntryOptions::showForm(f.app, f.mdi, 1, JetDate(), QStringLiteral("1"))); }},
+            {"frmBillUnits",
+             [](F& f) {
+                 // The unit chooser reads the units' years, a column of the upgraded schema.
+                 f.upgrade();
+                 return shown(frmBillUnits::showForm(f.app, f.mdi, 1, JetDate(), 2, QStringLiteral("1")));
+             }},
             {"frmOlap", [](F& f) { return shown(f.keep(std::make_unique<frmOlap>(f.app, nullptr, &f.mainWindow))); }},
             {"frmOlapConfig",
              [](F& f) { return shown(f.keep(std::make_unique<frmOlapConfig>(f.app, nullptr, nullptr, &f.mainWindow))); }},

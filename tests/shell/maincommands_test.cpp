@@ -6,6 +6,7 @@
 #include "shell/HelpFile.h"
 #include "shell/frmFakeMenuForm.h"
 #include "shell/frmMain.h"
+#include "units/frmUnitEntryOptions.h"
 #include "shell/refreshKit.h"
 
 #include <QAction>
@@ -340,6 +341,12 @@ TEST_F(MainWindowTest, EngineHooksReachTheWindow)
     ASSERT_TRUE(bool(app.windows.setCaption));
     app.windows.setCaption(frmMain::captionFor(QStringLiteral("Budżet 2012")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Wintaro 4.0, - Budżet 2012"));
+    ASSERT_TRUE(bool(app.windows.showUnitEntryOptions));
+    app.windows.showUnitEntryOptions(7, JetDate::fromDate(QDate(2005, 3, 3)), QStringLiteral("12/2005"));
+    const auto* options = window->findChild<frmUnitEntryOptions*>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->billId, 7);
+    EXPECT_EQ(options->billNumber, QStringLiteral("12/2005"));
 }
 
 }  // namespace

@@ -1,0 +1,935 @@
+#include "units/frmBillUnits.h"
+
+#include "classification/frmEditUnit.h"
+#include "classification/frmUnits.h"
+#include "library/AmountFormat.h"
+#include "library/AppState.h"
+#include "library/BudArr.h"
+#include "library/Dictionaries.h"
+#include "library/EntryStorage.h"
+#include "library/modLibrary.h"
+#include "platform/combo/MultiColumnCombo.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
+#include "shell/AmountBox.h"
+#include "shell/ListColumns.h"
+#include "shell/Twips.h"
+#include "shell/WindowLook.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace units;
+
+namespace {
+
+constexpr const char* Module = "frmBillUnits.frm";
+const QString FormName = QStringLiteral("frmBillUnits");
+constexpr int KeyRole = Qt::UserRole;
+
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+// The transaction of one save or deletion: rolled back unless committed, also when the
+// error dialog's "leave" unwinds the procedure.
+struct Transaction {
+    db::Connection& data;
+    bool open = false;
+    ~Transaction()
+    {
+        if (open)
+            try {
+                data.rollbackTrans();
+            } catch (...) {
+                errortrap::fsERROR(errortrap::describeCurrentException(Module, "Transaction", 0));
+            }
+    }
+};
+
+std::optional<Currency> checkedSum(const EntryAmounts& a)
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(a.own.units(), a.del.units(), &r) || __builtin_add_overflow(r, a.agr.units(), &r))
+        return std::nullopt;
+    return Currency::fromUnits(r);
+}
+
+}  // namespace
+
+frmBillUnits* frmBillUnits::instance(QMdiArea* mdi)
+{
+    if (!mdi)
+        return nullptr;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (auto* form = qobject_cast<frmBillUnits*>(sub->widget()); form && form->objectName() == FormName)
+            return form;
+    return nullptr;
+}
+
+frmBillUnits* frmBillUnits::showForm(AppState& app, QMdiArea* mdi, std::int32_t billId, JetDate billDate,
+                                     std::int16_t ent_options, const QString& billNumber)
+{
+    // Opened again for a resolution while it is open: it is built afresh, so that its units,
+    // tree and amounts after changes belong to the resolution named in its caption.
+    if (frmBillUnits* open = instance(mdi))
+        open->unload();
+    ui::BusyPointer busy;
+    auto* form = new frmBillUnits(app, mdi);
+    form->entryMode = ent_options;
+    form->billId = billId;
+    form->billDate = billDate;
+    form->billNumber = billNumber;
+    form->outlays = 0;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    if (mdi) {
+        QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                         Qt::WindowCloseButtonHint);
+        sub->setObjectName(FormName);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    form->Form_Load();
+    form->setWindowTitle(QStringLiteral("Układ według jednostek, uchwała numer: ") + billNumber +
+                         QStringLiteral(", z dnia: ") + billDate.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+    form->frame()->show();
+    return form;
+}
+
+frmBillUnits::frmBillUnits(AppState& app, QMdiArea* mdi, QWidget* parent) : QWidget(parent), app_(app), mdi_(mdi)
+{
+    setObjectName(FormName);
+    setWindowTitle(CaptionStart);
+    buildControls();
+    tree_ = std::make_unique<UnitTree>(app_, UnitTree::Scope{});
+}
+
+frmBillUnits::~frmBillUnits() = default;
+
+QWidget* frmBillUnits::frame()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
+}
+
+void frmBillUnits::buildControls()
+{
+    tbTab = new QTabBar(this);
+    tbTab->setObjectName(QStringLiteral("tbTab"));
+    tbTab->setExpanding(false);
+    tbTab->setTabData(tbTab->addTab(QStringLiteral("Dochody")), QStringLiteral("D"));
+    tbTab->setTabData(tbTab->addTab(QStringLiteral("Wydatki")), QStringLiteral("W"));
+    tbTab->setCurrentIndex(0);
+
+    QLabel* unitLabel = boldLabel(this, QStringLiteral("Jednostka"));
+    unitLabel->setObjectName(QStringLiteral("lbl13"));
+    cboUnits = new QComboBox(this);
+    cboUnits->setObjectName(QStringLiteral("cboUnits"));
+    cboUnits->setEditable(false);
+    cboUnits->setMinimumWidth(twips(2955) + twips(600));
+    cmdEditUnits = new QPushButton(QStringLiteral("..."), this);
+    cmdEditUnits->setObjectName(QStringLiteral("cmdEditUnits"));
+    cmdEditUnits->setFixedWidth(twips(375) + twips(150));
+    chcShowAll = new QCheckBox(QStringLiteral("Pokazuj wszystkie pargrafy dla tej jednostki"), this);
+    chcShowAll->setObjectName(QStringLiteral("chcShowAll"));
+    QFont bold = chcShowAll->font();
+    bold.setBold(true);
+    chcShowAll->setFont(bold);
+
+    lstEntries = new QTreeWidget(this);
+    lstEntries->setObjectName(QStringLiteral("lstEntries"));
+    lstEntries->setRootIsDecorated(false);
+    lstEntries->setUniformRowHeights(true);
+    lstEntries->setAllColumnsShowFocus(true);
+    lstEntries->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstEntries->setHeaderLabels(headers());
+    lstEntries->header()->setSectionsMovable(false);
+    lists::fitColumns(lstEntries, {700, 850, 800, 5250, 1590, 1590, 0}, ColDesc);
+    lists::alignAmountColumns(lstEntries, {ColAmount, ColAfter});
+    lstEntries->setColumnHidden(ColSort, true);
+    lstEntries->setMinimumSize(std::max(twips(11115), lists::widthForAllColumns(lstEntries)), twips(4725));
+    lstEntries->installEventFilter(this);
+    lstEntries->viewport()->installEventFilter(this);
+    connect(lstEntries, &QTreeWidget::itemDoubleClicked, this, [this] { lstEntries_DblClick(); });
+
+    fraDataEntry = new QFrame(this);
+    fraDataEntry->setObjectName(QStringLiteral("fraDataEntry"));
+    cmdAdd = new QPushButton(QStringLiteral("&OK    "), fraDataEntry);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    values = new AmountPanel(fraDataEntry, 0, cmdAdd);
+    cboFunctions = new MultiColumnCombo(fraDataEntry);
+    cboFunctions->setObjectName(QStringLiteral("cboFunctions"));
+    cboSubFunctions = new MultiColumnCombo(fraDataEntry);
+    cboSubFunctions->setObjectName(QStringLiteral("cboSubFunctions"));
+    cboParagraphs = new MultiColumnCombo(fraDataEntry);
+    cboParagraphs->setObjectName(QStringLiteral("cboParagraphs"));
+    txtSufix = new QLineEdit(QStringLiteral("0"), fraDataEntry);
+    txtSufix->setObjectName(QStringLiteral("txtSufix"));
+    txtSufix->setMaxLength(1);
+    txtSufix->installEventFilter(this);
+    struct Field {
+        const char* caption;
+        QWidget* w;
+        int width;
+    };
+    // The program's font is wider than the one the design was measured for: the choosers get
+    // room for their button beside the symbol.
+    const Field fields[] = {
+        {"Dział", cboFunctions, 615 + 300},      {"Rozdział", cboSubFunctions, 855 + 300},
+        {"Paragraf", cboParagraphs, 735 + 300},  {"Sufiks", txtSufix, 435 + 100},
+        {"Własne", values->own(), 1500},         {"Zlecone", values->del(), 1500},
+        {"Porozumienia", values->agr(), 1500},   {"Kwota łącznie", values->total(), 1500},
+    };
+    auto* grid = new QGridLayout(fraDataEntry);
+    grid->setContentsMargins(twips(60), twips(60), twips(60), twips(60));
+    int col = 0;
+    for (const Field& f : fields) {
+        QLabel* l = boldLabel(fraDataEntry, QString::fromUtf8(f.caption));
+        if (f.w == txtSufix)
+            lblSufix = l;
+        f.w->setFixedWidth(twips(f.width) + (f.width >= 1500 ? twips(200) : 0));
+        grid->addWidget(l, 0, col);
+        grid->addWidget(f.w, 1, col++);
+    }
+    grid->addWidget(cmdAdd, 1, col++);
+    grid->setColumnStretch(col, 1);
+
+    cmdBackToBills = new QPushButton(QStringLiteral("Powrót do uchwał "), this);
+    cmdBackToBills->setObjectName(QStringLiteral("cmdBackToBills"));
+    cmdClose = new QPushButton(QStringLiteral("&Zamknij"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    for (QPushButton* b : {cmdEditUnits, cmdAdd, cmdBackToBills, cmdClose})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(tbTab);
+    top->addSpacing(twips(225));
+    top->addWidget(unitLabel);
+    top->addWidget(cboUnits);
+    top->addWidget(cmdEditUnits);
+    top->addSpacing(twips(405));
+    top->addWidget(chcShowAll);
+    top->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdBackToBills);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(twips(120), twips(60), twips(120), twips(75));
+    layout->addLayout(top);
+    layout->addWidget(lstEntries, 1);
+    layout->addWidget(fraDataEntry);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    look::applyBlueLook(this);
+
+    connectChoosers();
+    connect(cboUnits, qOverload<int>(&QComboBox::activated), this, [this] { cboUnits_Click(); });
+    connect(chcShowAll, &QCheckBox::clicked, this, [this] { chcShowAll_Click(); });
+    connect(tbTab, &QTabBar::currentChanged, this, [this] { tbTab_Click(); });
+    connect(cmdEditUnits, &QPushButton::clicked, this, [this] { cmdEditUnits_Click(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdBackToBills, &QPushButton::clicked, this, [this] { cmdBackToBills_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+
+    setTabOrder(cboFunctions, cboSubFunctions);
+    setTabOrder(cboSubFunctions, cboParagraphs);
+    setTabOrder(cboParagraphs, txtSufix);
+    setTabOrder(txtSufix, values->own());
+    setTabOrder(values->own(), values->del());
+    setTabOrder(values->del(), values->agr());
+    setTabOrder(values->agr(), cmdAdd);
+}
+
+void frmBillUnits::connectChoosers()
+{
+    auto afterParagraph = [this]() -> QWidget* {
+        if (outlays == 0 && !app_.newClassification)
+            return values->own();
+        return txtSufix;
+    };
+    const std::pair<MultiColumnCombo*, std::function<QWidget*()>> order[] = {
+        {cboFunctions, [this] { return static_cast<QWidget*>(cboSubFunctions); }},
+        {cboSubFunctions, [this] { return static_cast<QWidget*>(cboParagraphs); }},
+        {cboParagraphs, afterParagraph},
+    };
+    for (const auto& [combo, next] : order) {
+        MultiColumnCombo* box = combo;
+        auto nextOf = next;
+        connect(box, &MultiColumnCombo::keyDown, this, [box, nextOf](int key, Qt::KeyboardModifiers shift) {
+            if (key == Qt::Key_Down && shift == Qt::AltModifier)
+                box->dropDown();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                if (QWidget* w = nextOf())
+                    w->setFocus(Qt::TabFocusReason);
+        });
+    }
+    connect(cboFunctions, &MultiColumnCombo::gotFocus, this, [this] { funRowFound = false; });
+    connect(cboSubFunctions, &MultiColumnCombo::gotFocus, this, [this] { subRowFound = false; });
+    connect(cboFunctions, &MultiColumnCombo::lostFocus, this, [this] { cboFunctions_LostFocus(); });
+    connect(cboSubFunctions, &MultiColumnCombo::lostFocus, this, [this] { cboSubFunctions_LostFocus(); });
+    connect(cboParagraphs, &MultiColumnCombo::lostFocus, this, [this] { cboParagraphs_LostFocus(); });
+}
+
+void frmBillUnits::Form_Load()
+{
+    errortrap::Procedure proc(Module, "Sub Form_Load");
+    proc.run([&] {
+        outlays = 0;
+        proc.step(10, [&] {
+            frame()->adjustSize();
+            modLibrary::centerForm(frame());
+        });
+        proc.step(20, [&] { populateUnitCombo(); });
+        proc.step(30, [&] { populateCombo(); });
+        proc.step(40, [&] { populateList(); });
+        proc.step(50, [&] { Initialize_arrBillUntValues(); });
+        proc.step(60, [&] {
+            txtSufix->setText(QStringLiteral("0"));
+            txtSufix->setEnabled(app_.newClassification);
+        });
+    });
+}
+
+void frmBillUnits::populateUnitCombo()
+{
+    errortrap::Procedure proc(Module, "Sub populateUnitCombo");
+    proc.run([&] {
+        std::vector<UnitChoice> list;
+        if (!proc.step(10, [&] { list = readUnits(*app_.dataConnection, app_.currentBudgetYear); }))
+            return;
+        const QSignalBlocker block(cboUnits);
+        cboUnits->clear();
+        cboUnits->addItem(AddUnitEntry, 0);
+        for (const UnitChoice& u : list)
+            cboUnits->addItem(u.name, u.id);
+        cboUnits->setCurrentIndex(-1);
+    });
+}
+
+void frmBillUnits::populateCombo()
+{
+    errortrap::Procedure proc(Module, "Sub populateCombo");
+    proc.run([&] {
+        proc.step(10, [&] {
+            cboFunctions->setMaxLength(3);
+            cboSubFunctions->setMaxLength(5);
+            cboParagraphs->setMaxLength(3);
+            cboFunctions->clearRows();
+            cboFunctions->setColumnCount(3);
+            cboFunctions->setColumnWidth(1, 500);
+            cboFunctions->setColumnWidth(2, 5000);
+            cboFunctions->setColumnWidth(3, 0);
+            cboFunctions->setListWidth(5500);
+            for (db::Recordset rs = app_.dataConnection->openRecordset(functionsQuery(app_)); !rs.eof();
+                 rs.moveNext()) {
+                const int row = cboFunctions->addRow(rs.field(QStringLiteral("fun_symbol")).toString());
+                cboFunctions->setCell(row, 2, rs.field(QStringLiteral("fun_desc")).toString());
+                cboFunctions->setCell(row, 3, QString::number(rs.field(QStringLiteral("fun_id")).toLong()));
+            }
+        });
+        proc.step(20, [&] {
+            cboParagraphs->setColumnCount(3);
+            cboParagraphs->setColumnWidth(1, 500);
+            cboParagraphs->setColumnWidth(2, 8000);
+            cboParagraphs->setColumnWidth(3, 0);
+            cboParagraphs->setListWidth(8500);
+            fillParagraphs();
+        });
+        proc.step(30, [&] {
+            cboSubFunctions->clearRows();
+            cboSubFunctions->setColumnCount(3);
+            cboSubFunctions->setColumnWidth(1, 500);
+            cboSubFunctions->setColumnWidth(2, 5000);
+            cboSubFunctions->setColumnWidth(3, 0);
+            cboSubFunctions->setListWidth(5500);
+            for (int i = 0; i < 8; ++i)
+                cboSubFunctions->addRow(QString());
+        });
+    });
+}
+
+void frmBillUnits::fillParagraphs()
+{
+    cboParagraphs->clearRows();
+    for (db::Recordset rs = app_.dataConnection->openRecordset(paragraphsQuery(app_), db::CursorType::ForwardOnly,
+                                                               {int(outlays != 0 ? -1 : 0)});
+         !rs.eof(); rs.moveNext()) {
+        const int row = cboParagraphs->addRow(rs.field(QStringLiteral("par_symbol")).toString());
+        cboParagraphs->setCell(row, 2, rs.field(QStringLiteral("par_desc")).toString());
+        cboParagraphs->setCell(row, 3, QString::number(rs.field(QStringLiteral("par_id")).toLong()));
+    }
+}
+
+std::int32_t frmBillUnits::unitId() const
+{
+    return cboUnits->currentIndex() < 0 ? 0 : std::int32_t(cboUnits->currentData().toLongLong());
+}
+
+void frmBillUnits::Initialize_arrBillUntValues()
+{
+    errortrap::Procedure proc(Module, "Sub Initialize_arrBillUntValues");
+    proc.run([&] {
+        proc.step(10, [&] { amounts_.load(*app_.dataConnection, app_.currentBudgetId, billId, billDate); });
+    });
+}
+
+// ---- the tree
+
+QString frmBillUnits::keyOf(const QTreeWidgetItem* row)
+{
+    return row ? row->data(0, KeyRole).toString() : QString();
+}
+
+QTreeWidgetItem* frmBillUnits::rowByKey(const QString& key) const
+{
+    return items_.value(key);
+}
+
+QTreeWidgetItem* frmBillUnits::selectedRow() const
+{
+    const QList<QTreeWidgetItem*> selected = lstEntries->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void frmBillUnits::selectRow(QTreeWidgetItem* row)
+{
+    if (!row)
+        return;
+    lstEntries->clearSelection();
+    lstEntries->setCurrentItem(row);
+    row->setSelected(true);
+    lstEntries->scrollToItem(row);
+}
+
+void frmBillUnits::writeItem(QTreeWidgetItem* item, const TreeRow& row) const
+{
+    for (int col = 0; col < ColumnCount; ++col) {
+        item->setText(col, row.text(col));
+        if (row.bold(col) != item->font(col).bold()) {
+            QFont f = item->font(col);
+            f.setBold(row.bold(col));
+            item->setFont(col, f);
+        }
+    }
+    if (row.red)
+        item->setForeground(ColAmount, QColor(255, 0, 0));
+}
+
+QTreeWidgetItem* frmBillUnits::makeItem(const TreeRow& row) const
+{
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, KeyRole, row.key);
+    item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(ColAfter, Qt::AlignRight | Qt::AlignVCenter);
+    writeItem(item, row);
+    return item;
+}
+
+void frmBillUnits::insertSorted(QTreeWidgetItem* item)
+{
+    const QString sortKey = item->text(ColSort);
+    int lo = 0, hi = lstEntries->topLevelItemCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (lstEntries->topLevelItem(mid)->text(ColSort) < sortKey)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    lstEntries->insertTopLevelItem(lo, item);
+}
+
+void frmBillUnits::showRows(const Patch& patch)
+{
+    for (const QString& key : patch.removed)
+        delete items_.take(key);
+    for (const QString& key : patch.added)
+        if (const TreeRow* row = tree_->row(key)) {
+            QTreeWidgetItem* item = makeItem(*row);
+            items_.insert(key, item);
+            insertSorted(item);
+        }
+    for (const QString& key : patch.changed)
+        if (const TreeRow* row = tree_->row(key))
+            if (QTreeWidgetItem* item = items_.value(key))
+                writeItem(item, *row);
+}
+
+void frmBillUnits::populateList()
+{
+    errortrap::Procedure proc(Module, "Sub populateList");
+    proc.run([&] {
+        UnitTree::Scope scope{app_.currentBudgetId, billId,  billDate,
+                              outlays,              unitId(), chcShowAll->isChecked(),
+                              outlays != 0 || app_.newClassification};
+        auto tree = std::make_unique<UnitTree>(app_, scope);
+        lstEntries->clear();
+        items_.clear();
+        proc.step(10, [&] { tree->populate(*app_.dataConnection); });
+        tree_ = std::move(tree);
+        QList<QTreeWidgetItem*> rows;
+        for (const TreeRow* row : tree_->ordered()) {
+            QTreeWidgetItem* item = makeItem(*row);
+            items_.insert(row->key, item);
+            rows << item;
+        }
+        lstEntries->addTopLevelItems(rows);
+    });
+}
+
+// ---- unit, side, show-all, buttons
+
+void frmBillUnits::cboUnits_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cboUnits_Click");
+    proc.run([&] {
+        funRowFound = false;
+        subRowFound = false;
+        const int index = cboUnits->currentIndex();
+        if (index < 0)
+            return;
+        if (cboUnits->itemData(index).toLongLong() != 0) {
+            proc.step(30, [&] { populateList(); });
+            return;
+        }
+        proc.step(10, [&] { frmEditUnit::openForm(app_, 0, this); });
+        proc.step(20, [&] { populateUnitCombo(); });
+        if (app_.lastSavedId != 0) {
+            for (int i = 1; i < cboUnits->count(); ++i)
+                if (cboUnits->itemData(i).toLongLong() == app_.lastSavedId) {
+                    cboUnits->setCurrentIndex(i);
+                    cboUnits_Click();
+                    break;
+                }
+        }
+        app_.lastSavedId = 0;
+    });
+}
+
+void frmBillUnits::chcShowAll_Click()
+{
+    populateList();
+}
+
+void frmBillUnits::tbTab_Click()
+{
+    errortrap::Procedure proc(Module, "Sub tbTab_Click");
+    proc.run([&] {
+        const QString key = tbTab->tabData(tbTab->currentIndex()).toString();
+        if (key == u"W") {
+            txtSufix->setEnabled(true);
+            txtSufix->setText(QStringLiteral("0"));
+            outlays = -1;
+        } else if (key == u"D") {
+            outlays = 0;
+            txtSufix->setText(QStringLiteral("0"));
+            txtSufix->setEnabled(app_.newClassification);
+        }
+        funRowFound = false;
+        subRowFound = false;
+        proc.step(10, [&] { populateList(); });
+        proc.step(20, [&] { fillParagraphs(); });
+    });
+}
+
+void frmBillUnits::cmdEditUnits_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdEditUnits_Click");
+    proc.run([&] {
+        proc.step(10, [&] { frmUnits::showForm(app_, this); });
+        proc.step(20, [&] { populateUnitCombo(); });
+    });
+}
+
+void frmBillUnits::unload()
+{
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    QWidget* f = frame();
+    f->setObjectName(QString());
+    setObjectName(QString());
+    f->close();
+}
+
+void frmBillUnits::cmdClose_Click()
+{
+    unload();
+}
+
+void frmBillUnits::cmdBackToBills_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdBackToBills_Click");
+    AppState& app = app_;
+    proc.run([&] {
+        proc.step(10, [&] { unload(); });
+        proc.step(20, [&] {
+            if (app.windows.showBills)
+                app.windows.showBills(app.currentBudgetId);
+        });
+    });
+}
+
+// ---- the choosers
+
+bool frmBillUnits::checkChooser(MultiColumnCombo* combo, const QString& message)
+{
+    // Giving the focus back makes the chooser that had just taken it leave it: its own check
+    // waits, or two refused texts would hand the focus to each other for ever.
+    if (unloaded_ || checking_ || combo->text().isEmpty() || combo->findExact(combo->text()) > 0)
+        return true;
+    checking_ = true;
+    ui::msgBox(message);
+    combo->setFocus(Qt::OtherFocusReason);
+    combo->dropDown();
+    checking_ = false;
+    return false;
+}
+
+void frmBillUnits::cboFunctions_LostFocus()
+{
+    errortrap::Procedure proc(Module, "Sub cboFunctions_LostFocus");
+    proc.run([&] {
+        if (!checkChooser(cboFunctions, BadFunction) || cboFunctions->text().isEmpty())
+            return;
+        proc.step(10, [&] {
+            const std::int32_t funId = cboFunctions->cell(cboFunctions->currentRow(), 3).toInt();
+            db::Recordset rs = app_.dataConnection->openRecordset(subFunctionsQuery(app_),
+                                                                  db::CursorType::ForwardOnly, {funId});
+            cboSubFunctions->clearRows();
+            for (; !rs.eof(); rs.moveNext()) {
+                const int row = cboSubFunctions->addRow(rs.field(QStringLiteral("sub_symbol")).toString());
+                cboSubFunctions->setCell(row, 2, rs.field(QStringLiteral("sub_desc")).toString());
+                cboSubFunctions->setCell(row, 3, QString::number(rs.field(QStringLiteral("sub_id")).toLong()));
+            }
+        });
+    });
+}
+
+void frmBillUnits::cboSubFunctions_LostFocus()
+{
+    checkChooser(cboSubFunctions, BadSubFunction);
+}
+
+void frmBillUnits::cboParagraphs_LostFocus()
+{
+    checkChooser(cboParagraphs, BadParagraph);
+}
+
+// ---- saving
+
+bool frmBillUnits::choosePosition(Position& p)
+{
+    // OK reached by its access key leaves no chooser, so what the choosers refuse on leaving
+    // is refused here as well: no row with an empty symbol or id 0 is written, and no
+    // rozdział is filed under another dział than the one typed.
+    p.fun = getFun(app_, cboFunctions->text());
+    if (p.fun.fun_id == 0) {
+        ui::msgBox(BadFunction);
+        cboFunctions->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    p.sub = getSubFun(app_, cboSubFunctions->text());
+    if (p.sub.sub_id == 0 || p.sub.sub_function != p.fun.fun_id) {
+        ui::msgBox(BadSubFunction);
+        cboSubFunctions->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    p.par = getPar(app_, cboParagraphs->text(), outlays != 0 ? -1 : 0);
+    if (p.par.par_id == 0) {
+        ui::msgBox(BadParagraph);
+        cboParagraphs->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void frmBillUnits::cmdAdd_Click()
+{
+    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
+    proc.run([&] {
+        if (cboUnits->currentIndex() < 0 || unitId() == 0) {
+            ui::msgBox(ChooseUnitMessage);
+            cboUnits->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (cboFunctions->text().isEmpty() || cboSubFunctions->text().isEmpty() || cboParagraphs->text().isEmpty()) {
+            ui::msgBox(ChooseAllMessage);
+            return;
+        }
+        const QString sufixText = txtSufix->text();
+        if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
+            sufixText.trimmed().toDouble() > 9) {
+            ui::msgBox(SufixMessage);
+            txtSufix->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const std::optional<AmountPanel::Amounts> typed = values->amounts();
+        const EntryAmounts amounts = typed ? EntryAmounts{typed->own, typed->del, typed->agr} : EntryAmounts{};
+        if (!typed || !checkedSum(amounts)) {
+            ui::msgBox(RangeMessage);
+            return;
+        }
+        Position p;
+        p.sufix = (outlays == 0 && !app_.newClassification) ? std::int16_t(0)
+                                                             : std::int16_t(sufixText.trimmed().toDouble());
+        if (!choosePosition(p))
+            return;
+        proc.step(10, [&] { insertEntry(p, amounts); });
+        proc.step(20, [&] {
+            cboParagraphs->setText(QString());
+            values->agr()->setText(QString());
+            values->own()->setText(QString());
+            values->del()->setText(QString());
+        });
+    });
+}
+
+bool frmBillUnits::storeAmounts(const Position& p, const EntryAmounts& amounts, std::optional<EntryAmounts>& former)
+{
+    errortrap::Procedure proc(Module, "Sub addItem");
+    db::Connection& data = *app_.dataConnection;
+    const UnitItemKey key{billId, unitId(), p.sub.sub_symbol, p.par.par_symbol, p.sufix, outlays};
+    bool stored = false;
+    bool carried = false;
+    Transaction t{data};
+    proc.run([&] {
+        if (!proc.step(10, [&] {
+                data.beginTrans();
+                t.open = true;
+            }))
+            return;
+        std::optional<EntryAmounts> before;
+        if (!proc.step(20, [&] { before = writeUnitItem(data, key, amounts); }))
+            return;
+        if (entryMode > 0) {
+            const EntryAmounts was = before.value_or(EntryAmounts{});
+            const EntryAmounts change{getAddValue(amounts.own - was.own, entryMode),
+                                      getAddValue(amounts.del - was.del, entryMode),
+                                      getAddValue(amounts.agr - was.agr, entryMode)};
+            if (addItemToDatabase(app_, p.par, p.sub, p.sufix, change, billId, outlays, billDate, false) == 0)
+                return;  // the error dialog has told why
+            carried = true;
+        }
+        if (!proc.step(30, [&] { data.commitTrans(); }))
+            return;
+        t.open = false;
+        former = before;
+        stored = true;
+    });
+    if (!stored && carried) {
+        // The entry in memory took amounts that the rollback has taken back.
+        if (t.open) {
+            t.open = false;
+            try {
+                data.rollbackTrans();
+            } catch (...) {
+                errortrap::fsERROR(errortrap::describeCurrentException(Module, "Sub addItem", 40));
+            }
+        }
+        updateBudArr(app_, app_.currentBudgetId);
+    }
+    return stored;
+}
+
+void frmBillUnits::insertEntry(const Position& p, const EntryAmounts& amounts)
+{
+    const std::int32_t unit = unitId();
+    const Currency total = *checkedSum(amounts);
+    std::optional<EntryAmounts> former;
+    // Stored first: a store that fails leaves the tree and the amounts after changes as they were.
+    if (!storeAmounts(p, amounts, former))
+        return;
+    amounts_.update(p.sub.sub_symbol, p.par.par_symbol, p.sufix, unit, total, outlays, false);
+    showRows(tree_->applySave(p, total, amounts_));
+    funRowFound = true;
+    subRowFound = true;
+    const QString key = parKey(p.sub.sub_symbol, p.par.par_symbol, p.sufix);
+    selectRow(rowByKey(key));
+    cboParagraphs->setFocus(Qt::OtherFocusReason);
+
+    const TreeRow* row = tree_->row(key);
+    if (!row || row->after.units() >= 0)
+        return;
+    if (ui::msgBox(NegativeQuestion, ui::Buttons::YesNo, ui::Icon::None, {}, 1) != ui::Answer::No)
+        return;
+    if (!former) {
+        DeleteSelected(false);
+        return;
+    }
+    // The position had amounts of the unit before this save: they come back, in the unit's
+    // row, in mode 2 in the entry, in the tree and in the amounts after changes.
+    std::optional<EntryAmounts> ignored;
+    if (!storeAmounts(p, *former, ignored))
+        return;
+    const Currency formerTotal = checkedSum(*former).value_or(Currency());
+    amounts_.update(p.sub.sub_symbol, p.par.par_symbol, p.sufix, unit, formerTotal, outlays, false);
+    showRows(tree_->applySave(p, formerTotal, amounts_));
+}
+
+// ---- deleting and the list's commands
+
+void frmBillUnits::DeleteSelected(bool confirm)
+{
+    errortrap::Procedure proc(Module, "Public Sub DeleteSelected");
+    proc.run([&] {
+        QTreeWidgetItem* row = selectedRow();
+        if (!row)
+            return;
+        const QString key = keyOf(row);
+        const std::optional<ParKey> pk = ParKey::parse(key);
+        const std::int32_t unit = unitId();
+        // With no unit chosen the rows shown are an earlier unit's: nothing is deleted.
+        if (!pk || unit == 0) {
+            lstEntries->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (confirm &&
+            ui::msgBox(DeleteQuestion, ui::Buttons::YesNo, ui::Icon::None, {}, 1) != ui::Answer::Yes) {
+            lstEntries->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const paragraphRecord par = getPar(app_, pk->parSymbol, outlays != 0 ? -1 : 0);
+        const subFunctionRecord sub = getSubFun(app_, pk->subSymbol);
+        db::Connection& data = *app_.dataConnection;
+        const UnitItemKey itemKey{billId, unit, pk->subSymbol, pk->parSymbol, pk->sufix, outlays};
+        std::optional<EntryAmounts> deleted;
+        bool carried = false;
+        bool done = false;
+        {
+            Transaction t{data};
+            proc.run([&] {
+                if (!proc.step(10, [&] {
+                        data.beginTrans();
+                        t.open = true;
+                    }))
+                    return;
+                if (!proc.step(20, [&] { deleted = deleteUnitItem(data, itemKey); }))
+                    return;
+                // A row shown only for other resolutions has no unit row here: the entry is
+                // left alone rather than given an empty row.
+                if (entryMode > 0 && deleted && par.par_id != 0 && sub.sub_id != 0) {
+                    const EntryAmounts negated{-deleted->own, -deleted->del, -deleted->agr};
+                    if (addItemToDatabase(app_, par, sub, pk->sufix, negated, billId, outlays, billDate, false) == 0)
+                        return;
+                    carried = true;
+                }
+                if (!proc.step(30, [&] { data.commitTrans(); }))
+                    return;
+                t.open = false;
+                done = true;
+            });
+        }
+        if (!done) {
+            if (carried)
+                updateBudArr(app_, app_.currentBudgetId);
+            return;
+        }
+        const Currency amount = deleted ? -checkedSum(*deleted).value_or(Currency()) : Currency();
+        amounts_.update(pk->subSymbol, pk->parSymbol, pk->sufix, unit, amount, outlays, true);
+        const Patch patch = tree_->removeParagraph(key);
+        for (const QString& gone : patch.removed) {
+            if (gone.startsWith(u'R'))
+                subRowFound = false;
+            if (gone.startsWith(u'D'))
+                funRowFound = false;
+        }
+        showRows(patch);
+        lstEntries->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void frmBillUnits::lstEntries_DblClick()
+{
+    errortrap::Procedure proc(Module, "Sub lstEntries_DblClick");
+    proc.run([&] {
+        const QString key = keyOf(selectedRow());
+        const std::optional<ParKey> pk = ParKey::parse(key);
+        const std::int32_t unit = unitId();
+        if (!pk || unit == 0)
+            return;
+        EntryAmounts a;
+        if (!proc.step(10, [&] {
+                a = readUnitItem(*app_.dataConnection,
+                                 UnitItemKey{billId, unit, pk->subSymbol, pk->parSymbol, pk->sufix, outlays});
+            }))
+            return;
+        cboFunctions->setText(key.mid(1, 3));
+        cboSubFunctions->setText(key.mid(1, 5));
+        cboParagraphs->setText(key.mid(6, 3));
+        txtSufix->setText(key.right(1));
+        values->agr()->setText(formatListAmount(a.agr));
+        values->del()->setText(formatListAmount(a.del));
+        values->own()->setText(formatListAmount(a.own));
+    });
+}
+
+bool frmBillUnits::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstEntries && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        DeleteSelected(true);
+        return true;
+    }
+    if (watched == lstEntries->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::RightButton) {
+            if (QTreeWidgetItem* item = lstEntries->itemAt(me->position().toPoint()))
+                selectRow(item);
+            return true;
+        }
+    }
+    if (watched == txtSufix && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            values->own()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmBillUnits::closeEvent(QCloseEvent* e)
+{
+    unloaded_ = true;
+    QWidget::closeEvent(e);
+    if (e->isAccepted()) {
+        funRowFound = false;
+        subRowFound = false;
+        setObjectName(QString());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->setObjectName(QString());
+    }
+}
