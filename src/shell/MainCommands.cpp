@@ -12,6 +12,7 @@
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
 #include "execution/frmReportsSP.h"
+#include "execution/frmOlapConfig.h"
 #include "library/AppState.h"
 #include "reporting/frmColorSetting.h"
 #include "reporting/frmColumnSettings.h"
@@ -73,6 +74,7 @@ void budzetST(frmMain& m) { frmStExport::showForm(m.app(), m.waitPanel(), m.mdiA
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
+void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -106,7 +108,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", NotBuilt},
         {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
-        {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", NotBuilt},
+        {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", &olap},
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", &incomesReal},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", &outlaysReal},

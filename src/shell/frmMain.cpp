@@ -2,9 +2,14 @@
 
 #include "entries/frmBillEdit.h"
 #include "exports/frmSendToRio.h"
+#include "execution/ExecutionOptions.h"
+#include "execution/ExecutionQueries.h"
+#include "execution/frmOlap.h"
 #include "library/AppState.h"
 #include "library/BudgetWindows.h"
+#include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "platform/pivot/Cube.h"
 #include "platform/ui/Ui.h"
 #include "resolutions/frmBills.h"
 #include "revenues/frmPrzych.h"
@@ -95,6 +100,27 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     app_.windows.showUnitEntryOptions = [this](std::int32_t billId, JetDate billDate, const QString& number) {
         frmUnitEntryOptions::showForm(app_, mdi_, billId, billDate, number);
     };
+    // The execution window's cube goes to the OLAP view, which reads it on the shared connection.
+    execution::cubeHandOver() = [this](const execution::CubeDefinition& def, const execution::Query& query) {
+        pivot::Cube& cube = frmOlap::handOver(app_, mdi_, holder_.get());
+        try {
+            for (const execution::CubeDimension& d : def.dimensions)
+                cube.addDimension(d.field, d.caption, d.area, d.position);
+            for (const execution::CubeFact& f : def.facts) {
+                if (f.calculated)
+                    cube.addCalculatedFact(f.name, f.field, f.caption);
+                else
+                    cube.addFact(f.name, f.field, f.aggregation, f.caption);
+                cube.setFactFlag(f.name, f.shown);
+            }
+            if (!def.undefinedText.isEmpty())
+                cube.setUndefinedText(def.undefinedText);
+            db::Recordset rs = app_.dataConnection->openRecordset(query.sql, db::CursorType::ForwardOnly, query.params);
+            cube.bind(rs);
+        } catch (const std::exception&) {
+            ui::msgBox(QStringLiteral("Wysąpił błąd podczas generowania raportu"));
+        }
+    };
 }
 
 frmMain::~frmMain()
@@ -109,6 +135,7 @@ frmMain::~frmMain()
     app_.windows.textWindowKept = nullptr;
     app_.windows.showPrzych = nullptr;
     app_.windows.showUnitEntryOptions = nullptr;
+    execution::cubeHandOver() = nullptr;
 }
 
 QString frmMain::captionFor(const QString& budgetName)

@@ -27,6 +27,8 @@
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
 #include "execution/frmReportsSP.h"
+#include "execution/frmOlap.h"
+#include "execution/frmOlapConfig.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
@@ -213,6 +215,9 @@ protected:
                  static WaitPanelController panel(nullptr);
                  return shown(f.keep(std::unique_ptr<QWidget>(frmReportsSP::openForm(f.app, f.mdi, panel, nullptr, -1))));
              }},
+            {"frmOlap", [](F& f) { return shown(f.keep(std::make_unique<frmOlap>(f.app, nullptr, &f.mainWindow))); }},
+            {"frmOlapConfig",
+             [](F& f) { return shown(f.keep(std::make_unique<frmOlapConfig>(f.app, nullptr, nullptr, &f.mainWindow))); }},
         };
     }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 namespace ui {
 
@@ -241,6 +243,14 @@ Answer ScriptedService::message(const Message& m)
 bool Service::print(QPrinter&) { return false; }
 
 std::optional<std::int32_t> Service::color(std::int32_t) { return std::nullopt; }
+
+bool Service::openDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool ScriptedService::openDocument(const QString& path)
+{
+    openedDocuments.push_back(path);
+    return true;
+}
 
 bool QtService::print(QPrinter& printer)
 {

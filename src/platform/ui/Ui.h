@@ -53,6 +53,9 @@ public:
     // The colour dialog in its full form, colours as RGB with red in the low byte;
     // nullopt when cancelled.
     virtual std::optional<std::int32_t> color(std::int32_t initial);
+    // Opens a file with the desktop's program for its type (never through a shell);
+    // false when none could be started.
+    virtual bool openDocument(const QString& path);
 };
 
 // The service in force (the Qt one unless a test installed another).
@@ -98,6 +101,8 @@ public:
     // none left cancels).
     std::vector<std::int32_t> colorRequests;
     std::vector<std::optional<std::int32_t>> colors;
+    // Files handed to the desktop's program; none is started.
+    std::vector<QString> openedDocuments;
 
     Answer message(const Message& m) override;
     QString file(const FileDialog& d) override;
@@ -105,6 +110,7 @@ public:
     void setBusy(bool busy) override;
     bool print(QPrinter& printer) override;
     std::optional<std::int32_t> color(std::int32_t initial) override;
+    bool openDocument(const QString& path) override;
     QString lastText() const { return messages.empty() ? QString() : messages.back().text; }
 };
 

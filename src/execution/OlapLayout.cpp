@@ -1,0 +1,119 @@
+#include "execution/OlapLayout.h"
+
+#include "platform/pivot/Cube.h"
+
+#include <QList>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cmath>
+#include <limits>
+
+namespace olaplayout {
+
+namespace {
+
+QByteArray encoded(const QString& text)
+{
+    QStringEncoder encode("windows-1250");
+    QByteArray bytes = encode(text);
+    if (encode.hasError() || text.contains(u'|') || text.contains(u'\r') || text.contains(u'\n'))
+        throw UnwritableText(text);
+    return bytes;
+}
+
+QString number(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    s.replace(u'.', u',');
+    return s;
+}
+
+std::int16_t toShort(const QString& field)
+{
+    bool ok = false;
+    const int v = field.trimmed().toInt(&ok);
+    if (!ok || v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
+        throw std::invalid_argument("not a 16-bit number");
+    return std::int16_t(v);
+}
+
+double toReal(QString field)
+{
+    field = field.trimmed();
+    field.replace(u',', u'.');
+    bool ok = false;
+    const double v = field.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw std::invalid_argument("not a number");
+    return v;
+}
+
+}  // namespace
+
+QByteArray write(const pivot::Cube& cube)
+{
+    QByteArray out;
+    const auto line = [&](const QList<QByteArray>& fields) { out += fields.join('|') + "\r\n"; };
+    for (const QString& name : cube.fieldList()) {
+        if (cube.isFact(name)) {
+            line({"FACT", encoded(name), QByteArray::number(cube.factInteger(name)), encoded(cube.caption(name)),
+                  number(cube.factReal(name)).toLatin1()});
+            continue;
+        }
+        const pivot::Placement p = cube.placement(name);
+        line({"DIM", encoded(name), QByteArray::number(p.area), QByteArray::number(p.position), encoded(cube.caption(name))});
+        const QStringList excluded = cube.filteredValues(name);
+        if (excluded.isEmpty())
+            continue;
+        QList<QByteArray> fields{"FILTEROF", encoded(name)};
+        for (const QString& v : excluded)
+            fields << encoded(v);
+        line(fields);
+    }
+    return out;
+}
+
+void apply(pivot::Cube& cube, const QByteArray& file)
+{
+    QStringDecoder decode("windows-1250");
+    const QString text = decode(file);
+    QStringList lines = text.split(QStringLiteral("\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (int n = 0; n < lines.size(); ++n) {
+        QString l = lines[n];
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+        const QStringList f = l.split(u'|');
+        try {
+            if (f[0] == QLatin1String("FACT")) {
+                if (f.size() < 5 || !cube.contains(f[1]) || !cube.isFact(f[1]))
+                    throw std::invalid_argument("no such fact");
+                const std::int16_t place = toShort(f[2]);
+                const double width = toReal(f[4]);
+                cube.setFactInteger(f[1], place);
+                cube.setCaption(f[1], f[3]);
+                cube.setFactReal(f[1], width);
+            } else if (f[0] == QLatin1String("DIM")) {
+                if (f.size() < 5 || !cube.contains(f[1]) || cube.isFact(f[1]))
+                    throw std::invalid_argument("no such dimension");
+                const std::int16_t area = toShort(f[2]);
+                const std::int16_t position = toShort(f[3]);
+                if (!(area == -1 && position == -1))
+                    cube.setPlacement(f[1], area, position);
+                cube.setCaption(f[1], f[4]);
+            } else if (f[0] == QLatin1String("FILTEROF")) {
+                if (f.size() < 2 || !cube.contains(f[1]) || cube.isFact(f[1]))
+                    throw std::invalid_argument("no such dimension");
+                cube.beginFilterChange();
+                for (int i = 2; i < f.size(); ++i)
+                    cube.filterValue(f[1], f[i], true);
+                cube.endFilterChange();
+            }
+        } catch (const std::exception&) {
+            throw BadLine(n + 1);
+        }
+    }
+}
+
+}  // namespace olaplayout

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+namespace pivot {
+class Cube;
+}
+
+// The arrangement of a cube in a layout file (*.lt): code page 1250, one record per line
+// ended by CR LF, fields split by "|" and never quoted, numbers with the decimal comma.
+// In the order of the cube's field list: "FACT|name|place|caption|width" for a fact,
+// "DIM|name|area|position|caption" for a dimension (-1|-1 outside), followed by
+// "FILTEROF|name|value|…" when the dimension excludes values.
+namespace olaplayout {
+
+// A text the file cannot carry: the format has no escape for "|" or a line break, and
+// code page 1250 no place for some characters; the file would not load again.
+struct UnwritableText : std::runtime_error {
+    explicit UnwritableText(const QString& t) : std::runtime_error("unwritable text"), text(t) {}
+    QString text;
+};
+
+// A line that cannot be applied; the lines before it stay applied.
+struct BadLine : std::runtime_error {
+    explicit BadLine(int n) : std::runtime_error("bad layout line"), line(n) {}
+    int line;
+};
+
+// The file's bytes for the cube; throws UnwritableText.
+QByteArray write(const pivot::Cube& cube);
+// Applies a file to the cube line by line: the first field decides, compared exactly;
+// lines of any other kind are skipped; a dimension at -1|-1 keeps its place. Throws
+// BadLine at the first line that fails.
+void apply(pivot::Cube& cube, const QByteArray& file);
+
+inline QString unwritableMessage(const QString& text)
+{
+    return QStringLiteral("Nie można zapisać układu: tekst „%1” zawiera znak, którego plik układu nie może przechować.")
+        .arg(text);
+}
+
+}  // namespace olaplayout

@@ -1,0 +1,459 @@
+#include "platform/report/ReportFixture.h"
+#include "shell/ShellFixture.h"
+
+#include "execution/OlapExport.h"
+#include "execution/OlapLayout.h"
+#include "execution/frmOlap.h"
+#include "platform/ui/Ui.h"
+#include "reporting/frmPreview.h"
+#include "shell/frmFakeMenuForm.h"
+
+#include <QAbstractItemModelTester>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+namespace {
+
+using reporttest::run;
+
+Currency zl(const char* text) { return Currency::parse(QString::fromUtf8(text)).value(); }
+
+// A small plan of two działy as the execution report hands it over.
+void handOverPlan(pivot::Cube& cube)
+{
+    cube.addDimension("fun_symbol", "Dział", 0, 1);
+    cube.addDimension("parag", "Paragraf", 0, 3);
+    cube.addDimension("sp_extra", "Inne", 2, 4);
+    cube.addFact("sp_Pall", "sp_Pall", 1, "Plan");
+    cube.addFact("sp_own", "sp_own", 1, "Wykonanie");
+    cube.addCalculatedFact("prWyk", "sp_own/sp_Pall*100", "% wykonania");
+    cube.setUndefinedText("-!-");
+    pivot::Source s;
+    s.columns = {"fun_symbol", "parag", "sp_extra", "sp_Pall", "sp_own"};
+    const auto row = [&](const char* f, const char* p, const char* e, const char* plan, const char* own) {
+        s.rows.push_back({QString::fromUtf8(f), QString::fromUtf8(p), QString::fromUtf8(e), zl(plan), zl(own)});
+    };
+    row("010", "4300", "Zakup usług <pozostałych> & \"inne\"", "1000", "250.25");
+    row("010", "4210", "Materiały", "500", "500");
+    row("600", "6050", "Inwestycje", "0", "12.5");
+    row("750", "4010", "Wynagrodzenia", "123456.78", "61728.39");
+    cube.bind(s);
+}
+
+struct OlapViewTest : ShellFixture {
+    ui::ScriptedService script;
+    ui::ScopedService scoped{script};
+    QMainWindow mainWindow;
+    QMdiArea* mdi = new QMdiArea(&mainWindow);
+    frmFakeMenuForm holder;
+
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        mainWindow.setCentralWidget(mdi);
+        mainWindow.resize(1000, 700);
+        mainWindow.show();
+    }
+    void TearDown() override
+    {
+        mdi->closeAllSubWindows();
+        ShellFixture::TearDown();
+    }
+    frmOlap* open()
+    {
+        handOverPlan(frmOlap::handOver(app, mdi, &holder));
+        frmOlap* view = frmOlap::instance(mdi);
+        view->drawNumber = [] { return 7; };
+        return view;
+    }
+    std::vector<QStringList> grid(frmOlap* v)
+    {
+        const pivot::Table& t = v->CubeX->cube().table();
+        std::vector<QStringList> out;
+        for (int r = 0; r < t.rowCount(); ++r) {
+            QStringList line;
+            for (int c = 0; c < t.columnCount(); ++c)
+                line << t.text(r, c);
+            out.push_back(line);
+        }
+        return out;
+    }
+    QByteArray bytes(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll();
+    }
+    void write(const QString& path, const QByteArray& b)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    }
+    QString convert(const QString& file, const QString& to)
+    {
+        const QString out = env.path(QStringLiteral("lo"));
+        QDir().mkpath(out);
+        run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + env.path(QStringLiteral("profile")),
+                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), to,
+                                        QStringLiteral("--outdir"), out, file});
+        QFile f(out + u'/' + QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+};
+
+TEST_F(OlapViewTest, TheViewOpensMaximisedWithItsButtonsAndCaptions)
+{
+    frmOlap* v = open();
+    EXPECT_EQ(v->windowTitle(), "Kostka Olapowa");
+    EXPECT_TRUE(mdi->subWindowList().front()->isMaximized());
+    QStringList captions;
+    for (QPushButton* b : {v->cmdPrint, v->cmdExport, v->cmdSave, v->cmdLoad, v->cmdTransposition, v->cmdTotals, v->cmdExit})
+        captions << b->text();
+    EXPECT_EQ(captions, (QStringList{"Podgląd wydruku", "Eksport", "Zapisz układ", "Załaduj układ", "Transpozycja", "Sumy",
+                                     "&Zamknij"}));
+    const pivot::Cube& cube = v->CubeX->cube();
+    EXPECT_EQ(cube.totalsCaption(), "Razem");
+    EXPECT_EQ(cube.valuesCaption(), "Wartości");
+    EXPECT_EQ(v->popMenuX, holder.menu("mnu_cubeExport"));
+    QAbstractItemModelTester tester(&v->CubeX->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(v->CubeX->table()->model()->index(2, 0).data().toString(), "010");
+    EXPECT_EQ(v->CubeX->table()->rowSpan(2, 0), 3);
+}
+
+TEST_F(OlapViewTest, SumyAndTranspozycjaRearrangeAndTwiceGiveTheFirstBack)
+{
+    frmOlap* v = open();
+    const auto first = grid(v);
+    EXPECT_EQ(first.back(), (QStringList{"Razem", "", "124 956,78", "62 491,14", "50,01"}));
+    v->cmdTotals->click();
+    const auto noTotals = grid(v);
+    EXPECT_EQ(noTotals.size(), first.size() - 4);
+    EXPECT_EQ(noTotals.back(), (QStringList{"750", "4010", "123 456,78", "61 728,39", "50,00"}));
+    v->cmdTotals->click();
+    v->cmdTransposition->click();
+    EXPECT_NE(grid(v), first);
+    EXPECT_EQ(v->CubeX->areaBar(pivot::RowArea)->button("fun_symbol"), nullptr);
+    EXPECT_NE(v->CubeX->areaBar(pivot::ColumnArea)->button("fun_symbol"), nullptr);
+    v->cmdTransposition->click();
+    EXPECT_EQ(grid(v), first);
+}
+
+TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
+{
+    frmOlap* v = open();
+    pivot::View& view = *v->CubeX;
+    // A button dropped on the column bar, then at the left end of the row bar (given to the
+    // bars themselves: the application passes drops only within a drag).
+    QMimeData mime;
+    mime.setData(pivot::View::MimeType, "sp_extra");
+    QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(view.areaBar(pivot::ColumnArea))->event(&drop);
+    EXPECT_EQ(view.cube().area(pivot::ColumnArea), QStringList{"sp_extra"});
+    QDropEvent toRows(QPointF(0, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(view.areaBar(pivot::RowArea))->event(&toRows);
+    EXPECT_EQ(view.cube().area(pivot::RowArea), (QStringList{"sp_extra", "fun_symbol", "parag"}));
+    view.dropDimension("sp_extra", pivot::ColumnArea, 0);
+    EXPECT_NE(view.areaBar(pivot::ColumnArea)->button("sp_extra"), nullptr);
+    view.dropDimension("sp_extra", pivot::OutsideArea, 0);
+
+    QDialog* list = view.showFilter("fun_symbol");
+    auto* values = list->findChild<QListWidget*>();
+    ASSERT_EQ(values->count(), 3);
+    values->item(1)->setCheckState(Qt::Unchecked);  // 600
+    list->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(view.cube().filteredValues("fun_symbol"), QStringList{"600"});
+    EXPECT_EQ(grid(v).back()[3], "62 478,64");
+
+    QDialog* facts = view.showFacts();
+    auto* factList = facts->findChild<QListWidget*>();
+    ASSERT_EQ(factList->count(), 3);
+    factList->item(0)->setCheckState(Qt::Unchecked);
+    facts->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(view.cube().shownFacts(), (QStringList{"sp_own", "prWyk"}));
+}
+
+TEST_F(OlapViewTest, ClosingDiscardsTheCubeAndTheNextHandOverStartsEmpty)
+{
+    frmOlap* v = open();
+    v->cmdExit->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmOlap::instance(mdi), nullptr);
+    pivot::Cube& cube = frmOlap::handOver(app, mdi, &holder);
+    EXPECT_TRUE(cube.fieldList().isEmpty());
+    // And a hand-over into the open view empties it too.
+    handOverPlan(cube);
+    EXPECT_TRUE(frmOlap::handOver(app, mdi, &holder).fieldList().isEmpty());
+}
+
+// ---- layout files -------------------------------------------------------------------
+
+TEST_F(OlapViewTest, LayoutFileHoldsEveryFieldInCodePage1250WithCrLf)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    cube.setFilteredValues("fun_symbol", {"600", "750"});
+    cube.setFactReal("sp_own", 1234.5);
+    const QString path = env.path("uklad.lt");
+    script.files = {path};
+    v->cmdSave->click();
+    ASSERT_EQ(script.fileDialogs.size(), 1u);
+    EXPECT_EQ(script.fileDialogs[0].filter, "Layout file (*.lt)");
+    EXPECT_EQ(script.fileDialogs[0].fileName, "");
+    const QByteArray expected = QByteArray("DIM|fun_symbol|0|1|Dzia\xB3\r\n"
+                                           "FILTEROF|fun_symbol|600|750\r\n"
+                                           "DIM|parag|0|3|Paragraf\r\n"
+                                           "DIM|sp_extra|-1|-1|Inne\r\n"
+                                           "FACT|sp_Pall|0|Plan|1400\r\n"
+                                           "FACT|sp_own|1|Wykonanie|1234,5\r\n"
+                                           "FACT|prWyk|2|% wykonania|1400\r\n");
+    EXPECT_EQ(bytes(path), expected);
+    EXPECT_EQ(bytes(path).mid(19, 5), QByteArray::fromHex("447A6961B3"));
+
+    // Another arrangement saved over it only after "Yes"; "No" asks again, Cancel ends.
+    cube.setCaption("parag", "Paragraf wydatków");
+    script.files = {path, path};
+    script.answers = {ui::Answer::No, ui::Answer::Cancel};
+    v->cmdSave->click();
+    ASSERT_EQ(script.messages.size(), 2u);
+    EXPECT_EQ(script.messages[0].title, "File exists");
+    EXPECT_EQ(script.messages[0].text, "File \"" + path + "\" already exists. Overwrite this file?");
+    EXPECT_EQ(script.messages[0].buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(script.messages[0].icon, ui::Icon::Warning);
+    EXPECT_EQ(bytes(path), expected);
+    script.files = {path};
+    script.answers = {ui::Answer::Yes};
+    v->cmdSave->click();
+    EXPECT_TRUE(bytes(path).contains("DIM|parag|0|3|Paragraf wydatk\xF3w\r\n"));
+}
+
+TEST_F(OlapViewTest, ALayoutThatTheFileCannotCarryIsRefusedAndNothingWritten)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    // A bar, a line break, and a letter that code page 1250 lacks.
+    for (const QString& text : {QStringLiteral("Plan | korekta"), QStringLiteral("Plan\nkorekta"), QStringLiteral("План")}) {
+        SCOPED_TRACE(text.toStdString());
+        cube.setCaption("sp_Pall", text);
+        const QString path = env.path("zly.lt");
+        script.files = {path};
+        script.messages.clear();
+        v->cmdSave->click();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.lastText(), "Nie można zapisać układu: tekst „" + text +
+                                         "” zawiera znak, którego plik układu nie może przechować.");
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+TEST_F(OlapViewTest, ALayoutLoadedIntoAFreshCubeRestoresTheArrangement)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    cube.moveDimension("sp_extra", pivot::ColumnArea, 0);
+    cube.moveDimension("parag", pivot::RowArea, 0);
+    cube.setFilteredValues("sp_extra", {"Materiały"});
+    cube.setFactFlag("sp_Pall", false);
+    cube.setCaption("sp_own", "Wykonanie ogółem");
+    const auto arranged = grid(v);
+    const QString path = env.path("uklad.lt");
+    write(path, olaplayout::write(cube));
+
+    pivot::Cube& fresh = frmOlap::handOver(app, mdi, &holder);
+    handOverPlan(fresh);
+    script.files = {path};
+    v->cmdLoad->click();
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(grid(v), arranged);
+    EXPECT_EQ(fresh.shownFacts(), (QStringList{"sp_own", "prWyk"}));
+}
+
+TEST_F(OlapViewTest, LoadingStopsAtTheFirstBadLineKeepingTheEarlierOnes)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"too few fields", "DIM|parag|0|3|Paragraf nowy\r\nFACT|sp_own|1|Wyk\r\nDIM|fun_symbol|0|9|X\r\n"},
+        {"not a number", "DIM|parag|0|3|Paragraf nowy\r\nDIM|fun_symbol|zero|1|X\r\n"},
+        {"a caption with a bar", "DIM|parag|0|3|Paragraf nowy\r\nFACT|sp_own|1|Wyk|onanie|1400\r\n"},
+        {"an unknown name", "DIM|parag|0|3|Paragraf nowy\r\nFACT|sp_nowy|1|Nowy|1400\r\n"},
+        {"a 16-bit overflow", "DIM|parag|0|3|Paragraf nowy\r\nDIM|fun_symbol|0|40000|X\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cube.setCaption("parag", "Paragraf");
+        const QString path = env.path("zly.lt");
+        write(path, c.file);
+        script.messages.clear();
+        script.files = {path};
+        v->cmdLoad->click();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.lastText(), "Nie można załadować ustawień");
+        EXPECT_EQ(cube.caption("parag"), "Paragraf nowy");
+        EXPECT_EQ(cube.caption("fun_symbol"), "Dział");
+    }
+}
+
+TEST_F(OlapViewTest, LoadingSkipsOtherLinesAndKeepsPlacesGivenAsMinusOne)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    cube.moveDimension("sp_extra", pivot::RowArea, 0);
+    const QString path = env.path("uklad.lt");
+    write(path, QByteArray("\r\nfact|sp_own|1|x|1\r\nKOMENTARZ|cokolwiek\r\nDIM|sp_extra|-1|-1|Inne rzeczy\r\n"
+                           "FACT|sp_Pall|0|Plan roczny|900.5\r\nFILTEROF|fun_symbol|750\n"));
+    script.files = {env.path("brak.lt"), path};
+    v->cmdLoad->click();
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.messages[0].text, "File does not exist. Please, choose another one.");
+    EXPECT_EQ(script.messages[0].title, "File does not exists");
+    EXPECT_EQ(script.messages[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(cube.area(pivot::RowArea).front(), "sp_extra");
+    EXPECT_EQ(cube.caption("sp_extra"), "Inne rzeczy");
+    EXPECT_EQ(cube.caption("sp_own"), "Wykonanie");
+    EXPECT_EQ(cube.caption("sp_Pall"), "Plan roczny");
+    EXPECT_DOUBLE_EQ(cube.factReal("sp_Pall"), 900.5);
+    EXPECT_EQ(cube.filteredValues("fun_symbol"), QStringList{"750"});
+}
+
+// ---- exports and print --------------------------------------------------------------
+
+TEST_F(OlapViewTest, ExportPopupStandsAtTheButtonsRightEdge)
+{
+    frmOlap* v = open();
+    QPoint at;
+    v->popupMenu = [&](const QPoint& p) { at = p; };
+    v->cmdExport->click();
+    EXPECT_EQ(at, v->cmdExport->mapToGlobal(QPoint(v->cmdExport->width(), 0)));
+    EXPECT_EQ(holder.itemNames("mnu_cubeExport"), (QStringList{"mnu_cubeExportXLS", "mnu_cubeExportDOC", "mnu_cubeExportHTML"}));
+}
+
+TEST_F(OlapViewTest, ExcelExportAsksWritesNumbersAndRestoresTheFormat)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    cube.setNumberFormat("# ##0.00");
+    const QString path = env.path("analiza.xls");
+    script.files = {path};
+    holder.item("mnu_cubeExportXLS")->trigger();
+    ASSERT_EQ(script.fileDialogs.size(), 1u);
+    EXPECT_EQ(script.fileDialogs[0].caption, "Podaj ścieżkę oraz nazwę pliku");
+    EXPECT_EQ(script.fileDialogs[0].filter, "Pliki excel (*.xls)");
+    EXPECT_EQ(QFileInfo(script.fileDialogs[0].fileName).fileName(), "wintarop7.xls");
+    EXPECT_EQ(cube.numberFormat(), "# ##0.00");
+    ASSERT_EQ(script.openedDocuments, std::vector<QString>{path});
+    const QString csv = convert(path, "csv:Text - txt - csv (StarCalc):44,34,76");
+    EXPECT_TRUE(csv.contains("123456.78")) << csv.toStdString();
+    EXPECT_TRUE(csv.contains("Wynagrodzenia") || csv.contains("750")) << csv.toStdString();
+
+    // Cancel abandons; a folder that cannot be written fails with the name, format restored.
+    script.files = {""};
+    holder.item("mnu_cubeExportXLS")->trigger();
+    EXPECT_EQ(script.openedDocuments.size(), 1u);
+    const QString bad = env.path("brak/analiza.xls");
+    script.files = {bad};
+    holder.item("mnu_cubeExportXLS")->trigger();
+    EXPECT_EQ(script.lastText(), "Błąd podczas zapisu pliku: " + bad);
+    EXPECT_EQ(script.messages.back().icon, ui::Icon::Critical);
+    EXPECT_EQ(cube.numberFormat(), "# ##0.00");
+    EXPECT_EQ(script.openedDocuments.size(), 1u);
+}
+
+TEST_F(OlapViewTest, WordAndHtmlExportsGoToTheUserFolderUnderAFreeNumber)
+{
+    frmOlap* v = open();
+    app.userFolder = env.path("user");
+    QDir().mkpath(app.userFolder);
+    write(env.path("user/wintarop7.html"), "earlier");
+    int calls = 0;
+    v->drawNumber = [&] { return ++calls == 1 ? 7 : 42; };
+    holder.item("mnu_cubeExportHTML")->trigger();
+    EXPECT_TRUE(script.fileDialogs.empty());
+    ASSERT_EQ(script.openedDocuments.size(), 1u);
+    const QString html = script.openedDocuments[0];
+    EXPECT_EQ(html, env.path("user/wintarop42.html"));
+    EXPECT_EQ(bytes(env.path("user/wintarop7.html")), "earlier");
+    const QString parsed = run("xmllint", {"--html", "--xpath", "//tr[3]//text()", html});
+    EXPECT_TRUE(parsed.contains("010")) << parsed.toStdString();
+    const QString all = run("xmllint", {"--html", "--xpath", "//table//text()", html});
+    EXPECT_TRUE(all.contains("Wartości"));
+    EXPECT_TRUE(bytes(html).contains("Wynagrodzenia") || bytes(html).contains("750"));
+
+    v->CubeX->cube().setCaption("sp_own", "Wykonanie {netto} \\ brutto");
+    v->drawNumber = [] { return 3; };
+    holder.item("mnu_cubeExportDOC")->trigger();
+    ASSERT_EQ(script.openedDocuments.size(), 2u);
+    EXPECT_EQ(script.openedDocuments[1], env.path("user/wintarop3.doc"));
+    const QString text = convert(script.openedDocuments[1], "txt:Text");
+    EXPECT_TRUE(text.contains("123 456,78")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Wykonanie {netto} \\ brutto")) << text.toStdString();
+}
+
+TEST_F(OlapViewTest, HtmlEscapesTheTextsOfTheCube)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    cube.moveDimension("sp_extra", pivot::RowArea, 0);
+    const QString path = env.path("x.html");
+    ASSERT_TRUE(olapexport::writeHtml(cube, path));
+    const QByteArray b = bytes(path);
+    EXPECT_TRUE(b.contains("Zakup usług &lt;pozostałych&gt; &amp; &quot;inne&quot;"));
+    const QString parsed = run("xmllint", {"--html", "--xpath", "string(//th[starts-with(., 'Zakup')])", path});
+    EXPECT_EQ(parsed.trimmed(), "Zakup usług <pozostałych> & \"inne\"");
+    EXPECT_FALSE(olapexport::writeHtml(cube, env.path("brak/x.html")));
+}
+
+TEST_F(OlapViewTest, AllThousandNamesTakenFailsTheExport)
+{
+    const QString folder = env.path("pelny");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 1000; ++i)
+        write(folder + QStringLiteral("/wintarop%1.doc").arg(i), "");
+    EXPECT_EQ(olapexport::freeName(folder, "wintarop", "doc", [] { return 5; }), "");
+    QFile::remove(folder + "/wintarop998.doc");
+    EXPECT_EQ(olapexport::freeName(folder, "wintarop", "doc", [] { return 5; }), folder + "/wintarop998.doc");
+}
+
+TEST_F(OlapViewTest, PrintPreviewShowsTheWholeTableOverPages)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    // Wide enough to need a second page across.
+    cube.moveDimension("sp_extra", pivot::ColumnArea, 0);
+    v->cmdPrint->click();
+    frmPreview* preview = nullptr;
+    for (QMdiSubWindow* sub : mdi->subWindowList())
+        if (auto* p = qobject_cast<frmPreview*>(sub->widget()))
+            preview = p;
+    ASSERT_NE(preview, nullptr);
+    const report::PageCollection& pages = preview->ARViewer->pages();
+    ASSERT_GE(pages.pages.size(), 2u);
+    EXPECT_EQ(pages.pages[0].orientation, 2);
+    const QString pdf = env.path("wydruk.pdf");
+    script.printFiles = {pdf};
+    ASSERT_TRUE(preview->ARViewer->print(true));
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains("Materiały")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Wynagrodzenia"));
+    EXPECT_TRUE(text.contains("123 456,78"));
+    EXPECT_GE(text.count(u'\f'), 2);
+}
+
+}  // namespace
