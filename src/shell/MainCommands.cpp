@@ -10,6 +10,7 @@
 #include "classification/frmTasks.h"
 #include "classification/frmUnits.h"
 #include "library/AppState.h"
+#include "planreports/frmReports.h"
 #include "reporting/frmColorSetting.h"
 #include "reporting/frmColumnSettings.h"
 #include "reporting/frmFormats.h"
@@ -64,6 +65,8 @@ void updateCheck(frmMain& m) { m.mnu_options_Click(); }
 void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
 void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
+void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0); }
+void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -94,8 +97,8 @@ std::vector<MainCommand> buildCommands()
         {"mnu_tasks", "Sub mnu_tasks_Click", QStringLiteral("Zadania"), none, "mnu_dictionaries", true, false, false, S::Modal, "mnu_tasks", &tasks},
         {"mnu_units", "Sub mnu_units_Click", QStringLiteral("Jednostki podlegające"), none, "mnu_dictionaries", false, false, false, S::Modal, "mnu_units", &units},
 
-        {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", NotBuilt},
-        {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
+        {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", &planIncomes},
+        {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", &planOutlays},
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
         {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", NotBuilt},
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", NotBuilt},
