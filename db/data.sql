@@ -93,6 +93,8 @@ CREATE TABLE items (
   itm_value_del CURRENCY DEFAULT 0,
   itm_value_agr CURRENCY DEFAULT 0
 );
+-- The plan reports break paragraphs down by tasks through the symbols.
+CREATE INDEX itemsPosition ON items (itm_par, itm_sub, itm_sufix);
 
 CREATE TABLE przychItems (
   pitm_id INTEGER CONSTRAINT PrimaryKey PRIMARY KEY AUTOINCREMENT,
@@ -231,6 +233,7 @@ CREATE TABLE selectedItems (
   tabId SMALLINT,
   SessionId INTEGER
 );
+CREATE INDEX selectedItemsSession ON selectedItems (SessionId, tabId, posId);
 
 -- sp_sessionId, sp_detId, sp_detSymbol and sp_extra come with the upgrade.
 CREATE TABLE TempSpent (

@@ -1,11 +1,14 @@
 #include "planreports/rptReport1.h"
 
 #include "library/AppState.h"
+#include "planreports/PlanBreakdowns.h"
 
 namespace {
 
 using report::Section;
 using report::Summary;
+using planreports::Query;
+using planreports::scheduleQuery;
 
 // Control names by column (description, own, delegated, agreements, total) and row kind.
 const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
@@ -186,16 +189,26 @@ void rptReport1::build()
                                {QString(), QStringLiteral("sub_symbol"), QString()}, "Sub");
     sub[QStringLiteral("txtOpis_Rozdzialu")].dataField = QStringLiteral("sub_desc");
     sub.addCheckBox(QStringLiteral("chkShowSubfun"), 0, 0, 0, 0, QStringLiteral("SubVisible")).visible = false;
+    sub.addSubReport(QStringLiteral("SubReportSub"), 0, 330, 14730, nullptr);
     sub.format = [this](Section& s) {
         s.visible = field(QStringLiteral("SubVisible")).toBool();
         // The lines inside a rozdział print only under a printed rozdział line.
         lastSubVisible_ = s.visible;
+        if (s.visible && app_.rptSettings.scheduleNoParagraphs)
+            if (auto& holder = s[QStringLiteral("SubReportSub")]; holder.report) {
+                const Query q = scheduleQuery(app_.rptSettings.schedulePeriod, QString(),
+                                              rows_[std::size_t(rowIndex())].sub_symbol, breakdownContext());
+                holder.report->dataControl.sql = q.sql;
+                holder.report->dataControl.params = q.params;
+            }
         if (s.visible && !app_.rptSettings.shading)
             whiten(s, QStringLiteral("SubReportSub"));
     };
     sub.beforePrint = [this](Section& s) {
-        for (auto& c : s.controls())
-            c->height = s.height - 2;
+        // With a schedule under it the line keeps its own height above the schedule.
+        if (!s[QStringLiteral("SubReportSub")].report)
+            for (auto& c : s.controls())
+                c->height = s.height - 2;
         s.newPage = false;
         if (Section* f = section(QStringLiteral("hdrFunction")))
             f->newPage = false;
@@ -248,13 +261,20 @@ void rptReport1::build()
     amount(det, QStringLiteral("txtfin_valueAgr"), 0, 300, QStringLiteral("ent_value_agr"));
     amount(det, QStringLiteral("txtfin_valueTotal"), 0, 300, QStringLiteral("Suma"));
     det.addCheckBox(QStringLiteral("chkShowPar"), 0, 0, 0, 0, QStringLiteral("ParVisible")).visible = false;
+    det.addSubReport(QStringLiteral("SubReport"), 0, 300, 14730, nullptr);
     det.format = [this](Section& s) {
         s.visible = field(QStringLiteral("ParVisible")).toBool() && !hideAllParagraphs_ &&
                     !app_.rptSettings.scheduleNoParagraphs;
-        if (s.visible && !app_.rptSettings.shading)
+        if (!s.visible)
+            return;
+        if (!app_.rptSettings.shading)
             whiten(s, QStringLiteral("SubReport"));
+        setBreakdownQuery(s[QStringLiteral("SubReport")]);
     };
     det.beforePrint = [](Section& s) {
+        // With a break-down under it the line keeps its own height above the break-down.
+        if (s[QStringLiteral("SubReport")].report)
+            return;
         for (auto& c : s.controls()) {
             c->top = 0;
             c->height = s.height - 9;
@@ -378,6 +398,13 @@ void rptReport1::ReportStart()
     o.sumAllParagraphs = rs.sumAllParagraphs;
     rows_ = planreports::loadPlanRows(*app_.dataConnection, query_, o, app_.paragraphGroups);
 
+    if (rs.showTasks || (rs.showUnits && !rs.perUnitReports) || rs.showAllChanges)
+        detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_);
+    if (rs.printSchedule)
+        (rs.scheduleNoParagraphs ? (*section(QStringLiteral("hdrSubfunction")))[QStringLiteral("SubReportSub")]
+                                 : detail()[QStringLiteral("SubReport")])
+            .report = std::make_shared<rptSchDetails>(app_);
+
     for (int kind : {1, 2, 3, 6, 7})
         for (int k = 1; k < 5; ++k)
             sectionOfKind(kind)[n(ColumnControls[size_t(kind)][size_t(k)])].outputFormat = rs.numberFormat;
@@ -410,6 +437,40 @@ void rptReport1::ReportStart()
     head.left = paperWidth() - head.width - 1000;
     for (int kind = 1; kind <= 7; ++kind)
         arrangeControls(kind);
+}
+
+planreports::BreakdownContext rptReport1::breakdownContext() const
+{
+    return {app_.rptSettings.outlays, app_.rptSettings.dateTo, app_.currentBudgetId, app_.sessionId,
+            {app_.tableFunctions, app_.tableSubFunctions, app_.tableParagraphs}};
+}
+
+void rptReport1::setBreakdownQuery(report::Control& holder)
+{
+    if (!holder.report)
+        return;
+    const rptSettingsRecord& rs = app_.rptSettings;
+    const planreports::planReportRow& row = rows_[std::size_t(rowIndex())];
+    const planreports::Position p{row.parSymbolOnly.left(3), row.sub_symbol, row.sufixNumber, row.unitId};
+    const planreports::BreakdownContext c = breakdownContext();
+    std::optional<planreports::Query> q;
+    if (rs.printSchedule)
+        q = planreports::scheduleQuery(rs.schedulePeriod, row.par_symbol, row.sub_symbol, c);
+    if (rs.showTasks)
+        q = planreports::tasksBreakdown(p, c);
+    if (rs.showUnits && !rs.perUnitReports)
+        q = planreports::unitsBreakdown(p, c);
+    if (rs.showUnits && rs.perUnitReports) {
+        if (!rs.showAllChanges)
+            return;
+        q = planreports::unitResolutionsBreakdown(p, c);
+    }
+    if (rs.showAllChanges && !rs.showUnits)
+        q = planreports::resolutionsBreakdown(p, c);
+    if (q) {
+        holder.report->dataControl.sql = q->sql;
+        holder.report->dataControl.params = q->params;
+    }
 }
 
 void rptReport1::arrangeControls(int kind)

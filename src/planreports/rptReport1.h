@@ -1,9 +1,11 @@
 #pragma once
 
+#include "planreports/PlanBreakdowns.h"
 #include "planreports/PlanReportRows.h"
 #include "platform/report/Report.h"
 
 #include <array>
+#include <optional>
 
 struct AppState;
 
@@ -30,6 +32,9 @@ private:
     void arrangeControls(int kind);
     void fetch(bool& eof);
     report::Section& sectionOfKind(int kind);
+    planreports::BreakdownContext breakdownContext() const;
+    // The break-down or schedule of the paragraph line being formatted.
+    void setBreakdownQuery(report::Control& holder);
 
     AppState& app_;
     planreports::Query query_;

@@ -642,4 +642,86 @@ TEST_F(PlanPdf, AllColumnsTurnThePageAndPerUnitReportsCloseWithTheirTotals)
     EXPECT_EQ(toc[1].path, QStringLiteral("Szkoła nr 1\\600 - Transport i łączność"));
 }
 
+// --- Break-downs and schedules --------------------------------------------------------
+
+class PlanBreakdown : public PlanPdf {
+protected:
+    void SetUp() override
+    {
+        PlanPdf::SetUp();
+        auto task = [&](const char* name) {
+            data().execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name) values (?, -1, ?)"),
+                           {budget, QString::fromUtf8(name)});
+            return std::int32_t(data().lastInsertId());
+        };
+        roads = task("Remont dróg");
+        bridges = task("Mosty");
+        for (auto [t, v] : {std::pair{roads, 111}, std::pair{bridges, 222}})
+            data().execute(QStringLiteral("insert into items (itm_bill, itm_lev1, itm_sub, itm_par, itm_sufix, itm_value_own) "
+                                          "values (?, ?, '60004', '421', 0, ?)"),
+                           {bill1, t, zl(v)});
+        auto instalment = [&](std::int32_t bill, const QDate& d, int v, const char* par = "4210") {
+            data().execute(QStringLiteral("insert into schedules (sch_bill, sch_sub, sch_par, sch_outlay, sch_date, sch_value) "
+                                          "values (?, '60004', ?, -1, ?, ?)"),
+                           {bill, QString::fromLatin1(par), JetDate::fromDate(d), zl(v)});
+        };
+        instalment(bill1, QDate(2004, 2, 10), 100);
+        instalment(bill1, QDate(2004, 3, 15), 50);
+        instalment(bill2, QDate(2004, 3, 20), 7);  // its resolution is of 2004-06-30
+        instalment(bill1, QDate(2004, 11, 5), 30, "4300");
+    }
+    QString lineAfter(const QString& text, const QString& what, int skip = 1)
+    {
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(what))
+                return i + skip < lines.size() ? lines[i + skip].simplified() : QString();
+        return {};
+    }
+    std::int32_t roads = 0, bridges = 0;
+};
+
+TEST_F(PlanBreakdown, TasksOnlyTickedAndResolutionsInDateOrderUpToTheDate)
+{
+    frmReports* w = open();
+    w->chkShowTasks->setChecked(true);
+    w->rowByKey(w->lstTasks, QStringLiteral("T%1").arg(roads))->setCheckState(0, Qt::Checked);
+    const QString tasks = pdfOf(w);
+    EXPECT_EQ(lineAfter(tasks, QStringLiteral("Zakup materiałów")), QStringLiteral("Zadania")) << tasks.toStdString();
+    EXPECT_EQ(lineAfter(tasks, QStringLiteral("Zakup materiałów"), 2), QStringLiteral("Remont dróg 111,00"));
+    EXPECT_FALSE(tasks.contains(QStringLiteral("Mosty")));
+    // A paragraph without task amounts prints no caption.
+    EXPECT_NE(lineAfter(tasks, QStringLiteral("Zakup usług")), QStringLiteral("Zadania"));
+
+    w->chkShowTasks->setChecked(false);
+    w->chkShowAllChanges->setChecked(true);
+    const QString bills = pdfOf(w);
+    EXPECT_EQ(lineAfter(bills, QStringLiteral("Zakup materiałów")), QStringLiteral("Uchwały")) << bills.toStdString();
+    EXPECT_EQ(lineAfter(bills, QStringLiteral("Zakup materiałów"), 2), QStringLiteral("I/1/2004 (2004-01-10) 1 200,00"));
+    EXPECT_EQ(lineAfter(bills, QStringLiteral("Zakup materiałów"), 3), QStringLiteral("XII/85/2004 (2004-06-30) 500,00"));
+    w->dtpToDate->setDate(QDate(2004, 6, 29));
+    EXPECT_FALSE(pdfOf(w).contains(QStringLiteral("XII/85/2004")));
+}
+
+TEST_F(PlanBreakdown, SchedulesByPeriodUnderParagraphsOrRozdzialy)
+{
+    frmReports* w = open();
+    w->dtpToDate->setDate(QDate(2004, 6, 29));
+    w->chkSchedule->setChecked(true);
+    const QString quarters = pdfOf(w);
+    EXPECT_EQ(lineAfter(quarters, QStringLiteral("Zakup materiałów")), QStringLiteral("Kwartał")) << quarters.toStdString();
+    EXPECT_EQ(lineAfter(quarters, QStringLiteral("Zakup materiałów"), 2), QStringLiteral("1 150,00"));
+    w->cboPeriod->setCurrentIndex(1);
+    const QString months = pdfOf(w);
+    EXPECT_EQ(lineAfter(months, QStringLiteral("Zakup materiałów"), 2), QStringLiteral("02 100,00")) << months.toStdString();
+    EXPECT_EQ(lineAfter(months, QStringLiteral("Zakup materiałów"), 3), QStringLiteral("03 50,00"));
+    w->cboPeriod->setCurrentIndex(0);
+    w->chkSchNoParagraphs->setChecked(true);
+    const QString dates = pdfOf(w);
+    EXPECT_FALSE(dates.contains(QStringLiteral("Zakup materiałów")));
+    EXPECT_EQ(lineAfter(dates, QStringLiteral("Rozdział 60004")), QStringLiteral("Data")) << dates.toStdString();
+    EXPECT_EQ(lineAfter(dates, QStringLiteral("Rozdział 60004"), 2), QStringLiteral("2004-02-10 100,00"));
+    EXPECT_EQ(lineAfter(dates, QStringLiteral("Rozdział 60004"), 4), QStringLiteral("2004-11-05 30,00"));
+}
+
 }  // namespace
