@@ -172,6 +172,8 @@ void frmReports::build()
     fraSumParagraphs = new QGroupBox(QStringLiteral("Sumuj działy i rozdziały według paragrafów"), p);
     auto* sumGroup = new QButtonGroup(this);
     auto* sumLayout = new QVBoxLayout(fraSumParagraphs);
+    sumLayout->setContentsMargins(4, 2, 4, 2);
+    sumLayout->setSpacing(0);
     optSumParagraphs[0] = radio(QStringLiteral("Tylko pokazywanych"), fraSumParagraphs, sumGroup);
     optSumParagraphs[1] = radio(QStringLiteral("Wszystkich (nie pokazuj rozdziałów w którym nie ma żadnego paragrafu)"),
                                 fraSumParagraphs, sumGroup);
@@ -179,40 +181,60 @@ void frmReports::build()
     for (auto* o : optSumParagraphs)
         sumLayout->addWidget(o);
     fraShow = new QGroupBox(QStringLiteral("Pokazuj kolumny"), p);
-    auto* showLayout = new QVBoxLayout(fraShow);
+    auto* showLayout = new QGridLayout(fraShow);
+    showLayout->setContentsMargins(4, 2, 4, 2);
+    showLayout->setVerticalSpacing(0);
     chkText = check(QStringLiteral("Treść"), fraShow);
     chkOwn = check(QStringLiteral("Zadania własne"), fraShow);
     chkDel = check(QStringLiteral("Zadania zlecone"), fraShow);
     chkAgr = check(QStringLiteral("Zadania na pods. porozumień"), fraShow);
     chkTotal = check(QStringLiteral("Ogółem"), fraShow);
-    for (auto* c : {chkText, chkOwn, chkDel, chkAgr, chkTotal})
-        showLayout->addWidget(c);
+    int at = 0;
+    for (auto* c : {chkText, chkOwn, chkDel, chkAgr, chkTotal}) {
+        showLayout->addWidget(c, at % 3, at / 3);
+        ++at;
+    }
     chkSchedule = check(QStringLiteral("Drukuj harmonogram"), p);
     lbl[8] = new QLabel(QStringLiteral("Pokaż według okresu:"), p);
     cboPeriod = new QComboBox(p);
     chkSchNoParagraphs = check(QStringLiteral("Bez paragrafów"), p);
-    int r = 0;
-    g1->addWidget(opt[0], r, 0, 1, 2);
-    g1->addWidget(opt[1], r++, 2, 1, 2);
-    g1->addWidget(lbl[0], r, 0);
-    g1->addWidget(dtpToDate, r, 1);
-    g1->addWidget(lbl[1], r, 2);
-    g1->addWidget(cboBills, r++, 3);
-    g1->addWidget(chkShowAllChanges, r, 0, 1, 2);
-    g1->addWidget(lbl[2], r, 2);
-    g1->addWidget(dtpFrom, r++, 3);
-    g1->addWidget(chkDontShowParIfZero, r, 0, 1, 2);
-    g1->addWidget(lbl[3], r, 2);
-    g1->addWidget(dtpTo, r++, 3);
+    // Two columns: the plan as at a date on the left, the change reports on the right,
+    // the schedule along the foot.
+    g1->setContentsMargins(6, 2, 6, 2);
+    g1->setVerticalSpacing(1);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    left->setSpacing(1);
+    right->setSpacing(1);
+    auto row = [](QWidget* a, QWidget* b) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return h;
+    };
+    left->addWidget(opt[0]);
+    left->addLayout(row(lbl[0], dtpToDate));
+    left->addWidget(chkShowAllChanges);
+    left->addWidget(chkDontShowParIfZero);
+    left->addWidget(fraSumParagraphs);
+    left->addStretch();
+    right->addWidget(opt[1]);
+    right->addLayout(row(lbl[1], cboBills));
+    right->addLayout(row(lbl[2], dtpFrom));
+    right->addLayout(row(lbl[3], dtpTo));
     for (auto* o : optShowPar)
-        g1->addWidget(o, r++, 2, 1, 2);
-    g1->addWidget(fraSumParagraphs, r, 0, 3, 2);
-    g1->addWidget(fraShow, r, 2, 3, 2);
-    r += 3;
-    g1->addWidget(chkSchedule, r, 0);
-    g1->addWidget(lbl[8], r, 1);
-    g1->addWidget(cboPeriod, r, 2);
-    g1->addWidget(chkSchNoParagraphs, r, 3);
+        right->addWidget(o);
+    right->addWidget(fraShow);
+    right->addStretch();
+    g1->addLayout(left, 0, 0);
+    g1->addLayout(right, 0, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(chkSchedule);
+    foot->addWidget(lbl[8]);
+    foot->addWidget(cboPeriod);
+    foot->addWidget(chkSchNoParagraphs);
+    foot->addStretch();
+    g1->addLayout(foot, 1, 0, 1, 2);
 
     // Page 2: paragraphs.
     p = fraReports[1];
@@ -316,7 +338,7 @@ void frmReports::build()
     g6->addWidget(cmdColumnSettings, 4, 2);
 
     cmdPreview = new QPushButton(QStringLiteral("&Podgląd raportu"), this);
-    cmdPreview->setGeometry(twips(165), twips(5400), twips(1635), twips(420));
+    cmdPreview->setGeometry(twips(165), twips(5400), std::max(twips(1635), cmdPreview->sizeHint().width()), twips(420));
     cmdClose = new QPushButton(QStringLiteral("&Zamknij"), this);
     cmdClose->setGeometry(twips(7275), twips(5400), twips(1035), twips(420));
 
@@ -400,7 +422,12 @@ void frmReports::Form_Load()
             dtpToDate->setDate(QDate::currentDate());
         });
         proc.step(30, [&] { modLibrary::AddToNumberOfRuns(app_, 2); });
-        proc.step(40, [&] { resize(twips(8500), twips(6400) - 30); });
+        proc.step(40, [&] {
+            // A fixed border: the client area of the designed outer size.
+            setFixedSize(twips(8500), twips(6400) - 30);
+            if (parentWidget())
+                parentWidget()->adjustSize();
+        });
         proc.step(50, [&] {
             while (tabReports->count() > 0)
                 tabReports->removeTab(0);
