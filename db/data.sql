@@ -80,6 +80,8 @@ CREATE TABLE unit_items (
   utm_value_del CURRENCY DEFAULT 0,
   utm_value_agr CURRENCY DEFAULT 0
 );
+-- The plan reports reach the unit amounts of a position through its symbols.
+CREATE INDEX unitItemsPosition ON unit_items (utm_par, utm_sub, utm_sufix);
 
 -- itm_lev1 (the task) carries no relation either: tasks go with their budget, and the
 -- task splits go with their resolution, which belongs to the same budget.
@@ -133,6 +135,8 @@ CREATE TABLE schedules (
   sch_percent FLOAT DEFAULT 0,
   sch_value CURRENCY DEFAULT 0
 );
+-- The plan report's schedules sum the instalments of one rozdział and paragraph.
+CREATE INDEX schedulesPosition ON schedules (sch_sub, sch_par);
 
 -- The classification valid up to 2003. Same columns and attributes as the 2004 and 2005
 -- sets that the upgrade creates, except par_TempGroup, which the upgrade adds here too.

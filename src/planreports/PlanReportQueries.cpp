@@ -9,7 +9,8 @@ namespace {
 
 db::Value side(bool outlays) { return db::Value(outlays); }
 
-// The ticked paragraphs of the session, marked on every paragraph row by IsParVisible.
+// The ticked paragraphs of the session, marked on every paragraph row by IsParVisible;
+// joined last, so that the engine may order the inner joins freely.
 QString selectedParJoin()
 {
     return QStringLiteral(" LEFT JOIN (SELECT posId FROM selectedItems WHERE tabId = 3 AND SessionId = ?) AS selectedPar"
@@ -49,6 +50,8 @@ QString groupingPrefix(bool groupParagraphs, bool groupInvest)
     return prefix;
 }
 
+// The ticked tasks and units are a condition, not a join: amounts by symbol are then found
+// from the ticked rozdziały and paragraphs through their index, whatever their number.
 Query planQuery(PlanQueryKind kind, const PlanChoice& c)
 {
     const ClassTables& t = c.tables;
@@ -71,7 +74,7 @@ Query planQuery(PlanQueryKind kind, const PlanChoice& c)
                                " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
                                " INNER JOIN %2 AS p ON e.ent_par = p.par_id")
                     .arg(IsParVisible, t.paragraphs)
-                + selectedParJoin() + subFunctions(QStringLiteral("e.ent_sub = s.sub_id"))
+                + subFunctions(QStringLiteral("e.ent_sub = s.sub_id")) + selectedParJoin()
                 + QStringLiteral(" WHERE b.bl_date <= ? AND b.bl_budget = ?") + subCondition
                 + QStringLiteral(" AND p.par_outlays = ?"
                                  " GROUP BY f.fun_symbol, f.fun_desc, s.sub_desc, s.sub_symbol, p.par_invest, p.par_group, %1,"
@@ -85,43 +88,51 @@ Query planQuery(PlanQueryKind kind, const PlanChoice& c)
                                " %1 AS IsParVisible, p.par_symbol, p.par_desc, i.itm_sufix AS ent_sufix,"
                                " Sum(i.itm_value_own) AS ent_value_own, Sum(i.itm_value_del) AS ent_value_del,"
                                " Sum(i.itm_value_agr) AS ent_value_agr"
-                               " FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
-                               " INNER JOIN %2 AS p ON i.itm_par = p.par_symbol"
-                               " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1 AND tk.tsk_outlay = p.par_outlays"
-                               " INNER JOIN selectedItems AS selectedTasks ON selectedTasks.posId = i.itm_lev1")
+                               " FROM items AS i INNER JOIN %2 AS p ON i.itm_par = p.par_symbol")
                     .arg(IsParVisible, t.paragraphs)
-                + selectedParJoin() + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol"))
-                + QStringLiteral(" WHERE b.bl_date <= ? AND b.bl_budget = ?") + subCondition
+                + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol")) + selectedParJoin()
+                + QStringLiteral(" WHERE i.itm_bill IN (SELECT bl_id FROM bills WHERE bl_date <= ? AND bl_budget = ?)")
+                + subCondition
                 + QStringLiteral(" AND p.par_outlays = ? AND selectedPar.posId IS NOT NULL"
-                                 " AND selectedTasks.tabId = 4 AND selectedTasks.SessionId = ?"
+                                 " AND i.itm_lev1 IN (SELECT tk.tsk_id FROM tasks AS tk INNER JOIN selectedItems AS selectedTasks"
+                                 " ON selectedTasks.posId = tk.tsk_id WHERE selectedTasks.tabId = 4"
+                                 " AND selectedTasks.SessionId = ? AND tk.tsk_outlay = ?)"
                                  " GROUP BY f.fun_symbol, f.fun_desc, s.sub_desc, s.sub_symbol, p.par_group, p.par_invest, %1,"
                                  " p.par_symbol, p.par_desc, i.itm_sufix"
                                  " ORDER BY f.fun_symbol, s.sub_symbol, %2p.par_symbol, i.itm_sufix")
                       .arg(IsParVisible, prefix);
-        q.params = {c.sessionId, c.toDate, c.budgetId, c.sessionId, side(c.outlays), c.sessionId};
+        q.params = {c.sessionId, c.toDate, c.budgetId, c.sessionId, side(c.outlays), c.sessionId, side(c.outlays)};
         break;
     case PlanQueryKind::UnitBasis:
     case PlanQueryKind::PerUnit: {
+        // Per unit: the unit-basis sums kept apart by unit, the unit's name and symbol joined
+        // to the sums (not to every amount).
         const bool perUnit = kind == PlanQueryKind::PerUnit;
-        q.sql = QStringLiteral("SELECT %1f.fun_symbol, f.fun_desc, p.par_group, p.par_invest, s.sub_desc, s.sub_symbol,"
-                               " %2 AS IsParVisible, p.par_symbol, p.par_desc, u.utm_sufix AS ent_sufix,"
-                               " Sum(u.utm_value_own) AS ent_value_own, Sum(u.utm_value_del) AS ent_value_del,"
-                               " Sum(u.utm_value_agr) AS ent_value_agr%3"
-                               " FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
-                               " INNER JOIN %4 AS p ON u.utm_par = p.par_symbol AND u.utm_outlays = p.par_outlays"
-                               " INNER JOIN selectedItems AS selectedUnits ON selectedUnits.posId = u.utm_unit%5")
-                    .arg(perUnit ? QStringLiteral("un.unt_id, un.unt_name, ") : QString(), IsParVisible,
-                         perUnit ? QStringLiteral(", un.unt_symbol") : QString(), t.paragraphs,
-                         perUnit ? QStringLiteral(" INNER JOIN units AS un ON un.unt_id = u.utm_unit") : QString())
-                + selectedParJoin() + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol"))
-                + QStringLiteral(" WHERE b.bl_date <= ? AND b.bl_budget = ?") + subCondition
-                + QStringLiteral(" AND p.par_outlays = ? AND selectedUnits.tabId = 5 AND selectedUnits.SessionId = ?"
-                                 " GROUP BY %1f.fun_symbol, f.fun_desc, p.par_group, p.par_invest, s.sub_desc, s.sub_symbol, %2,"
-                                 " p.par_symbol, p.par_desc, u.utm_sufix%3"
-                                 " ORDER BY %4f.fun_symbol, s.sub_symbol, %5p.par_symbol, u.utm_sufix")
-                      .arg(perUnit ? QStringLiteral("un.unt_id, un.unt_name, ") : QString(), IsParVisible,
-                           perUnit ? QStringLiteral(", un.unt_symbol") : QString(),
-                           perUnit ? QStringLiteral("un.unt_name, ") : QString(), prefix);
+        const QString sums =
+            QStringLiteral("SELECT %1f.fun_symbol, f.fun_desc, p.par_group, p.par_invest, s.sub_desc, s.sub_symbol,"
+                           " %2 AS IsParVisible, p.par_symbol, p.par_desc, u.utm_sufix AS ent_sufix,"
+                           " Sum(u.utm_value_own) AS ent_value_own, Sum(u.utm_value_del) AS ent_value_del,"
+                           " Sum(u.utm_value_agr) AS ent_value_agr"
+                           " FROM unit_items AS u"
+                           " INNER JOIN %3 AS p ON u.utm_par = p.par_symbol AND u.utm_outlays = p.par_outlays")
+                .arg(perUnit ? QStringLiteral("u.utm_unit AS unitKey, ") : QString(), IsParVisible, t.paragraphs)
+            + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol")) + selectedParJoin()
+            + QStringLiteral(" WHERE u.utm_bill IN (SELECT bl_id FROM bills WHERE bl_date <= ? AND bl_budget = ?)")
+            + subCondition
+            + QStringLiteral(" AND p.par_outlays = ?"
+                             " AND u.utm_unit IN (SELECT posId FROM selectedItems WHERE tabId = 5 AND SessionId = ?)"
+                             " GROUP BY %1f.fun_symbol, f.fun_desc, p.par_group, p.par_invest, s.sub_desc, s.sub_symbol, %2,"
+                             " p.par_symbol, p.par_desc, u.utm_sufix")
+                  .arg(perUnit ? QStringLiteral("u.utm_unit, ") : QString(), IsParVisible);
+        if (perUnit)
+            q.sql = QStringLiteral("SELECT un.unt_id, un.unt_name, x.fun_symbol, x.fun_desc, x.par_group, x.par_invest,"
+                                   " x.sub_desc, x.sub_symbol, x.IsParVisible, x.par_symbol, x.par_desc, x.ent_sufix,"
+                                   " x.ent_value_own, x.ent_value_del, x.ent_value_agr, un.unt_symbol"
+                                   " FROM (%1) AS x INNER JOIN units AS un ON un.unt_id = x.unitKey"
+                                   " ORDER BY un.unt_name, x.fun_symbol, x.sub_symbol, %2x.par_symbol, x.ent_sufix")
+                        .arg(sums, prefix);
+        else
+            q.sql = sums + QStringLiteral(" ORDER BY f.fun_symbol, s.sub_symbol, %1p.par_symbol, u.utm_sufix").arg(prefix);
         q.params = {c.sessionId, c.toDate, c.budgetId, c.sessionId, side(c.outlays), c.sessionId};
         break;
     }
