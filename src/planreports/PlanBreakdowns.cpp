@@ -55,13 +55,17 @@ Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c)
 
 Query resolutionsBreakdown(const Position& p, const BreakdownContext& c)
 {
+    // The entries are found by their position's ids through the position's index, not by
+    // the budget's resolutions (every entry of a position has both ids, which the partial
+    // index asks for).
     return {QStringLiteral("SELECT %1 AS tsk_name, Sum(e.ent_value_own) AS itm_value_own,"
                            " Sum(e.ent_value_del) AS itm_value_del, Sum(e.ent_value_agr) AS itm_value_agr,"
                            " Sum(e.ent_value_own + e.ent_value_del + e.ent_value_agr) AS suma"
-                           " FROM ((billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id)"
-                           " INNER JOIN %2 AS p ON e.ent_par = p.par_id) INNER JOIN %3 AS s ON e.ent_sub = s.sub_id"
-                           " WHERE p.par_symbol = ? AND s.sub_symbol = ? AND e.ent_sufix = ? AND b.bl_date <= ?"
-                           " AND e.ent_outlay = ? AND b.bl_budget = ?"
+                           " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
+                           " WHERE e.ent_par IN (SELECT par_id FROM %2 WHERE par_symbol = ?)"
+                           " AND e.ent_sub IN (SELECT sub_id FROM %3 WHERE sub_symbol = ?)"
+                           " AND e.ent_sufix = ? AND b.bl_date <= ? AND e.ent_outlay = ? AND b.bl_budget + 0 = ?"
+                           " AND e.ent_par <> 0 AND e.ent_sub <> 0"
                            " GROUP BY %1, b.bl_date ORDER BY b.bl_date")
                 .arg(ResolutionText, c.tables.paragraphs, c.tables.subFunctions),
             {p.paragraph, p.subFunction, p.sufix, c.dateTo, side(c.outlays), c.budgetId}};
