@@ -545,14 +545,17 @@ void frmReports::populateLists()
             for (const ListRow& r : readFunctions(c, t, app_.currentBudgetId, side))
                 addCheckRow(trvSubFuns, nullptr, QStringLiteral("D%1").arg(r.id), {r.symbol + QStringLiteral(" - ") + r.text});
         });
-        proc.step(40, [&] {
-            for (const ListRow& r : readSubFunctions(c, t, app_.currentBudgetId, side)) {
+        std::vector<ListRow> subs;
+        proc.step(40, [&] { subs = readSubFunctions(c, t, app_.currentBudgetId, side); });
+        // A rozdział whose dział is not in the year's table has no place in the tree: said,
+        // and left out, the others go on.
+        for (const ListRow& r : subs)
+            proc.step(45, [&] {
                 QTreeWidgetItem* parent = rowByKey(trvSubFuns, QStringLiteral("D%1").arg(r.parent));
                 if (!parent)
-                    throw std::runtime_error("Element nadrzędny nie istnieje dla rozdziału " + r.symbol.toStdString());
+                    throw std::runtime_error("Nie ma działu rozdziału " + r.symbol.toStdString());
                 addCheckRow(trvSubFuns, parent, QStringLiteral("R%1").arg(r.id), {r.symbol + QStringLiteral(" - ") + r.text});
-            }
-        });
+            });
         proc.step(50, [&] {
             trvSubFuns->expandAll();
             cmdSubSelectAll_Click();

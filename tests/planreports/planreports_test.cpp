@@ -245,6 +245,55 @@ TEST_F(PlanFixture, TaskAndUnitQueriesTakeSymbolsAsValues)
     EXPECT_TRUE(rs[QStringLiteral("unt_symbol")].isNull());
 }
 
+// The plain plan query as the plan report's design writes it, values spliced into the text.
+QString plainAsDesigned(const ClassTables& t, std::int32_t budget, std::int32_t session, bool outlays, const QDate& date)
+{
+    const QString n = QString::number(session);
+    return QStringLiteral(
+               "SELECT %1.fun_symbol, %1.fun_desc, %2.sub_desc, %2.sub_symbol, IIf(IsNull(selectedPar.posId),0,-1) AS IsParVisible, "
+               "%3.par_symbol, %3.par_desc, billEntries.ent_sufix, Sum(billEntries.ent_value_own) AS ent_value_own, "
+               "Sum(billEntries.ent_value_del) AS ent_value_del, Sum(billEntries.ent_value_agr) AS ent_value_agr, "
+               "%3.par_invest, %3.par_group FROM (((((billEntries INNER JOIN bills ON billEntries.ent_bill = bills.bl_id) "
+               "INNER JOIN %3 ON billEntries.ent_par = %3.par_id) LEFT JOIN (SELECT posId FROM selectedItems WHERE tabId=3 "
+               "AND SessionId=%4) AS selectedPar ON %3.par_id = selectedPar.posId) INNER JOIN %2 ON billEntries.ent_sub = "
+               "%2.sub_id) INNER JOIN %1 ON %2.sub_function = %1.fun_Id) INNER JOIN selectedItems AS SelectedSubFuns ON "
+               "SelectedSubFuns.posId = %2.sub_id WHERE bills.bl_date<=#%5# AND bills.bl_budget=%6 AND SelectedSubFuns.tabId=2 "
+               "AND SelectedSubFuns.SessionId=%4 AND %3.par_outlays=%7 GROUP BY %1.fun_symbol, %1.fun_desc, %2.sub_desc, "
+               "%2.sub_symbol, %3.par_invest, %3.par_group, IIf(IsNull(selectedPar.posId),0,-1), %3.par_symbol, %3.par_desc, "
+               "billEntries.ent_sufix ORDER BY %1.fun_symbol, %2.sub_symbol, %3.par_symbol, billEntries.ent_sufix")
+        .arg(t.functions, t.subFunctions, t.paragraphs, n, date.toString(QStringLiteral("yyyy-MM-dd")),
+             QString::number(budget), outlays ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+
+TEST_F(PlanFixture, PlainQueryAgreesWithTheDesignOnARandomBudget)
+{
+    const auto other = addBudget(QStringLiteral("Inny"), 2004);
+    const auto otherBill = addResolution(other, QStringLiteral("1/2004"), QDate(2004, 2, 2));
+    const std::int32_t bills[] = {bill1, bill2, otherBill};
+    const std::int32_t subs[] = {sub60004, sub60016, sub70005};
+    const std::int32_t pars[] = {par421, par430, par605, par075};
+    std::uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    // One entry per position and resolution at most; the fixture's own have suffix 0.
+    for (std::int32_t bill : bills)
+        for (std::int32_t sub : subs)
+            for (std::int32_t par : pars)
+                for (int sufix : {1, 2})
+                    if (next() % 3 != 0)
+                        insertEntry(data(), bill, sub, par, sufix, par != par075,
+                                    Currency::fromUnits(std::int64_t(next() % 100000) - 20000), zl(int(next() % 50)));
+    tickAllButPar430();
+    store().tick(tab::SubFunctions, sub60016, false);
+    for (bool outlays : {true, false})
+        for (const QDate& d : {QDate(2004, 1, 9), QDate(2004, 6, 29), QDate(2004, 6, 30)}) {
+            PlanChoice c = choice(d);
+            c.outlays = outlays;
+            EXPECT_EQ(rowsOf(planQuery(PlanQueryKind::Plain, c)),
+                      rowsOf({plainAsDesigned(tables(), budget, Session, outlays, d), {}}))
+                << outlays << " " << d.toString().toStdString();
+        }
+}
+
 // --- The feeding ---------------------------------------------------------------------
 
 TEST(PlanFeeding, MarksAndCountedAmounts)
@@ -640,6 +689,45 @@ TEST_F(PlanPdf, AllColumnsTurnThePageAndPerUnitReportsCloseWithTheirTotals)
     const auto& toc = w->previewWindow->ARViewer->pages().toc;
     ASSERT_GE(toc.size(), 2u);
     EXPECT_EQ(toc[1].path, QStringLiteral("Szkoła nr 1\\600 - Transport i łączność"));
+}
+
+TEST_F(PlanPdf, GroupLinesWithTheirSumsAndAFailingQuerySaysSoInPolish)
+{
+    app.paragraphGroups = {groupRecord{}, groupRecord{QStringLiteral("Zakupy"), true},
+                           groupRecord{QStringLiteral("Ukryta @@"), true}};
+    data().execute(QStringLiteral("update %1 set par_group = 1 where par_id in (?, ?)").arg(app.tableParagraphs), {par421, par430});
+    data().execute(QStringLiteral("update %1 set par_group = 2 where par_id = ?").arg(app.tableParagraphs), {par605});
+    frmReports* w = open();
+    w->chkGroupParagraphs->setChecked(true);
+    w->chkInvest->setChecked(true);
+    const QString text = pdfOf(w);
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    auto at = [&](const QString& what) {
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(what))
+                return i;
+        return -1;
+    };
+    // Rozdział 60004: current outlays, the group of 1 700 + 300, then the paragraphs.
+    ASSERT_GE(at(QStringLiteral("Zakupy")), 0) << text.toStdString();
+    EXPECT_TRUE(lines[at(QStringLiteral("Zakupy"))].simplified().endsWith(QStringLiteral("2 000,00")));
+    EXPECT_LT(at(QStringLiteral("Wydatki bieżące")), at(QStringLiteral("Zakupy")));
+    EXPECT_LT(at(QStringLiteral("Zakupy")), at(QStringLiteral("Zakup materiałów")));
+    EXPECT_GE(at(QStringLiteral("Wydatki majątkowe")), 0);
+    EXPECT_EQ(at(QStringLiteral("Ukryta")), -1);
+    EXPECT_GE(at(QStringLiteral("Inwestycje")), 0);
+
+    // Paragraphs hidden: the heading lines and sums stay.
+    w->chkHideAllParagraphs->setChecked(true);
+    const QString hidden = pdfOf(w);
+    EXPECT_FALSE(hidden.contains(QStringLiteral("Zakup materiałów")));
+    EXPECT_TRUE(hidden.contains(QStringLiteral("Transport i łączność")));
+
+    app.tableParagraphs = QStringLiteral("paragraphsGone");
+    w->cmdPreview_Click();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Wystąpił błąd podczas generowania raportu."))) << ui.lastText().toStdString();
+    EXPECT_TRUE(w->cmdPreview->isEnabled());
 }
 
 // --- Break-downs and schedules --------------------------------------------------------
