@@ -8,6 +8,8 @@
 #include "platform/report/Export.h"
 #include "reporting/UserFormats.h"
 #include "reporting/frmPreview.h"
+#include "shell/frmMain.h"
+#include "shell/refreshKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -606,6 +608,29 @@ TEST_F(ReportsWindow, PreviewFillsTheRecordAndOpensANewWindowEachTime)
     EXPECT_TRUE(ui.messages.empty());
     for (const auto& e : errors)
         ADD_FAILURE() << e.description.toStdString() << " " << e.procedure.toStdString() << " " << e.line;
+}
+
+// The main window's commands and toolbar buttons open a fresh window of their side.
+TEST_F(ReportsWindow, TheMainWindowsCommandsOpenIt)
+{
+    frmMain main(app, []() -> refreshKit* { return new FolderRefreshKit; });
+    main.setMenu(true);
+    const struct {
+        const char* command;
+        const QString& caption;
+    } cases[] = {{"mnu_outlays", frmReports::OutlaysCaption}, {"cmdPlIncomes", frmReports::IncomesCaption},
+                 {"cmdplOutlays", frmReports::OutlaysCaption}, {"mnu_incomes", frmReports::IncomesCaption}};
+    for (const auto& c : cases) {
+        main.runCommand(QString::fromLatin1(c.command));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int open = 0;
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<frmReports*>(sub->widget())) {
+                ++open;
+                EXPECT_EQ(w->windowTitle(), c.caption) << c.command;
+            }
+        EXPECT_EQ(open, 1) << c.command;
+    }
 }
 
 // --- To PDF --------------------------------------------------------------------------
