@@ -80,6 +80,8 @@ CREATE TABLE unit_items (
   utm_value_del CURRENCY DEFAULT 0,
   utm_value_agr CURRENCY DEFAULT 0
 );
+-- The plan reports reach the unit amounts of a position through its symbols.
+CREATE INDEX unitItemsSymbols ON unit_items (utm_par, utm_sub, utm_sufix);
 
 -- The unit entry window sums a unit's amounts by position over the resolutions up to a date,
 -- and loads a budget's unit amounts by resolution; removing a resolution cascades through
@@ -99,6 +101,8 @@ CREATE TABLE items (
   itm_value_del CURRENCY DEFAULT 0,
   itm_value_agr CURRENCY DEFAULT 0
 );
+-- The plan reports break paragraphs down by tasks through the symbols.
+CREATE INDEX itemsPosition ON items (itm_par, itm_sub, itm_sufix);
 
 CREATE TABLE przychItems (
   pitm_id INTEGER CONSTRAINT PrimaryKey PRIMARY KEY AUTOINCREMENT,
@@ -140,6 +144,8 @@ CREATE TABLE schedules (
   sch_percent FLOAT DEFAULT 0,
   sch_value CURRENCY DEFAULT 0
 );
+-- The plan report's schedules sum the instalments of one rozdział and paragraph.
+CREATE INDEX schedulesPosition ON schedules (sch_sub, sch_par);
 
 -- The classification valid up to 2003. Same columns and attributes as the 2004 and 2005
 -- sets that the upgrade creates, except par_TempGroup, which the upgrade adds here too.
@@ -240,6 +246,7 @@ CREATE TABLE selectedItems (
   tabId SMALLINT,
   SessionId INTEGER
 );
+CREATE INDEX selectedItemsSession ON selectedItems (SessionId, tabId, posId);
 
 -- sp_sessionId, sp_detId, sp_detSymbol and sp_extra come with the upgrade.
 CREATE TABLE TempSpent (

@@ -89,6 +89,8 @@ struct AppState {
     // The report being prepared and the section styles every layout applies.
     rptSettingsRecord rptSettings;
     rptStylesArray rptStyles;
+    // "Ukryj wszystkie paragrafy" of the plan report being previewed.
+    bool hideAllParagraphs = false;
 
     ownerRecord ownerData;
     // The RIO export's counters, mirrors of properties "numberOfRioExports" and

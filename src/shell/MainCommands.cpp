@@ -14,6 +14,7 @@
 #include "execution/frmReportsSP.h"
 #include "execution/frmOlapConfig.h"
 #include "library/AppState.h"
+#include "planreports/frmReports.h"
 #include "reporting/frmColorSetting.h"
 #include "reporting/frmColumnSettings.h"
 #include "reporting/frmFormats.h"
@@ -75,6 +76,8 @@ void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
+void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0); }
+void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -105,8 +108,8 @@ std::vector<MainCommand> buildCommands()
         {"mnu_tasks", "Sub mnu_tasks_Click", QStringLiteral("Zadania"), none, "mnu_dictionaries", true, false, false, S::Modal, "mnu_tasks", &tasks},
         {"mnu_units", "Sub mnu_units_Click", QStringLiteral("Jednostki podlegające"), none, "mnu_dictionaries", false, false, false, S::Modal, "mnu_units", &units},
 
-        {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", NotBuilt},
-        {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", NotBuilt},
+        {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", &planIncomes},
+        {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", &planOutlays},
         {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
         {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", &olap},
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},

@@ -29,6 +29,7 @@
 #include "execution/frmReportsSP.h"
 #include "execution/frmOlap.h"
 #include "execution/frmOlapConfig.h"
+#include "planreports/frmReports.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
 #include "resolutions/frmBills.h"
@@ -218,6 +219,7 @@ protected:
             {"frmOlap", [](F& f) { return shown(f.keep(std::make_unique<frmOlap>(f.app, nullptr, &f.mainWindow))); }},
             {"frmOlapConfig",
              [](F& f) { return shown(f.keep(std::make_unique<frmOlapConfig>(f.app, nullptr, nullptr, &f.mainWindow))); }},
+            {"frmReports", [](F& f) { return shown(frmReports::openForm(f.app, f.mdi, -1)); }},
         };
     }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "planreports/PlanReportQueries.h"
+#include "platform/report/Report.h"
+
+#include <QString>
+#include <array>
+
+struct AppState;
+
+// What the plan report prints under a paragraph line (its amounts by tasks, units or
+// resolutions) or under a paragraph or rozdział line (its schedule by period), and the
+// queries of those lines. Each query takes the position's symbols as values.
+namespace planreports {
+
+// One paragraph line of the report, as the break-downs read it.
+struct Position {
+    QString paragraph;     // the bare symbol, three characters
+    QString subFunction;   // rozdział symbol
+    int sufix = 0;
+    std::int32_t unitId = 0;
+};
+
+struct BreakdownContext {
+    bool outlays = false;
+    JetDate dateTo;
+    std::int32_t budgetId = 0;
+    std::int32_t sessionId = 0;
+    ClassTables tables;
+};
+
+// Every break-down line: tsk_name, itm_value_own, itm_value_del, itm_value_agr, suma.
+Query tasksBreakdown(const Position& p, const BreakdownContext& c);
+Query unitsBreakdown(const Position& p, const BreakdownContext& c);
+Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c);
+Query resolutionsBreakdown(const Position& p, const BreakdownContext& c);
+
+// The schedule of a position: period and value. paragraph as the report prints it (with
+// its suffix where it shows one), empty for a whole rozdział; period "Data", "Miesiąc"
+// or "Kwartał".
+Query scheduleQuery(const QString& period, const QString& paragraph, const QString& subFunction,
+                    const BreakdownContext& c);
+
+// The five columns of the report's grid as the settings give them.
+struct ColumnGrid {
+    std::array<int, 5> widths{};
+    std::array<int, 5> lefts{};
+};
+ColumnGrid columnGrid(const AppState& app);
+
+}  // namespace planreports
+
+// The break-down under a paragraph line: a caption and one line per task, unit or
+// resolution, bound to the query the plan report sets for each line.
+class rptDetails : public report::Report {
+public:
+    explicit rptDetails(AppState& app);
+
+private:
+    AppState& app_;
+    planreports::ColumnGrid grid_;
+};
+
+// The schedule under a paragraph or rozdział line: the period caption and one line per
+// period with its sum.
+class rptSchDetails : public report::Report {
+public:
+    explicit rptSchDetails(AppState& app);
+
+private:
+    AppState& app_;
+    planreports::ColumnGrid grid_;
+};

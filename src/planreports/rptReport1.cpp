@@ -1,0 +1,528 @@
+#include "planreports/rptReport1.h"
+
+#include "library/AppState.h"
+#include "planreports/PlanBreakdowns.h"
+
+namespace {
+
+using report::Section;
+using report::Summary;
+using planreports::Query;
+using planreports::scheduleQuery;
+
+// Control names by column (description, own, delegated, agreements, total) and row kind.
+const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
+    {},
+    {"txtOpis_Dzialu", "txtFunfin_valueOwn", "txtFunfin_valueDel", "txtFunfin_valueAgr", "txtFunfin_valueTotal"},
+    {"txtOpis_Rozdzialu", "txtSubfin_valueOwn", "txtSubfin_valueDel", "txtSubfin_valueAgr", "txtSubfin_valueTotal"},
+    {"txtOpis_Paragrafu", "txtfin_valueOwn", "txtfin_valueDel", "txtfin_valueAgr", "txtfin_valueTotal"},
+    {"lblText", "lblOwn", "lblDel", "lblAgr", "lblTotal"},
+    {"lblText2", "lblOwn2", "lblDel2", "lblAgr2", "lblTotal2"},
+    {"txtOpis_Grupy", "txtgrpFin_valueOwn", "txtgrpFin_valueDel", "txtgrpFin_valueAgr", "txtgrpFin_valueTotal"},
+    {"txtInvestDesc", "txtInvFin_valueOwn", "txtInvFin_valueDel", "txtInvFin_valueAgr", "txtInvFin_valueTotal"},
+}};
+
+const QString UnitFormat = QStringLiteral("#,##0.00");
+constexpr int DescLeft = 2252;
+constexpr int DefaultWidth = 1500;
+
+QString n(const char* s) { return QString::fromLatin1(s); }
+
+report::Font fontOf(const rptStyleRecord& s)
+{
+    report::Font f;
+    if (!s.fontName.isEmpty())
+        f.name = s.fontName;
+    if (s.fontSize > 0)
+        f.size = s.fontSize;
+    f.bold = s.bold;
+    f.italic = s.italic;
+    f.underline = s.underline;
+    return f;
+}
+
+void styleTextBoxes(Section& s, const rptStyleRecord& style, bool labelsToo = false)
+{
+    for (auto& c : s.controls())
+        if (c->kind == report::Control::Kind::TextBox || (labelsToo && c->kind == report::Control::Kind::Label))
+            c->applyStyle(fontOf(style), style.foreColor, style.backColor);
+}
+
+// A cell of the table's grid.
+report::Control& cell(Section& s, const QString& name, int left, int top, int width, int height,
+                      const QString& field = {})
+{
+    auto& c = s.addTextBox(name, left, top, width, height, field);
+    c.border = true;
+    return c;
+}
+
+report::Control& amount(Section& s, const QString& name, int top, int height, const QString& field,
+                        Summary summary = Summary::None, const QString& group = {})
+{
+    auto& c = cell(s, name, 0, top, DefaultWidth, height, field);
+    c.alignment = report::Align::Right;
+    c.summary = summary;
+    c.summaryGroup = group;
+    return c;
+}
+
+report::Control& caption(Section& s, const QString& name, const QString& text, int left, int top, int width, int height)
+{
+    auto& c = s.addLabel(name, text, left, top, width, height);
+    c.alignment = report::Align::Center;
+    c.border = true;
+    c.font.size = 8.5;
+    return c;
+}
+
+void whiten(Section& s, const QString& except = {})
+{
+    for (auto& c : s.controls())
+        if (c->name.compare(except, Qt::CaseInsensitive) != 0) {
+            c->backColor = 0xFFFFFF;
+            c->backTransparent = false;
+        }
+}
+
+}  // namespace
+
+rptReport1::rptReport1(AppState& app, planreports::Query query, bool hideAllParagraphs)
+    : app_(app), query_(std::move(query)), hideAllParagraphs_(hideAllParagraphs)
+{
+    build();
+    reportStart = [this] { ReportStart(); };
+    dataInitialize = [this] {
+        for (const char* f : {"fun_symbol", "fun_desc", "sub_symbol", "sub_desc", "par_symbol", "par_desc", "ParVisible",
+                              "FunVisible", "SubVisible", "grp_desc", "invst_desc", "ent_value_own", "ent_value_del",
+                              "ent_value_agr", "FunValueOwn", "FunValueDel", "FunValueAgr", "funSuma", "SubValueOwn",
+                              "SubValueDel", "SubValueAgr", "subSuma", "GrpValueOwn", "GrpValueDel", "GrpValueAgr",
+                              "GrpSuma", "unitName", "unitSymbol", "Suma", "sufix"})
+            addField(n(f));
+    };
+    fetchData = [this](bool& eof) { fetch(eof); };
+}
+
+void rptReport1::build()
+{
+    Section& rh = reportHeader();
+    rh.setName(QStringLiteral("ReportHeader"));
+    rh.height = 525;
+    rh.addTextBox(QStringLiteral("fldTitle"), 0, 45, 4770, 375);
+    rh.addTextBox(QStringLiteral("fldHeadText"), 0, 30, 4245, 405).alignment = report::Align::Left;
+    rh.format = [this](Section& s) { s[QStringLiteral("fldTitle")].text = app_.rptSettings.title; };
+
+    auto captions = [](Section& s, int top, bool bold, const QStringList& names, const QStringList& texts) {
+        caption(s, names[0], QStringLiteral("Dział"), 5, top, 675, 345).font.bold = bold;
+        caption(s, names[1], QStringLiteral("Rozdział"), 680, top, 795, 345).font.bold = bold;
+        caption(s, names[2], QStringLiteral("Paragraf"), 1474, top, 794, 345).font.bold = bold;
+        for (int k = 0; k < 5; ++k)
+            caption(s, names[3 + k], texts[k], DescLeft, top, DefaultWidth, 345).font.bold = bold;
+    };
+    Section& ph = pageHeader();
+    ph.height = 345;
+    captions(ph, 0, true,
+             {QStringLiteral("Label4"), QStringLiteral("Label5"), QStringLiteral("Label6"), QStringLiteral("lblText2"),
+              QStringLiteral("lblOwn2"), QStringLiteral("lblDel2"), QStringLiteral("lblAgr2"), QStringLiteral("lblTotal2")},
+             {QStringLiteral("Treść"), QStringLiteral("Własne"), QStringLiteral("Zelcone"), QStringLiteral("Porozumienia"),
+              QStringLiteral("Kwota")});
+    ph.format = [this](Section& s) {
+        s.visible = showPageHeader_;
+        s.height = showPageHeader_ ? 345 : 0;
+    };
+
+    Section& unit = addGroup(QStringLiteral("hdrUnit"), QStringLiteral("UnitName"), QStringLiteral("ftUnit"), 330, 720);
+    unit.addTextBox(QStringLiteral("fldUnitName"), 0, 45, 7605, 300, QStringLiteral("UnitName")).font.bold = true;
+    unit.format = [this](Section& s) {
+        if (app_.rptSettings.perUnitReports)
+            addTocEntry(s[QStringLiteral("fldUnitName")].text);
+    };
+
+    Section& header = addGroup(QStringLiteral("header"), QString(), QStringLiteral("GroupFooter2"), 720);
+    header.repeatOnEveryPage = true;
+    captions(header, 360, false,
+             {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("lblText"),
+              QStringLiteral("lblOwn"), QStringLiteral("lblDel"), QStringLiteral("lblAgr"), QStringLiteral("lblTotal")},
+             {QString(), QString(), QString(), QString(), QString()});
+    header.format = [this](Section& s) {
+        for (int k = 0; k < 5; ++k)
+            s[n(ColumnControls[4][size_t(k)])].text = app_.rptSettings.colText[size_t(k)];
+    };
+
+    // Heading lines: three symbol cells, the description and four sums.
+    auto headingLine = [&](const QString& name, const QString& field, const QString& footer, int height, int kind,
+                           const QStringList& symbolCells, const QStringList& symbolFields, const char* prefix) {
+        Section& s = addGroup(name, field, footer, height);
+        const int lefts[] = {5, 680, 1474};
+        const int widths[] = {675, 795, 794};
+        for (int i = 0; i < 3; ++i)
+            cell(s, symbolCells[i], lefts[i], 0, widths[i], height, symbolFields[i]);
+        cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height);
+        const QStringList sums = {QStringLiteral("ValueOwn"), QStringLiteral("ValueDel"), QStringLiteral("ValueAgr"),
+                                  QStringLiteral("Suma")};
+        for (int k = 1; k < 5; ++k)
+            amount(s, n(ColumnControls[size_t(kind)][size_t(k)]), 0, height, n(prefix) + sums[k - 1], Summary::GroupSum, name);
+        return &s;
+    };
+    Section& fun = *headingLine(QStringLiteral("hdrFunction"), QStringLiteral("fun_symbol"), QStringLiteral("GroupFooter1"),
+                               330, 1, {QStringLiteral("txtDzial"), QStringLiteral("Field3"), QStringLiteral("Field4")},
+                               {QStringLiteral("fun_symbol"), QString(), QString()}, "Fun");
+    fun[QStringLiteral("txtOpis_Dzialu")].dataField = QStringLiteral("fun_desc");
+    fun.addCheckBox(QStringLiteral("chkShowFun"), 0, 0, 0, 0, QStringLiteral("FunVisible")).visible = false;
+    fun.format = [this](Section& s) {
+        s.visible = field(QStringLiteral("FunVisible")).toBool();
+        if (!s.visible)
+            return;
+        const QString entry = s[QStringLiteral("txtDzial")].text + QStringLiteral(" - ") + s[QStringLiteral("txtOpis_Dzialu")].text;
+        addTocEntry(app_.rptSettings.perUnitReports ? field(QStringLiteral("unitName")).toString() + u'\\' + entry : entry);
+        if (!app_.rptSettings.shading)
+            whiten(s);
+    };
+    fun.beforePrint = [](Section& s) {
+        for (auto& c : s.controls())
+            c->height = s.height;
+    };
+
+    Section& sub = *headingLine(QStringLiteral("hdrSubfunction"), QStringLiteral("sub_symbol"),
+                               QStringLiteral("GroupFooter3"), 345, 2,
+                               {QStringLiteral("Field15"), QStringLiteral("txtRozdzial"), QStringLiteral("Field2")},
+                               {QString(), QStringLiteral("sub_symbol"), QString()}, "Sub");
+    sub[QStringLiteral("txtOpis_Rozdzialu")].dataField = QStringLiteral("sub_desc");
+    sub.addCheckBox(QStringLiteral("chkShowSubfun"), 0, 0, 0, 0, QStringLiteral("SubVisible")).visible = false;
+    sub.addSubReport(QStringLiteral("SubReportSub"), 0, 330, 14730, nullptr);
+    sub.format = [this](Section& s) {
+        s.visible = field(QStringLiteral("SubVisible")).toBool();
+        // The lines inside a rozdział print only under a printed rozdział line.
+        lastSubVisible_ = s.visible;
+        if (s.visible && app_.rptSettings.scheduleNoParagraphs)
+            if (auto& holder = s[QStringLiteral("SubReportSub")]; holder.report) {
+                const Query q = scheduleQuery(app_.rptSettings.schedulePeriod, QString(),
+                                              rows_[std::size_t(rowIndex())].sub_symbol, breakdownContext());
+                holder.report->dataControl.sql = q.sql;
+                holder.report->dataControl.params = q.params;
+            }
+        if (s.visible && !app_.rptSettings.shading)
+            whiten(s, QStringLiteral("SubReportSub"));
+    };
+    sub.beforePrint = [this](Section& s) {
+        // With a schedule under it the line keeps its own height above the schedule.
+        if (!s[QStringLiteral("SubReportSub")].report)
+            for (auto& c : s.controls())
+                c->height = s.height - 2;
+        s.newPage = false;
+        if (Section* f = section(QStringLiteral("hdrFunction")))
+            f->newPage = false;
+    };
+
+    Section& inv = *headingLine(QStringLiteral("hdrInvest"), QStringLiteral("invst_desc"), QStringLiteral("GroupFooter5"),
+                               330, 7, {QStringLiteral("Field22"), QStringLiteral("Field24"), QStringLiteral("Field23")},
+                               {QString(), QString(), QString()}, "Grp");
+    inv[QStringLiteral("txtInvestDesc")].dataField = QStringLiteral("invst_desc");
+    inv.format = [this](Section& s) {
+        s.visible = lastSubVisible_ && app_.rptSettings.groupInvest;
+        if (s.visible && !app_.rptSettings.shading)
+            whiten(s);
+        s.newPage = false;
+    };
+    inv.beforePrint = [](Section& s) {
+        for (auto& c : s.controls()) {
+            c->height = s.height - 4;
+            c->top = 3;
+        }
+    };
+
+    Section& grp = *headingLine(QStringLiteral("hdrGroup"), QStringLiteral("grp_desc"), QStringLiteral("GroupFooter4"),
+                               345, 6, {QStringLiteral("Field18"), QStringLiteral("Field17"), QStringLiteral("Field16")},
+                               {QString(), QString(), QString()}, "Grp");
+    grp[QStringLiteral("txtOpis_Grupy")].dataField = QStringLiteral("grp_desc");
+    grp.format = [this](Section& s) {
+        s.visible = !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && lastSubVisible_ &&
+                    app_.rptSettings.groupParagraphs;
+        if (s.visible && !app_.rptSettings.shading)
+            whiten(s);
+        s.newPage = false;
+    };
+    grp.beforePrint = [](Section& s) {
+        for (auto& c : s.controls()) {
+            c->height = s.height - 5;
+            c->top = 4;
+        }
+    };
+
+    Section& det = detail();
+    det.setName(QStringLiteral("dtlParagraph"));
+    det.height = 300;
+    cell(det, QStringLiteral("Field20"), 5, 0, 675, 300);
+    cell(det, QStringLiteral("Field19"), 680, 0, 795, 300);
+    cell(det, QStringLiteral("txtParagraf"), 1474, 0, 794, 300, QStringLiteral("par_symbol"));
+    cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 300, QStringLiteral("par_desc"));
+    amount(det, QStringLiteral("txtfin_valueOwn"), 0, 300, QStringLiteral("ent_value_own"));
+    amount(det, QStringLiteral("txtfin_valueDel"), 0, 300, QStringLiteral("ent_value_del"));
+    amount(det, QStringLiteral("txtfin_valueAgr"), 0, 300, QStringLiteral("ent_value_agr"));
+    amount(det, QStringLiteral("txtfin_valueTotal"), 0, 300, QStringLiteral("Suma"));
+    det.addCheckBox(QStringLiteral("chkShowPar"), 0, 0, 0, 0, QStringLiteral("ParVisible")).visible = false;
+    det.addSubReport(QStringLiteral("SubReport"), 0, 300, 14730, nullptr);
+    det.format = [this](Section& s) {
+        s.visible = field(QStringLiteral("ParVisible")).toBool() && !hideAllParagraphs_ &&
+                    !app_.rptSettings.scheduleNoParagraphs;
+        if (!s.visible)
+            return;
+        if (!app_.rptSettings.shading)
+            whiten(s, QStringLiteral("SubReport"));
+        setBreakdownQuery(s[QStringLiteral("SubReport")]);
+    };
+    det.beforePrint = [](Section& s) {
+        // With a break-down under it the line keeps its own height above the break-down.
+        if (s[QStringLiteral("SubReport")].report)
+            return;
+        for (auto& c : s.controls()) {
+            c->top = 0;
+            c->height = s.height - 9;
+        }
+    };
+
+    // Closers; the unit's closes with its totals.
+    Section& ft = groupFooter(QStringLiteral("hdrUnit"));
+    ft.addLabel(QStringLiteral("lblURazem"), QStringLiteral("Razem"), DescLeft, 120, DefaultWidth, 300).alignment =
+        report::Align::Right;
+    for (const char* name : {"txtuOwn", "txtuDel", "txtuAgr", "txtuTotal"}) {
+        auto& c = ft.addTextBox(n(name), 0, 120, DefaultWidth, 300);
+        c.alignment = report::Align::Right;
+        c.summary = Summary::GroupSum;
+        c.summaryGroup = QStringLiteral("hdrUnit");
+        c.outputFormat = UnitFormat;
+    }
+    ft[QStringLiteral("txtuOwn")].dataField = QStringLiteral("FunValueOwn");
+    ft[QStringLiteral("txtuDel")].dataField = QStringLiteral("FunValueDel");
+    ft[QStringLiteral("txtuAgr")].dataField = QStringLiteral("FunValueAgr");
+    ft[QStringLiteral("txtuTotal")].dataField = QStringLiteral("funSuma");
+    ft.addLine(QStringLiteral("lineUnit"), 0, 60, 0, 60);
+    ft.addLine(QStringLiteral("Line3"), 0, 0, 2220, 0);
+    ft.format = [this](Section& s) {
+        s.visible = app_.rptSettings.perUnitReports;
+        if (!s.visible)
+            return;
+        for (const char* name : {"hdrFunction", "hdrSubfunction", "hdrGroup", "hdrInvest"})
+            section(n(name))->newPage = true;
+        const char* boxes[] = {"lblURazem", "txtuOwn", "txtuDel", "txtuAgr", "txtuTotal"};
+        for (int k = 0; k < 5; ++k) {
+            auto& c = s[n(boxes[k])];
+            c.visible = colWidths_[size_t(k)] != 0;
+            c.left = colLefts_[size_t(k)];
+            c.width = colWidths_[size_t(k)];
+        }
+        auto& line = s[QStringLiteral("lineUnit")];
+        line.x1 = colLefts_[1] - 1000;
+        line.x2 = colLefts_[4] + colWidths_[4];
+    };
+
+    Section& pf = pageFooter();
+    pf.height = 360;
+    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 15, 45, 720, 300);
+    pf.addTextBox(QStringLiteral("fldPage"), 780, 45, 1005, 300).summary = Summary::PageNumber;
+    auto& credit = pf.addLabel(QStringLiteral("lbl"), CreditLine, 2565, 75, 5220, 250);
+    credit.font.size = 7;
+    pf.format = [this](Section& s) { s[QStringLiteral("lbl")].visible = reportFooterPrinted_; };
+    pf.beforePrint = [this](Section& s) {
+        auto& page = s[QStringLiteral("fldPage")];
+        page.text = QString::number(page.text.toLongLong() + app_.rptSettings.firstPageNumber - 1);
+    };
+
+    Section& rf = reportFooter();
+    rf.height = 555;
+    rf.addLabel(QStringLiteral("lblRazem"), QStringLiteral("Razem"), DescLeft, 120, DefaultWidth, 300).alignment =
+        report::Align::Right;
+    const char* totals[] = {"txtOwn", "txtDel", "txtAgr", "txtAll"};
+    const char* totalFields[] = {"FunValueOwn", "FunValueDel", "FunValueAgr", "funSuma"};
+    for (int k = 0; k < 4; ++k) {
+        auto& c = rf.addTextBox(n(totals[k]), 0, 120, DefaultWidth, 300, n(totalFields[k]));
+        c.alignment = report::Align::Right;
+        c.summary = Summary::GrandTotal;
+    }
+    rf.addLine(QStringLiteral("lnSum"), 0, 60, 0, 60);
+    rf.addLine(QStringLiteral("Line1"), 0, 0, 2220, 0);
+    rf.format = [this](Section& s) {
+        s.visible = !app_.rptSettings.perUnitReports;
+        if (!s.visible)
+            return;
+        showPageHeader_ = true;
+        const char* boxes[] = {"lblRazem", "txtOwn", "txtDel", "txtAgr", "txtAll"};
+        for (int k = 0; k < 5; ++k) {
+            auto& c = s[n(boxes[k])];
+            c.visible = colWidths_[size_t(k)] != 0;
+            c.left = colLefts_[size_t(k)];
+            c.width = colWidths_[size_t(k)];
+        }
+        auto& line = s[QStringLiteral("lnSum")];
+        line.x1 = colLefts_[1] - 1000;
+        line.x2 = colLefts_[4] + colWidths_[4];
+    };
+    rf.beforePrint = [this](Section&) { reportFooterPrinted_ = true; };
+}
+
+report::Section& rptReport1::sectionOfKind(int kind)
+{
+    static const char* names[] = {"", "hdrFunction", "hdrSubfunction", "dtlParagraph", "header", "PageHeader", "hdrGroup", "hdrInvest"};
+    return *section(n(names[kind]));
+}
+
+void rptReport1::ReportStart()
+{
+    const rptSettingsRecord& rs = app_.rptSettings;
+    if (!rs.perUnitReports) {
+        section(QStringLiteral("hdrUnit"))->height = 0;
+        groupFooter(QStringLiteral("hdrUnit")).height = 0;
+    }
+    detail()[QStringLiteral("txtParagraf")].outputFormat.clear();  // the symbol is text, with its suffix
+    section(QStringLiteral("hdrSubfunction"))->canGrow = true;
+    section(QStringLiteral("hdrFunction"))->canGrow = true;
+    leftMargin = rs.leftMargin;
+    rightMargin = rs.rightMargin;
+    topMargin = rs.topMargin;
+    bottomMargin = rs.bottomMargin;
+    detail().canGrow = true;
+    orientation = rs.orientation == 2 ? 2 : 1;
+    showColumn_ = {rs.showText, rs.showOwn, rs.showDel, rs.showAgr, rs.showTotal};
+    reportHeader()[QStringLiteral("fldHeadText")].text = rs.headText;
+
+    planreports::FeedOptions o;
+    o.outlays = rs.outlays;
+    o.newClassification = app_.newClassification;
+    o.perUnitReports = rs.perUnitReports;
+    o.hideZero = rs.hideZero;
+    o.showOwn = rs.showOwn;
+    o.showDel = rs.showDel;
+    o.showAgr = rs.showAgr;
+    o.showTotal = rs.showTotal;
+    o.showEmptySubFunctions = rs.showEmptySubFunctions;
+    o.sumAllParagraphs = rs.sumAllParagraphs;
+    rows_ = planreports::loadPlanRows(*app_.dataConnection, query_, o, app_.paragraphGroups);
+
+    if (rs.showTasks || (rs.showUnits && !rs.perUnitReports) || rs.showAllChanges)
+        detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_);
+    if (rs.printSchedule)
+        (rs.scheduleNoParagraphs ? (*section(QStringLiteral("hdrSubfunction")))[QStringLiteral("SubReportSub")]
+                                 : detail()[QStringLiteral("SubReport")])
+            .report = std::make_shared<rptSchDetails>(app_);
+
+    for (int kind : {1, 2, 3, 6, 7})
+        for (int k = 1; k < 5; ++k)
+            sectionOfKind(kind)[n(ColumnControls[size_t(kind)][size_t(k)])].outputFormat = rs.numberFormat;
+    for (const char* name : {"txtOwn", "txtDel", "txtAgr", "txtAll"})
+        reportFooter()[n(name)].outputFormat = rs.numberFormat;
+
+    const auto& st = app_.rptStyles;
+    styleTextBoxes(*section(QStringLiteral("hdrFunction")), st[rptStyle::Function]);
+    styleTextBoxes(*section(QStringLiteral("hdrSubfunction")), st[rptStyle::SubFunction]);
+    styleTextBoxes(*section(QStringLiteral("hdrInvest")), st[rptStyle::Group]);
+    styleTextBoxes(*section(QStringLiteral("hdrGroup")), st[rptStyle::Group]);
+    styleTextBoxes(detail(), st[rptStyle::Paragraph]);
+    reportHeader()[QStringLiteral("fldTitle")].applyStyle(fontOf(st[rptStyle::Head]), st[rptStyle::Head].foreColor,
+                                                        st[rptStyle::Head].backColor);
+    reportHeader()[QStringLiteral("fldHeadText")].applyStyle(fontOf(st[rptStyle::Head2]), st[rptStyle::Head2].foreColor,
+                                                           st[rptStyle::Head2].backColor);
+    styleTextBoxes(reportFooter(), st[rptStyle::Foot], true);
+    styleTextBoxes(groupFooter(QStringLiteral("hdrUnit")), st[rptStyle::Foot]);
+
+    for (std::size_t k = 0; k < 5; ++k)
+        colWidths_[k] = showColumn_[k] ? rs.colWidth[k] : 0;
+    colLefts_[0] = DescLeft;
+    for (std::size_t k = 1; k < 5; ++k)
+        colLefts_[k] = colLefts_[k - 1] + colWidths_[k - 1];
+    const int right = colLefts_[4] + colWidths_[4];
+    printWidth = right + 100;
+    if (paperWidth() - leftMargin - rightMargin < right)
+        orientation = 2;
+    auto& head = reportHeader()[QStringLiteral("fldHeadText")];
+    head.left = paperWidth() - head.width - 1000;
+    for (int kind = 1; kind <= 7; ++kind)
+        arrangeControls(kind);
+}
+
+planreports::BreakdownContext rptReport1::breakdownContext() const
+{
+    return {app_.rptSettings.outlays, app_.rptSettings.dateTo, app_.currentBudgetId, app_.sessionId,
+            {app_.tableFunctions, app_.tableSubFunctions, app_.tableParagraphs}};
+}
+
+void rptReport1::setBreakdownQuery(report::Control& holder)
+{
+    if (!holder.report)
+        return;
+    const rptSettingsRecord& rs = app_.rptSettings;
+    const planreports::planReportRow& row = rows_[std::size_t(rowIndex())];
+    const planreports::Position p{row.parSymbolOnly.left(3), row.sub_symbol, row.sufixNumber, row.unitId};
+    const planreports::BreakdownContext c = breakdownContext();
+    std::optional<planreports::Query> q;
+    if (rs.printSchedule)
+        q = planreports::scheduleQuery(rs.schedulePeriod, row.par_symbol, row.sub_symbol, c);
+    if (rs.showTasks)
+        q = planreports::tasksBreakdown(p, c);
+    if (rs.showUnits && !rs.perUnitReports)
+        q = planreports::unitsBreakdown(p, c);
+    if (rs.showUnits && rs.perUnitReports) {
+        if (!rs.showAllChanges)
+            return;
+        q = planreports::unitResolutionsBreakdown(p, c);
+    }
+    if (rs.showAllChanges && !rs.showUnits)
+        q = planreports::resolutionsBreakdown(p, c);
+    if (q) {
+        holder.report->dataControl.sql = q->sql;
+        holder.report->dataControl.params = q->params;
+    }
+}
+
+void rptReport1::arrangeControls(int kind)
+{
+    Section& s = sectionOfKind(kind);
+    for (std::size_t k = 0; k < 5; ++k) {
+        report::Control& c = s[n(ColumnControls[size_t(kind)][k])];
+        if (colWidths_[k] != 0) {
+            c.width = colWidths_[k];
+            c.left = colLefts_[k];
+        } else {
+            c.visible = false;
+        }
+    }
+}
+
+void rptReport1::fetch(bool& eof)
+{
+    if (currentRow_ >= rows_.size())
+        return;
+    const planreports::planReportRow& r = rows_[currentRow_];
+    auto set = [this](const char* name, const db::Value& v) { setField(n(name), v); };
+    set("fun_symbol", r.fun_symbol);
+    set("fun_desc", r.fun_desc);
+    set("sub_symbol", r.sub_symbol);
+    set("sub_desc", r.sub_desc);
+    set("par_symbol", r.par_symbol);
+    set("par_desc", r.par_desc);
+    set("grp_desc", r.grp_desc);
+    set("invst_desc", r.invst_desc);
+    set("sufix", r.sufix);
+    set("ent_value_own", r.ent_value_own);
+    set("ent_value_del", r.ent_value_del);
+    set("ent_value_agr", r.ent_value_agr);
+    set("Suma", r.Suma);
+    set("FunVisible", r.FunVisible);
+    set("SubVisible", r.SubVisible);
+    set("ParVisible", r.ParVisible);
+    set("FunValueOwn", r.FunValueOwn);
+    set("FunValueDel", r.FunValueDel);
+    set("FunValueAgr", r.FunValueAgr);
+    set("funSuma", r.FunSuma);
+    set("SubValueOwn", r.SubValueOwn);
+    set("SubValueDel", r.SubValueDel);
+    set("SubValueAgr", r.SubValueAgr);
+    set("subSuma", r.SubSuma);
+    set("GrpValueOwn", r.GrpValueOwn);
+    set("GrpValueDel", r.GrpValueDel);
+    set("GrpValueAgr", r.GrpValueAgr);
+    set("GrpSuma", r.GrpSuma);
+    set("unitName", r.unitName);
+    set("unitSymbol", r.unitSymbol);
+    ++currentRow_;
+    eof = false;
+}
