@@ -27,6 +27,7 @@
 #include "shell/frmOpen.h"
 #include "shell/frmImport.h"
 #include "shell/frmOwner.h"
+#include "schedules/frmScheduleTemplates.h"
 
 #include <QHash>
 
@@ -70,6 +71,7 @@ void budzetST(frmMain& m) { frmStExport::showForm(m.app(), m.waitPanel(), m.mdiA
 void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
+void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -86,7 +88,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
         {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", &budzetST},
         {"mnu_credits", "Sub mnu_credits_Click", QStringLiteral("&Kredyty, pożyczki"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_credits", NotBuilt},
-        {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", NotBuilt},
+        {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", &scheduleTemplates},
         {"mnu_Import", "Sub mnu_Import_Click", QStringLiteral("&Import z Wintaro 1.x"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_Import", &importOldData},
         {"mnu_close", "Sub mnu_close_Click", QStringLiteral("&Zakończ"), none, "mnuBudzet", false, false, false, S::Nothing, "mnu_close", &close},
 
