@@ -31,6 +31,8 @@
 #include "resolutions/frmBills.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/frmReportsP.h"
+#include "schedules/frmGenerateSchedule.h"
+#include "schedules/frmScheduleTemplates.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
 #include "units/frmBillUnits.h"
@@ -199,6 +201,14 @@ protected:
                  // The unit chooser reads the units' years, a column of the upgraded schema.
                  f.upgrade();
                  return shown(frmBillUnits::showForm(f.app, f.mdi, 1, JetDate(), 2, QStringLiteral("1")));
+             }},
+            {"frmScheduleTemplates", [](F& f) { return shown(frmScheduleTemplates::showForm(f.app, f.mdi)); }},
+            {"frmNewSchTemplate",
+             [](F& f) { return shown(f.keep(std::make_unique<frmNewSchTemplate>(f.app, &f.mainWindow))); }},
+            {"frmGenerateSchedule",
+             [](F& f) {
+                 auto* caller = frmScheduleTemplates::showForm(f.app, f.mdi);
+                 return shown(f.keep(std::make_unique<frmGenerateSchedule>(*caller, &f.mainWindow)));
              }},
         };
     }
