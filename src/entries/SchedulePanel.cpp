@@ -7,6 +7,8 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "schedules/ScheduleRules.h"
+#include "schedules/TemplateQueries.h"
+#include "schedules/frmChooseScheduleTemplate.h"
 #include "schedules/frmGenerateSchedule.h"
 #include "shell/ListColumns.h"
 #include "shell/Twips.h"
@@ -356,16 +358,66 @@ void SchedulePanel::runMenu(const QString& which)
             deleteSelectedDate();
             return;
         }
-        if (which != u"generate")
+        if (which != u"generate" && which != u"getfromschedule")
             return;
         if (totalShareText() != shareText(0) &&
             ui::msgBox(ReplaceQuestion, ui::Buttons::YesNo) != ui::Answer::Yes)
             return;
+        if (which == u"getfromschedule") {
+            chooseTemplate(true);
+            return;
+        }
         {
             QPointer<frmGenerateSchedule> dialog = new frmGenerateSchedule(form_, &form_);
             dialog->exec();
             delete dialog.data();
         }
+        form_.lstEntries_ItemClick();
+    });
+}
+
+void SchedulePanel::cmdGetScheduleFromTemplate_Click()
+{
+    // Asked every time, whether or not there are schedules to replace.
+    if (ui::msgBox(ReplaceQuestion, ui::Buttons::YesNo) != ui::Answer::Yes)
+        return;
+    chooseTemplate(false);
+}
+
+void SchedulePanel::chooseTemplate(bool onePar)
+{
+    QPointer<frmChooseScheduleTemplate> dialog = new frmChooseScheduleTemplate(
+        form_.app_, onePar,
+        [this](std::int32_t id, bool proportional, bool allPars) { SetScheduleFromTemplate(id, proportional, allPars); },
+        &form_);
+    dialog->exec();
+    delete dialog.data();
+}
+
+void SchedulePanel::SetScheduleFromTemplate(std::int32_t templateId, bool proportional, bool allPars)
+{
+    errortrap::Procedure proc(Module, "Public Sub SetScheduleFromTemplate");
+    proc.run([&] {
+        ui::BusyPointer busy;
+        std::vector<ApplyItem> items;
+        auto add = [&items](QTreeWidgetItem* row) {
+            const QString key = frmBillEdit::keyOf(row);
+            items.push_back({key.mid(1, 5), key.mid(6, 4), frmBillEdit::amountOf(row, entries::ColAmount)});
+        };
+        if (allPars) {
+            for (int i = 0; i < form_.lstEntries->topLevelItemCount(); ++i)
+                if (frmBillEdit::keyOf(form_.lstEntries->topLevelItem(i)).startsWith(u'P'))
+                    add(form_.lstEntries->topLevelItem(i));
+        } else if (QTreeWidgetItem* row = selectedParRow()) {
+            add(row);
+        } else {
+            return;
+        }
+        proc.step(10, [&] {
+            applyTemplate(*form_.app_.dataConnection, templateId, form_.billId, form_.outlays,
+                          form_.app_.currentBudgetYear, form_.billDate, items, allPars, proportional);
+        });
+        form_.ColorPar();
         form_.lstEntries_ItemClick();
     });
 }
@@ -387,11 +439,8 @@ void SchedulePanel::popupMenu(const QPoint& globalPos)
             del->setVisible(keyOf(item).startsWith(u'S'));
         if (QAction* gen = holder->item(QStringLiteral("mnu_generateSchedule")))
             gen->setVisible(true);
-        // Taking a schedule from a template comes with the templates.
-        if (QAction* tpl = holder->item(QStringLiteral("mnu_getFromSchedule"))) {
+        if (QAction* tpl = holder->item(QStringLiteral("mnu_getFromSchedule")))
             tpl->setVisible(true);
-            tpl->setEnabled(false);
-        }
         holder->refresh();
         proc.step(10, [&] { holder->popup(QStringLiteral("mnu_billSchedule"), globalPos); });
     });

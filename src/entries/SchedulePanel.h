@@ -37,6 +37,8 @@ public:
     void InsertScheduelItem(int day, int month, float share, Currency amount = {});
     void deleteCurrentSchedule();
     void runMenu(const QString& which);
+    void cmdGetScheduleFromTemplate_Click();
+    void SetScheduleFromTemplate(std::int32_t templateId, bool proportional, bool allPars);
 
     void txtMonth_LostFocus();
     // False when the share box's text was refused.
@@ -60,6 +62,7 @@ private:
     Currency paragraphAmount() const;
     QString totalShareText() const;
     void popupMenu(const QPoint& globalPos);
+    void chooseTemplate(bool onePar);
 
     frmBillEdit& form_;
     bool checking_ = false;

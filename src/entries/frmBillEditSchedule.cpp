@@ -6,8 +6,8 @@
 void frmBillEdit::buildSchedule()
 {
     schedule = new SchedulePanel(*this);
-    // Taking a schedule from a template comes with the templates.
-    cmdGetScheduleFromTemplate->setEnabled(false);
+    connect(cmdGetScheduleFromTemplate, &QPushButton::clicked, schedule,
+            [this] { schedule->cmdGetScheduleFromTemplate_Click(); });
 }
 
 void frmBillEdit::populateScheduleList()

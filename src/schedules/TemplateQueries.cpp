@@ -192,3 +192,51 @@ QString templateDateText(JetDate date)
 }
 
 }  // namespace schedules
+
+namespace schedules {
+
+void applyTemplate(db::Connection& data, std::int32_t templateId, std::int32_t billId, std::int16_t outlays,
+                   int budgetYear, JetDate billDate, const std::vector<ApplyItem>& items, bool allPars,
+                   bool proportional)
+{
+    // The template's rows of the side are read once, for every item.
+    std::map<QString, std::vector<TemplateRow>> byPar;
+    for (TemplateRow& r : templateRows(data, templateId, outlays))
+        byPar[r.par].push_back(std::move(r));
+    const QString sideDelete = QStringLiteral("DELETE FROM schedules WHERE sch_bill = ? AND sch_outlay = ?");
+    const QString oneDelete =
+        QStringLiteral("DELETE FROM schedules WHERE sch_bill = ? AND sch_sub = ? AND sch_par = ? AND sch_outlay = ?");
+    const QString insert = QStringLiteral(
+        "INSERT INTO schedules (sch_par, sch_sub, sch_date, sch_percent, sch_outlay, sch_value, sch_bill) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    inTransaction(data, [&] {
+        if (allPars)
+            data.execute(sideDelete, {billId, outlays});
+        for (const ApplyItem& item : items) {
+            if (!allPars)
+                data.execute(oneDelete, {billId, item.sub, item.parSufix, outlays});
+            const auto it = byPar.find(item.parSufix.left(3));
+            if (it == byPar.end())
+                continue;
+            std::vector<std::pair<JetDate, double>> copied;
+            double sum = 0;
+            for (const TemplateRow& r : it->second) {
+                const QDate d = r.date.toDate();
+                const JetDate date = JetDate::fromDate(QDate(budgetYear, d.month(), 1).addDays(d.day() - 1));
+                if (proportional && date.days() < billDate.days())
+                    continue;
+                copied.emplace_back(date, r.share);
+                sum += r.share;
+            }
+            if (proportional && sum == 0)
+                continue;
+            for (const auto& [date, share] : copied) {
+                const double percent = proportional ? share / sum : share;
+                data.execute(insert, {item.parSufix, item.sub, date, percent, outlays,
+                                      item.amount.times(percent), billId});
+            }
+        }
+    });
+}
+
+}  // namespace schedules

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 
 #include <QHash>
@@ -64,5 +65,25 @@ int roundHalfEven(double v);
 std::optional<double> readTemplatePercent(const QString& text);
 // "03-mar".
 QString templateDateText(JetDate date);
+
+}  // namespace schedules
+
+namespace schedules {
+
+// One paragraph entry of the editor that takes a template's rows.
+struct ApplyItem {
+    QString sub;       // 5 characters
+    QString parSufix;  // 4 characters; the template rows are those of its first 3
+    Currency amount;   // the paragraph's amount in the resolution
+};
+
+// Replaces the resolution's schedules of the items (allPars: of the whole side) by the
+// template's rows dated in the budget's year, each worth its share of the item's amount to
+// the ten-thousandth. Proportional: only the rows from the resolution's date on, their
+// shares re-based to make the whole; a paragraph whose copied shares add up to 0 gets no
+// rows. One transaction: a failure leaves the former rows.
+void applyTemplate(db::Connection& data, std::int32_t templateId, std::int32_t billId, std::int16_t outlays,
+                   int budgetYear, JetDate billDate, const std::vector<ApplyItem>& items, bool allPars,
+                   bool proportional);
 
 }  // namespace schedules

@@ -3,8 +3,11 @@
 #include "entries/SchedulePanel.h"
 #include "schedules/ScheduleQueries.h"
 #include "schedules/ScheduleRules.h"
+#include "schedules/TemplateQueries.h"
+#include "schedules/frmChooseScheduleTemplate.h"
 #include "schedules/frmGenerateSchedule.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTabBar>
@@ -362,6 +365,122 @@ TEST_F(SchedulePanelTest, GeneratorReplacesTheSchedule)
     whenModal<frmGenerateSchedule>([&](frmGenerateSchedule* g) { g->cmdCancel_Click(); });
     f->runMenu(QStringLiteral("generate"));
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// A template whose outlay rows of 401 are 25% on 15 March, June, September and December,
+// with one row of 430 on 15 January and rows of 401 on the incomes side.
+class ApplyTemplateTest : public SchedulePanelTest {
+protected:
+    void SetUp() override
+    {
+        SchedulePanelTest::SetUp();
+        addTemplate(data(), QStringLiteral("Kwartały"));
+        tpl = std::int32_t(data().lastInsertId());
+        for (int m : {3, 6, 9, 12})
+            row("401", QDate(2002, m, 15), 0.25, true);
+        row("430", QDate(2002, 1, 15), 1.0, true);
+        row("401", QDate(2002, 1, 31), 1.0, false);
+        data().execute(QStringLiteral("insert into schedules (sch_bill, sch_sub, sch_par, sch_outlay, sch_date, "
+                                      "sch_percent, sch_value) values (?, '60017', '4300', -1, ?, 1, ?)"),
+                       {billB, JetDate::fromDate(QDate(2005, 6, 1)), zl(-300)});
+    }
+
+    void row(const char* par, QDate date, double share, bool outlay)
+    {
+        data().execute(QStringLiteral("insert into scheduleTemplate (stem_Template, sTem_par, sTem_date, sTem_percent, "
+                                      "stem_outlay) values (?, ?, ?, ?, ?)"),
+                       {tpl, QString::fromLatin1(par), JetDate::fromDate(date), share, outlay});
+    }
+
+    // B's outlay rows as "sub/par date share value".
+    QStringList storedSide()
+    {
+        QStringList out;
+        db::Recordset rs = data().openRecordset(
+            QStringLiteral("select sch_sub, sch_par, sch_date, sch_percent, sch_value from schedules where sch_bill = ? "
+                           "and sch_outlay = ? order by sch_sub, sch_par, sch_date"),
+            db::CursorType::ForwardOnly, {billB, true});
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.field(0).toString() + u'/' + rs.field(1).toString() + u' ' +
+                       rs.field(2).toDate().toDate().toString(Qt::ISODate) + u' ' +
+                       QString::number(rs.field(3).toDouble(), 'f', 4) + u' ' + rs.field(4).toCurrency().toString();
+        return out;
+    }
+
+    std::int32_t tpl = 0;
+};
+
+TEST_F(ApplyTemplateTest, ButtonCopiesPlainlyToEveryParagraph)
+{
+    frmBillEdit* f = openH();
+    ui.answers = {ui::Answer::No};
+    f->schedule->cmdGetScheduleFromTemplate_Click();
+    EXPECT_EQ(ui.lastText(), SchedulePanel::ReplaceQuestion);
+    EXPECT_EQ(storedSide().size(), 2);
+
+    ui.answers = {ui::Answer::Yes};
+    bool refused = false;
+    whenModal<frmChooseScheduleTemplate>([&](frmChooseScheduleTemplate* d) {
+        EXPECT_EQ(d->windowTitle(), u"Wybierz szablon");
+        EXPECT_EQ(d->cboTemplate->currentIndex(), -1);
+        d->cmdOK_Click();
+        refused = ui.lastText() == frmChooseScheduleTemplate::NoTemplate && d->isVisible();
+        d->cboTemplate->setCurrentIndex(0);
+        d->cmdOK_Click();
+    });
+    f->schedule->cmdGetScheduleFromTemplate_Click();
+    EXPECT_TRUE(refused);
+    // Every paragraph of the side lost its rows (430 too, which the template covers on
+    // another date); 401 with both suffixes and in both rozdziały takes the template's.
+    const QStringList expected = {
+        "60016/4010 2005-03-15 0.2500 62.5",  "60016/4010 2005-06-15 0.2500 62.5",
+        "60016/4010 2005-09-15 0.2500 62.5",  "60016/4010 2005-12-15 0.2500 62.5",
+        "60016/4011 2005-03-15 0.2500 2.5",   "60016/4011 2005-06-15 0.2500 2.5",
+        "60016/4011 2005-09-15 0.2500 2.5",   "60016/4011 2005-12-15 0.2500 2.5",
+        "60017/4300 2005-01-15 1.0000 -300",  "75011/4010 2005-03-15 0.2500 0",
+        "75011/4010 2005-06-15 0.2500 0",     "75011/4010 2005-09-15 0.2500 0",
+        "75011/4010 2005-12-15 0.2500 0",
+    };
+    EXPECT_EQ(storedSide(), expected);
+    // The incomes and the other resolutions keep theirs.
+    EXPECT_EQ(data().scalar(QStringLiteral("select count(*) from schedules where sch_bill <> ? or sch_outlay = 0"),
+                            {billB}).toLong(), 5);
+    EXPECT_EQ(f->rowByKey(Key)->foreground(entries::ColParagraph).color(), Blue);
+}
+
+TEST_F(ApplyTemplateTest, PopupSpreadsFromTheResolutionsDate)
+{
+    frmBillEdit* f = openH();
+    // B is dated 30 March: June, September and December remain, a third each.
+    ui.answers = {ui::Answer::Yes};
+    whenModal<frmChooseScheduleTemplate>([&](frmChooseScheduleTemplate* d) {
+        d->cboTemplate->setCurrentIndex(0);
+        d->chkFromBillDate->setChecked(true);
+        d->cmdOK_Click();
+    });
+    f->runMenu(QStringLiteral("getfromschedule"));
+    EXPECT_EQ(ui.lastText(), SchedulePanel::ReplaceQuestion);
+    const QStringList expected = {
+        "60016/4010 2005-06-15 0.3333 83.3333", "60016/4010 2005-09-15 0.3333 83.3333",
+        "60016/4010 2005-12-15 0.3333 83.3333", "60017/4300 2005-06-01 1.0000 -300",
+    };
+    EXPECT_EQ(storedSide(), expected);
+    EXPECT_EQ(scheduleRows(f)[0], (QStringList{"2005-02-01", "0,00%", "0,00", "500,00"}));
+
+    // Proportional where no template row is left after the date: the paragraph has no rows.
+    select(f, QStringLiteral("P600174300"));
+    ui.messages.clear();
+    whenModal<frmChooseScheduleTemplate>([&](frmChooseScheduleTemplate* d) {
+        d->cboTemplate->setCurrentIndex(0);
+        d->chkFromBillDate->setChecked(true);
+        d->cmdOK_Click();
+    });
+    f->runMenu(QStringLiteral("getfromschedule"));
+    EXPECT_EQ(storedSide().size(), 3);
+    // A resolution dated after the last template date gets nothing either; shares of 0 too.
+    applyTemplate(data(), tpl, billB, -1, 2005, JetDate::fromDate(QDate(2005, 12, 20)),
+                  {{QStringLiteral("60016"), QStringLiteral("4010"), zl(100)}}, false, true);
+    EXPECT_EQ(storedSide().size(), 0);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "resolutions/frmBills.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/frmReportsP.h"
+#include "schedules/frmChooseScheduleTemplate.h"
 #include "schedules/frmGenerateSchedule.h"
 #include "schedules/frmScheduleTemplates.h"
 #include "shell/BudgetsFixture.h"
@@ -205,6 +206,11 @@ protected:
             {"frmScheduleTemplates", [](F& f) { return shown(frmScheduleTemplates::showForm(f.app, f.mdi)); }},
             {"frmNewSchTemplate",
              [](F& f) { return shown(f.keep(std::make_unique<frmNewSchTemplate>(f.app, &f.mainWindow))); }},
+            {"frmChooseScheduleTemplate",
+             [](F& f) {
+                 return shown(f.keep(std::make_unique<frmChooseScheduleTemplate>(
+                     f.app, false, [](std::int32_t, bool, bool) {}, &f.mainWindow)));
+             }},
             {"frmGenerateSchedule",
              [](F& f) {
                  auto* caller = frmScheduleTemplates::showForm(f.app, f.mdi);
