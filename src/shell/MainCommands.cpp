@@ -27,6 +27,7 @@
 #include "shell/frmOpen.h"
 #include "shell/frmImport.h"
 #include "shell/frmOwner.h"
+#include "schedules/frmReportSchedule.h"
 #include "schedules/frmScheduleTemplates.h"
 
 #include <QHash>
@@ -72,6 +73,7 @@ void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea()); }
+void scheduleReport(frmMain& m) { frmReportSchedule::showForm(m.app(), m.mdiArea()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -109,7 +111,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", NotBuilt},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", NotBuilt},
-        {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
+        {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", &scheduleReport},
         {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 
         {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", &accountingSetup},

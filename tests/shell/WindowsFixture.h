@@ -33,6 +33,7 @@
 #include "revenues/frmReportsP.h"
 #include "schedules/frmChooseScheduleTemplate.h"
 #include "schedules/frmGenerateSchedule.h"
+#include "schedules/frmReportSchedule.h"
 #include "schedules/frmScheduleTemplates.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmOpen.h"
@@ -206,6 +207,7 @@ protected:
             {"frmScheduleTemplates", [](F& f) { return shown(frmScheduleTemplates::showForm(f.app, f.mdi)); }},
             {"frmNewSchTemplate",
              [](F& f) { return shown(f.keep(std::make_unique<frmNewSchTemplate>(f.app, &f.mainWindow))); }},
+            {"frmReportSchedule", [](F& f) { return shown(frmReportSchedule::showForm(f.app, f.mdi)); }},
             {"frmChooseScheduleTemplate",
              [](F& f) {
                  return shown(f.keep(std::make_unique<frmChooseScheduleTemplate>(
