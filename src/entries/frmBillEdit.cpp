@@ -1,6 +1,7 @@
 #include "entries/frmBillEdit.h"
 
 #include "entries/BreakdownPanel.h"
+#include "entries/SchedulePanel.h"
 #include "entries/EntryQueries.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
@@ -274,6 +275,7 @@ void frmBillEdit::buildControls()
 
     connectChoosers();
     buildBreakdown();
+    buildSchedule();
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdBackToBills, &QPushButton::clicked, this, [this] { cmdBackToBills_Click(); });
     connect(c, &QPushButton::clicked, this, [this] { c_Click(); });
@@ -355,8 +357,6 @@ void frmBillEdit::initializeTab()
     for (const View& v : Views) {
         const int i = tbTab->addTab(QString::fromUtf8(v.caption));
         tbTab->setTabData(i, QString::fromLatin1(v.key));
-        // The schedule view comes with its panel.
-        tbTab->setTabEnabled(i, i <= 2);
     }
     tbTab->setCurrentIndex(0);
     int width = 0;
@@ -785,6 +785,8 @@ void frmBillEdit::lstEntries_ItemClick()
             panel->showInPar();
         else if (panel)
             panel->clearList();
+        else if (view == u"H")
+            keyOf(row).startsWith(u'P') ? schedule->populateScheduleList() : schedule->clearList();
     });
 }
 

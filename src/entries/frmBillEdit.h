@@ -3,6 +3,8 @@
 #include "entries/EntryList.h"
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
+#include "schedules/ScheduleCaller.h"
+#include "shell/frmFakeMenuForm.h"
 
 #include <QHash>
 #include <QString>
@@ -14,6 +16,7 @@
 class AmountBox;
 class AmountPanel;
 class BreakdownPanel;
+class SchedulePanel;
 class QCheckBox;
 class QColor;
 class QComboBox;
@@ -34,7 +37,7 @@ struct AppState;
 // entry panel with the classification choosers, the suffix and the three amounts below it,
 // and the way back to the list. There is one at a time; showForm for another resolution
 // closes it and opens it afresh.
-class frmBillEdit : public QWidget {
+class frmBillEdit : public QWidget, public RunMenuTarget, public ScheduleCaller {
     Q_OBJECT
 public:
     static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
@@ -95,6 +98,13 @@ public:
     // The colour of a paragraf row's cells "Paragraf" to "Kwota po zmianach".
     static void paintParRow(QTreeWidgetItem* row, const QColor& colour);
     int helpContext() const { return helpContext_; }
+
+    // The schedule of the selected paragraf row (view "H").
+    void populateScheduleList();
+    void InsertScheduelItem(std::int16_t day, std::int16_t month, std::int16_t year, float share) override;
+    void deleteCurrentSchedule() override;
+    int generatorHelpContext() const override { return 1200; }
+    void runMenu(const QString& which) override;
     QString viewKey() const;
 
     std::int32_t billId = 0;
@@ -138,6 +148,7 @@ public:
     QPushButton* c = nullptr;
     BreakdownPanel* tasks = nullptr;
     BreakdownPanel* units = nullptr;
+    SchedulePanel* schedule = nullptr;
     QTreeWidget* lstTasks = nullptr;
     QTreeWidget* lstUnits = nullptr;
     QComboBox* cboTasks = nullptr;
@@ -153,6 +164,8 @@ protected:
 
 private:
     friend class BreakdownPanel;
+    friend class SchedulePanel;
+    void buildSchedule();
     void buildControls();
     void buildBreakdown();
     void connectChoosers();

@@ -30,6 +30,8 @@
 #include "shell/frmOpen.h"
 #include "shell/frmImport.h"
 #include "shell/frmOwner.h"
+#include "schedules/frmReportSchedule.h"
+#include "schedules/frmScheduleTemplates.h"
 
 #include <QHash>
 
@@ -78,6 +80,8 @@ void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
 void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0); }
 void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1); }
+void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea()); }
+void scheduleReport(frmMain& m) { frmReportSchedule::showForm(m.app(), m.mdiArea()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -94,7 +98,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_RioExport", "Sub mnu_RioExport_Click", QStringLiteral("Eksport danych do Rio"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_RioExport", NotBuilt},
         {"mnu_budzetST", "Sub mnu_budzetST_Click", QStringLiteral("Eksport do BudżetST"), none, "mnuBudzet", true, true, false, S::Child, "mnu_budzetST", &budzetST},
         {"mnu_credits", "Sub mnu_credits_Click", QStringLiteral("&Kredyty, pożyczki"), none, "mnuBudzet", true, false, true, S::Nothing, "mnu_credits", NotBuilt},
-        {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", NotBuilt},
+        {"mnu_scheduleTemplate", "Sub mnu_scheduleTemplate_Click", QStringLiteral("Wzorce harmonogramu"), none, "mnuBudzet", false, true, false, S::Child, "mnu_scheduleTemplate", &scheduleTemplates},
         {"mnu_Import", "Sub mnu_Import_Click", QStringLiteral("&Import z Wintaro 1.x"), none, "mnuBudzet", false, false, false, S::Modal, "mnu_Import", &importOldData},
         {"mnu_close", "Sub mnu_close_Click", QStringLiteral("&Zakończ"), none, "mnuBudzet", false, false, false, S::Nothing, "mnu_close", &close},
 
@@ -115,7 +119,7 @@ std::vector<MainCommand> buildCommands()
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", &incomesReal},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", &outlaysReal},
-        {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", NotBuilt},
+        {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", &scheduleReport},
         {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 
         {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", &accountingSetup},

@@ -175,7 +175,7 @@ TEST_F(BreakdownTest, TaskAndUnitListsWithTheirRemainders)
     frmBillEdit* f = open(billB, true, QStringLiteral("12/2005"), dateTime);
     EXPECT_TRUE(f->tbTab->isTabEnabled(1));
     EXPECT_TRUE(f->tbTab->isTabEnabled(2));
-    EXPECT_FALSE(f->tbTab->isTabEnabled(3));
+    EXPECT_TRUE(f->tbTab->isTabEnabled(3));
     select(f, par401);
     view(f, "Z");
     EXPECT_EQ(f->helpContext(), 1000);

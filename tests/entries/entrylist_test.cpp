@@ -413,7 +413,7 @@ TEST_F(EntryListTest, WindowViewsChoosersAndWaysOut)
     EXPECT_EQ(f->tbTab->tabText(3), u"Harmonogram");
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(f->tbTab->isTabEnabled(i));
-    EXPECT_FALSE(f->tbTab->isTabEnabled(3));  // the schedule comes with its panel
+    EXPECT_TRUE(f->tbTab->isTabEnabled(3));
     f->tbTab_Click();
     EXPECT_EQ(f->helpContext(), 900);
     EXPECT_EQ(f->lstEntries->width(), 11600 / 15);

@@ -35,6 +35,10 @@
 #include "resolutions/frmBills.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/frmReportsP.h"
+#include "schedules/frmChooseScheduleTemplate.h"
+#include "schedules/frmGenerateSchedule.h"
+#include "schedules/frmReportSchedule.h"
+#include "schedules/frmScheduleTemplates.h"
 #include "shell/BudgetsFixture.h"
 #include "shell/frmMessage.h"
 #include "shell/frmOpen.h"
@@ -220,6 +224,20 @@ protected:
             {"frmOlapConfig",
              [](F& f) { return shown(f.keep(std::make_unique<frmOlapConfig>(f.app, nullptr, nullptr, &f.mainWindow))); }},
             {"frmReports", [](F& f) { return shown(frmReports::openForm(f.app, f.mdi, -1)); }},
+            {"frmScheduleTemplates", [](F& f) { return shown(frmScheduleTemplates::showForm(f.app, f.mdi)); }},
+            {"frmNewSchTemplate",
+             [](F& f) { return shown(f.keep(std::make_unique<frmNewSchTemplate>(f.app, &f.mainWindow))); }},
+            {"frmReportSchedule", [](F& f) { return shown(frmReportSchedule::showForm(f.app, f.mdi)); }},
+            {"frmChooseScheduleTemplate",
+             [](F& f) {
+                 return shown(f.keep(std::make_unique<frmChooseScheduleTemplate>(
+                     f.app, false, [](std::int32_t, bool, bool) {}, &f.mainWindow)));
+             }},
+            {"frmGenerateSchedule",
+             [](F& f) {
+                 auto* caller = frmScheduleTemplates::showForm(f.app, f.mdi);
+                 return shown(f.keep(std::make_unique<frmGenerateSchedule>(*caller, &f.mainWindow)));
+             }},
         };
     }
 
