@@ -79,6 +79,7 @@ void Fill::yield()
 
 void Fill::missingFile(const QString& path)
 {
+    failed = true;
     ui::msgBox(QStringLiteral("Podany plik (") + path +
                QStringLiteral(") w ustawieniach połączenia z bazą księgową nie istnieje. Sprawdź ścieżkę i spróbuj ponownie."));
 }
@@ -110,16 +111,17 @@ bool Fill::checkConfiguration(bool hasRows)
 {
     if (hasRows)
         return true;
+    failed = true;
     closePanel();
     ui::msgBox(CheckFailedText);
     return false;
 }
 
-void createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::int16_t side, bool byUnits)
+bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::int16_t side, bool byUnits)
 {
     errortrap::Procedure proc("modAccountingBase.bas", "Sub createTempTable");
     Fill f{app, panel, c, side, byUnits, proc};
-    proc.run([&] {
+    const bool ran = proc.run([&] {
         proc.step(10, [&] { modLibrary::AddToNumberOfRuns(app, 7); });
         app.tempSpentFilled = true;
         proc.step(30, [&] { c.execute(DeleteSession, {app.sessionId}); });
@@ -179,6 +181,7 @@ void createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::in
     });
     // Whatever ended the fill, the panel does not stay on screen.
     panel.unload();
+    return ran && !f.failed;
 }
 
 void readOwnData(Fill& f)

@@ -52,6 +52,8 @@ struct Fill {
     std::int16_t side;
     bool byUnits;
     errortrap::Procedure& proc;
+    // Set when the fill ended on one of its messages (configuration, missing file).
+    bool failed = false;
 
     // The panel's text followed by CR LF and "Proszę czekać..." (none: the standing text),
     // shown, and one pass of the event loop that takes no user input.
@@ -64,8 +66,10 @@ struct Fill {
     bool checkConfiguration(bool hasRows);
 };
 
-// side: -1 outlays, 0 incomes. The panel is the main window's wait panel.
-void createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::int16_t side, bool byUnits);
+// side: -1 outlays, 0 incomes. The panel is the main window's wait panel. False when the fill
+// ended on one of its messages or an error left it, so that a caller that would replace data
+// with what the fill read keeps its own.
+bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::int16_t side, bool byUnits);
 
 // Readers of the accounting systems, each run by createTempTable.
 void readOwnData(Fill& f);

@@ -6,7 +6,10 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/registry/RegistryHelper.h"
 #include "platform/ui/Ui.h"
+#include "accounting/modAccountingBase.h"
 #include "schedules/ScheduleRules.h"
+#include "schedules/TemplateSuggestion.h"
+#include "shell/WaitPanel.h"
 #include "schedules/frmGenerateSchedule.h"
 #include "shell/DialogParts.h"
 #include "shell/ListColumns.h"
@@ -17,6 +20,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,9 +100,9 @@ void frmNewSchTemplate::cmdOK_Click()
     });
 }
 
-frmScheduleTemplates* frmScheduleTemplates::showForm(AppState& app, QMdiArea* mdi)
+frmScheduleTemplates* frmScheduleTemplates::showForm(AppState& app, QMdiArea* mdi, WaitPanel* panel)
 {
-    auto* form = new frmScheduleTemplates(app);
+    auto* form = new frmScheduleTemplates(app, nullptr, panel);
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
         QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -112,7 +117,8 @@ frmScheduleTemplates* frmScheduleTemplates::showForm(AppState& app, QMdiArea* md
     return form;
 }
 
-frmScheduleTemplates::frmScheduleTemplates(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
+frmScheduleTemplates::frmScheduleTemplates(AppState& app, QWidget* parent, WaitPanel* panel)
+    : QWidget(parent), app_(app), panel_(panel)
 {
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Wzrorce harmonogramu"));
@@ -164,8 +170,6 @@ frmScheduleTemplates::frmScheduleTemplates(AppState& app, QWidget* parent) : QWi
     place(cmdAddSchedule, 7680, 4980, 615, 315);
     cmdSuggest = new QPushButton(QStringLiteral("Proponuj ..."), this);
     place(cmdSuggest, 120, 5820, 1035, 435);
-    // The suggestion from the execution data comes with the accounting readers' fill.
-    cmdSuggest->setEnabled(false);
     cmdClose = new QPushButton(QStringLiteral("&Zamknij"), this);
     place(cmdClose, 7200, 5820, 1095, 435);
     for (QPushButton* b : {cmdAdd, cmdAddSchedule, cmdSuggest, cmdClose})
@@ -175,6 +179,7 @@ frmScheduleTemplates::frmScheduleTemplates(AppState& app, QWidget* parent) : QWi
     lstSchedule->viewport()->installEventFilter(this);
     connect(cboTemplate, qOverload<int>(&QComboBox::activated), this, [this] { cboTemplate_Click(); });
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdSuggest, &QPushButton::clicked, this, [this] { cmdSuggest_Click(); });
     connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
     connect(chkShowUsedParsOnly, &QCheckBox::clicked, this, [this] { chkShowUsedParsOnly_Click(); });
     connect(lstParagraphs, &QTreeWidget::itemSelectionChanged, this, [this] { lstParagraphs_ItemClick(); });
@@ -587,4 +592,70 @@ bool frmScheduleTemplates::eventFilter(QObject* watched, QEvent* event)
         checking_ = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// A panel that shows nothing, for a window opened without the main window's.
+class SilentPanel final : public WaitPanel {
+public:
+    void setMode(const QString&) override {}
+    void setText(const QString& text) override { text_ = text; }
+    void show() override { loaded_ = true; }
+    void unload() override { loaded_ = false; }
+    bool isLoaded() const override { return loaded_; }
+    QString text() const override { return text_; }
+
+private:
+    QString text_;
+    bool loaded_ = false;
+};
+
+}  // namespace
+
+void frmScheduleTemplates::cmdSuggest_Click()
+{
+    if (!templateChosen()) {
+        ui::msgBox(ChooseTemplate);
+        cboTemplate->setFocus();
+        return;
+    }
+    Suggest();
+}
+
+void frmScheduleTemplates::Suggest()
+{
+    errortrap::Procedure proc(Module, "Private Sub Suggest");
+    proc.run([&] {
+        if (ui::msgBox(SuggestQuestion, ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
+            return;
+        ui::BusyPointer busy;
+        SilentPanel silent;
+        WaitPanel& panel = panel_ ? *panel_ : static_cast<WaitPanel&>(silent);
+        const std::int32_t templ = templateId();
+        // The execution is read first and the template's side replaced only from what was read,
+        // in one transaction: a fill that ends on one of its messages leaves the template whole.
+        db::Connection work;
+        bool filled = false;
+        std::vector<schedules::SuggestedRow> rows;
+        proc.step(10, [&] { work.open(app_.dataConnectionString); });
+        proc.step(20, [&] { filled = modAccountingBase::createTempTable(app_, panel, work, outlayFlag, false); });
+        if (filled) {
+            proc.step(30, [&] {
+                panel.setText(QStringLiteral("Program analizuje dane księgowe...\r\nMoże to potrwać kilka minut."));
+                panel.show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                rows = schedules::suggestTemplate(work, app_.sessionId, outlayFlag);
+            });
+            proc.step(40, [&] { schedules::replaceTemplateSide(*app_.dataConnection, templ, outlayFlag, rows); });
+        }
+        proc.step(50, [&] {
+            if (work.isOpen())
+                work.execute(QStringLiteral("DELETE FROM TempSpent WHERE sp_sessionId = ?"), {app_.sessionId});
+        });
+        work.closeIfOpen();
+        proc.step(60, [&] { RefreshRec(); });
+        proc.step(70, [&] { ColorPar(); });
+        panel.unload();
+    });
 }

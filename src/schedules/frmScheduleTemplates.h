@@ -17,6 +17,7 @@ class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct AppState;
+class WaitPanel;
 
 // "Nowy wzorzec": the name of a new schedule template.
 class frmNewSchTemplate : public QDialog {
@@ -50,8 +51,13 @@ public:
         "\r\nCzy chcesz kontynuować?");
     static inline const QString Multiple = QStringLiteral("Wielokrotny wybór");
 
-    static frmScheduleTemplates* showForm(AppState& app, QMdiArea* mdi);
-    frmScheduleTemplates(AppState& app, QWidget* parent = nullptr);
+    static inline const QString SuggestQuestion = QStringLiteral(
+        "Czynność ta spowoduje, usunięcię wszystkich wartości w tym wzorcu i zaproponowanie nowych, \r\n"
+        "na podstawie wykonania. Czy chcesz kontynuować?");
+
+    // The wait panel is the main window's; without one the fill shows none.
+    static frmScheduleTemplates* showForm(AppState& app, QMdiArea* mdi, WaitPanel* panel = nullptr);
+    frmScheduleTemplates(AppState& app, QWidget* parent = nullptr, WaitPanel* panel = nullptr);
 
     void populateCombo();
     void populateList();
@@ -69,6 +75,8 @@ public:
     bool txtPercent_LostFocus();
     void lstSchedule_ItemClick();
     void lstSchedule_KeyDown(int key);
+    void cmdSuggest_Click();
+    void Suggest();
 
     void runMenu(const QString& which) override;
     void InsertScheduelItem(std::int16_t dayX, std::int16_t monthX, std::int16_t yearX, float percentX) override;
@@ -100,6 +108,7 @@ private:
     void popupMenu(const QPoint& globalPos);
 
     AppState& app_;
+    WaitPanel* panel_;
     std::vector<schedules::TemplateRow> templateRows_;
     bool checking_ = false;
 };

@@ -80,7 +80,7 @@ void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
 void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0); }
 void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1); }
-void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea()); }
+void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea(), &m.waitPanel()); }
 void scheduleReport(frmMain& m) { frmReportSchedule::showForm(m.app(), m.mdiArea()); }
 
 constexpr CommandHandler NotBuilt = nullptr;

@@ -93,3 +93,87 @@ TEST_F(SuggestionTest, ReplacesOnlyTheSideOfTheTemplate)
 }
 
 }  // namespace
+
+// ---- the suggestion from the templates window, on the real work-table fill ----
+
+#include "accounting/AccountingFixture.h"
+#include "schedules/frmScheduleTemplates.h"
+
+#include <QComboBox>
+#include <QTabBar>
+
+namespace {
+
+class SuggestFromFillTest : public AccountingFixture {
+protected:
+    void SetUp() override
+    {
+        AccountingFixture::SetUp();
+        schedules::addTemplate(data(), QStringLiteral("Wykonanie"));
+        templ = std::int32_t(data().lastInsertId());
+        schedules::setTemplateItem(data(), templ, -1, {QStringLiteral("401")}, schedules::templateDate(1, 1), 1.0, false);
+        // The execution: another budget of the file, read as the accounting system.
+        execBudget = addBudget(QStringLiteral("Wykonanie"), 2005);
+        for (const auto& [day, amount] : {std::pair{QDate(2005, 1, 10), zl(600)}, std::pair{QDate(2005, 3, 5), zl(200)},
+                                          std::pair{QDate(2005, 3, 25), zl(200)}}) {
+            const auto b = resolution(QStringLiteral("W") + day.toString(Qt::ISODate), day, 1, db::Value(), execBudget);
+            entry(b, sub75023, par421, 0, true, amount);
+        }
+    }
+
+    std::unique_ptr<frmScheduleTemplates> open()
+    {
+        auto w = std::make_unique<frmScheduleTemplates>(app, nullptr, &panel);
+        w->show();
+        w->cboTemplate->setCurrentIndex(w->cboTemplate->findText(QStringLiteral("Wykonanie")));
+        w->cboTemplate_Click();
+        w->tab->setCurrentIndex(1);
+        return w;
+    }
+
+    QStringList templateRows()
+    {
+        QStringList out;
+        for (const schedules::TemplateRow& r : schedules::templateRows(data(), templ, -1))
+            out << r.par + u' ' + r.date.toDate().toString(Qt::ISODate) + u' ' + QString::number(r.share, 'f', 4);
+        return out;
+    }
+
+    std::int32_t templ = 0, execBudget = 0;
+};
+
+TEST_F(SuggestFromFillTest, TheBookedMonthsBecomeTheTemplateAndNoWorkRowRemains)
+{
+    setProvider(QStringLiteral("Wintaro"));
+    account(0, true, QString::number(execBudget), QString(), QString(), 0);
+    auto w = open();
+    logUi.answers = {ui::Answer::No, ui::Answer::Yes};
+    w->cmdSuggest_Click();  // No: nothing changes
+    EXPECT_EQ(templateRows(), QStringList{QStringLiteral("401 2002-01-01 1.0000")});
+    w->cmdSuggest_Click();
+    EXPECT_EQ(templateRows(), (QStringList{QStringLiteral("421 2002-01-10 0.6000"), QStringLiteral("421 2002-03-15 0.4000")}));
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_FALSE(panel.isLoaded());
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Program analizuje dane księgowe...")));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SuggestFromFillTest, AFillThatEndsOnItsMessageLeavesTheTemplate)
+{
+    setProvider(QStringLiteral("Radix"));  // no configuration rows
+    auto w = open();
+    logUi.answers = {ui::Answer::Yes};
+    w->cmdSuggest_Click();
+    EXPECT_EQ(templateRows(), QStringList{QStringLiteral("401 2002-01-01 1.0000")});
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Połączenie z bazą księgową nie zostało prawidłowo skonfigurowane.")));
+
+    // No template chosen: the message and nothing else.
+    w->cboTemplate->setCurrentIndex(-1);
+    const qsizetype before = log.size();
+    w->cmdSuggest_Click();
+    EXPECT_EQ(logUi.lastText(), QStringLiteral("Wybierz wzorzec"));
+    EXPECT_EQ(log.size(), before + 1);
+}
+
+}  // namespace

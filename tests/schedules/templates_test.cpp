@@ -146,7 +146,7 @@ TEST_F(TemplatesTest, WindowListsTemplatesAndParagraphs)
     EXPECT_EQ(w->cboTemplate->currentIndex(), -1);
     ASSERT_EQ(w->lstParagraphs->topLevelItemCount(), 1);  // incomes first
     EXPECT_EQ(w->lstParagraphs->topLevelItem(0)->text(0), u"075");
-    EXPECT_FALSE(w->cmdSuggest->isEnabled());
+    EXPECT_TRUE(w->cmdSuggest->isEnabled());
 
     // Without a template nothing is drawn and the generator is refused.
     w->tab->setCurrentIndex(1);
