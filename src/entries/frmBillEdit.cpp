@@ -573,17 +573,7 @@ QTreeWidgetItem* frmBillEdit::makeItem(const EntryRow& row) const
 
 void frmBillEdit::insertSorted(QTreeWidgetItem* item)
 {
-    // The rows stand in sort-key order; a new one goes where its key belongs.
-    const QString sortKey = item->text(ColSortOrder);
-    int lo = 0, hi = lstEntries->topLevelItemCount();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (lstEntries->topLevelItem(mid)->text(ColSortOrder) < sortKey)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    lstEntries->insertTopLevelItem(lo, item);
+    lists::insertInOrder(lstEntries, item, ColSortOrder);
 }
 
 void frmBillEdit::showRows(const Patch& patch)

@@ -164,4 +164,18 @@ void refit(QTreeWidget* list)
     }
 }
 
+void insertInOrder(QTreeWidget* list, QTreeWidgetItem* item, int sortColumn)
+{
+    const QString sortKey = item->text(sortColumn);
+    int lo = 0, hi = list->topLevelItemCount();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (list->topLevelItem(mid)->text(sortColumn) < sortKey)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    list->insertTopLevelItem(lo, item);
+}
+
 }  // namespace lists

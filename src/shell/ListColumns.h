@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // The widths of a list's columns. A window lays down the widths of its design, in twips; the
 // program's font is wider than the one they were measured for, so a column whose header or
@@ -19,6 +20,10 @@ class QTreeWidget;
 // and the whole text is in the row's edit window). Without one, a last column that
 // stretches over the rest of the list keeps doing so.
 namespace lists {
+
+// Puts a new row among rows that stand in the order of one column's text (a sort key the
+// window keeps in a hidden column), where that key belongs.
+void insertInOrder(QTreeWidget* list, QTreeWidgetItem* item, int sortColumn);
 
 constexpr int NoElastic = -1;
 

@@ -459,16 +459,7 @@ QTreeWidgetItem* frmBillUnits::makeItem(const TreeRow& row) const
 
 void frmBillUnits::insertSorted(QTreeWidgetItem* item)
 {
-    const QString sortKey = item->text(ColSort);
-    int lo = 0, hi = lstEntries->topLevelItemCount();
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (lstEntries->topLevelItem(mid)->text(ColSort) < sortKey)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    lstEntries->insertTopLevelItem(lo, item);
+    lists::insertInOrder(lstEntries, item, ColSort);
 }
 
 void frmBillUnits::showRows(const Patch& patch)
