@@ -53,11 +53,7 @@ frmStExport* frmStExport::showForm(AppState& app, WaitPanel& panel, QMdiArea* md
     auto* form = new frmStExport(app, panel);
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
-        QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                         Qt::WindowCloseButtonHint);
-        sub->setObjectName(FormName);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->adjustSize();
+        dialogs::addChildWindow(mdi, form, FormName)->adjustSize();
     }
     form->Form_Load();
     form->show();

@@ -40,10 +40,7 @@ frmReportsP* frmReportsP::showForm(AppState& app, QMdiArea* mdi)
     auto* form = new frmReportsP(app);
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
-        QMdiSubWindow* sub = mdi->addSubWindow(
-            form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        sub->setObjectName(FormName);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
+        dialogs::addChildWindow(mdi, form, FormName);
     }
     form->Form_Load();
     form->frame()->show();

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -46,6 +48,15 @@ QSize laidOutSize(QWidget* window)
 Qt::WindowFlags fixedSizeFlags()
 {
     return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name)
+{
+    QMdiSubWindow* sub = mdi->addSubWindow(
+        window, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub->setObjectName(name);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
 }
 
 QPushButton* okButton(QWidget* parent)

@@ -7,6 +7,8 @@ class QDateEdit;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
 class QPushButton;
 class QWidget;
 
@@ -23,6 +25,10 @@ QPushButton* cancelButton(QWidget* parent);
 
 // OK and Cancel at the right end of their row.
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
+
+// A window inside the main window's frame: a title and a close box, named after the window
+// (the main window finds its open windows by these names), gone when it is closed.
+QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name);
 
 // Windows opened from the menus stand in the middle of the screen, not of their opener.
 void centreOnScreen(QWidget* window);
