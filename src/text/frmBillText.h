@@ -63,6 +63,25 @@ public:
     void cboFontSize_Click();
     void cboZoom_Click();
 
+    // Edit, Insert and Format menus (TextMenus.cpp).
+    void mnuEdit_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void mnuEditCopy_Click();
+    void mnuEditCut_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditFind_Click();
+    void mnuEditReplace_Click();
+    void mnuFormatFont_Click();
+    void mnuFormatHeaderFooter_Click();
+    void mnuFormatTextColor_Click();
+    void mnuFormatBackcolor_Click();
+    void mnuInsertFile_Click();
+    void mnuInsertPicture_Click();
+    void mnuInsertPageBreak_Click();
+
     QWidget* frame();
 
     std::int32_t billId = 0;
@@ -91,6 +110,29 @@ public:
     QAction* gotodefault = nullptr;
     QAction* insertpagenumber = nullptr;
 
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditSelectAll = nullptr;
+    QAction* mnuEditFind = nullptr;
+    QAction* mnuEditReplace = nullptr;
+    QMenu* mnuInsert = nullptr;
+    QAction* mnuInsertFile = nullptr;
+    QAction* mnuInsertPicture = nullptr;
+    QAction* mnuInsertPageBreak = nullptr;
+    QAction* mnuInsertPageNumber = nullptr;
+    QMenu* mnuFormat = nullptr;
+    QAction* mnuFormatFont = nullptr;
+    QAction* mnuFormatHeaderFooter = nullptr;
+    QAction* mnuFormatTextColor = nullptr;
+    QAction* mnuFormatBackcolor = nullptr;
+    // The insert-file dialog offers the name of the file inserted last.
+    QString insertFileName;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -98,6 +140,7 @@ protected:
 
 private:
     void buildControls();
+    void buildTextMenus();
     QString unreadableText(wordproc::ReadResult why) const;
 
     AppState& app_;
