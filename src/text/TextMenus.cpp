@@ -94,6 +94,7 @@ void frmBillText::buildTextMenus()
                              &frmBillText::mnuFormatTextColor_Click);
     mnuFormatBackcolor = add(mnuFormat, "mnuFormatBackcolor", QStringLiteral("Kolor tła..."), QKeySequence(),
                              &frmBillText::mnuFormatBackcolor_Click);
+    buildTableMenu();
 }
 
 // The states are read only here: between two openings the entries, and with them their

@@ -82,6 +82,22 @@ public:
     void mnuInsertPicture_Click();
     void mnuInsertPageBreak_Click();
 
+    // Table menu (TableMenu.cpp).
+    void mnuTable_Click();
+    void mnuTableInsertTable_Click();
+    void mnuTableInsertTableColumnToTheLeft_Click();
+    void mnuTableInsertTableColumnToTheRight_Click();
+    void mnuTableInsertTableRowAbove_Click();
+    void mnuTableInsertTableRowBelow_Click();
+    void mnuTableDeleteTable_Click();
+    void mnuTableDeleteColumn_Click();
+    void mnuTableDeleteRows_Click();
+    void mnuTableSelectTable_Click();
+    void mnuTableSelectRow_Click();
+    void mnuTableSelectCell_Click();
+    void mnuTableGridLines_Click();
+    void mnuTableProperties_Click();
+
     QWidget* frame();
 
     std::int32_t billId = 0;
@@ -130,6 +146,20 @@ public:
     QAction* mnuFormatHeaderFooter = nullptr;
     QAction* mnuFormatTextColor = nullptr;
     QAction* mnuFormatBackcolor = nullptr;
+    QMenu* mnuTable = nullptr;
+    QAction* mnuTableInsertTable = nullptr;
+    QAction* mnuTableInsertTableColumnToTheLeft = nullptr;
+    QAction* mnuTableInsertTableColumnToTheRight = nullptr;
+    QAction* mnuTableInsertTableRowAbove = nullptr;
+    QAction* mnuTableInsertTableRowBelow = nullptr;
+    QAction* mnuTableDeleteTable = nullptr;
+    QAction* mnuTableDeleteColumn = nullptr;
+    QAction* mnuTableDeleteRows = nullptr;
+    QAction* mnuTableSelectTable = nullptr;
+    QAction* mnuTableSelectRow = nullptr;
+    QAction* mnuTableSelectCell = nullptr;
+    QAction* mnuTableGridLines = nullptr;
+    QAction* mnuTableProperties = nullptr;
     // The insert-file dialog offers the name of the file inserted last.
     QString insertFileName;
 
@@ -141,6 +171,7 @@ protected:
 private:
     void buildControls();
     void buildTextMenus();
+    void buildTableMenu();
     QString unreadableText(wordproc::ReadResult why) const;
 
     AppState& app_;

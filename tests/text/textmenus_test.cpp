@@ -54,6 +54,7 @@ TEST_F(BillTextFixture, MenusFollowTheTextMenuInOrderWithTheirEntries)
     EXPECT_EQ(titles.mid(0, 4), (QStringList{QStringLiteral("&Tekst uchwały"), QStringLiteral("&Edycja"),
                                              QStringLiteral("Widok"), QStringLiteral("&Wstaw")}));
     EXPECT_EQ(titles.value(4), QStringLiteral("&Format"));
+    EXPECT_EQ(titles.value(5), QStringLiteral("&Tabela"));
     EXPECT_EQ(entries(w->mnuEdit),
               (QStringList{"Co&fnij=Ctrl+Z", "&Powtórz=Ctrl+Y", "-", "&Kopiuj=Ctrl+C", "Wyt&nij=Ctrl+X",
                            "Wkl&ej=Ctrl+V", "-", "&Wyczyść=", "Z&aznacz wszystko=Ctrl+A", "-", "&Znajdź...=Ctrl+F",
