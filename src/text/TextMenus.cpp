@@ -95,6 +95,7 @@ void frmBillText::buildTextMenus()
     mnuFormatBackcolor = add(mnuFormat, "mnuFormatBackcolor", QStringLiteral("Kolor tła..."), QKeySequence(),
                              &frmBillText::mnuFormatBackcolor_Click);
     buildTableMenu();
+    buildViewAndToolbars();
 }
 
 // The states are read only here: between two openings the entries, and with them their

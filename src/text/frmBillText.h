@@ -82,6 +82,16 @@ public:
     void mnuInsertPicture_Click();
     void mnuInsertPageBreak_Click();
 
+    // View menu and toolbars (Toolbars.cpp).
+    void mnuViewNormal_Click();
+    void mnuViewHeaderFooter_Click();
+    void mnuViewControlCharacters_Click();
+    void txEdit_PosChange();
+    void tbrDynamic_ButtonClick(QAction* button);
+    void tbrStatic_ButtonClick(QAction* button);
+    // A toolbar button by its key; nullptr for none.
+    QAction* button(const QString& key) const;
+
     // Table menu (TableMenu.cpp).
     void mnuTable_Click();
     void mnuTableInsertTable_Click();
@@ -146,6 +156,8 @@ public:
     QAction* mnuFormatHeaderFooter = nullptr;
     QAction* mnuFormatTextColor = nullptr;
     QAction* mnuFormatBackcolor = nullptr;
+    QAction* mnuViewHeaderFooter = nullptr;
+    QAction* mnuViewControlCharacters = nullptr;
     QMenu* mnuTable = nullptr;
     QAction* mnuTableInsertTable = nullptr;
     QAction* mnuTableInsertTableColumnToTheLeft = nullptr;
@@ -172,6 +184,7 @@ private:
     void buildControls();
     void buildTextMenus();
     void buildTableMenu();
+    void buildViewAndToolbars();
     QString unreadableText(wordproc::ReadResult why) const;
 
     AppState& app_;
