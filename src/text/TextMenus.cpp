@@ -6,6 +6,8 @@
 #include "platform/wordproc/Editor.h"
 #include "text/TextImport.h"
 #include "text/frmFindReplace.h"
+#include "text/frmEditFrames.h"
+#include "library/AppState.h"
 #include "text/modTX.h"
 
 #include <QAction>
@@ -85,6 +87,8 @@ void frmBillText::buildTextMenus()
     mnuFormat->setObjectName(QStringLiteral("mnuFormat"));
     mnuFormatFont = add(mnuFormat, "mnuFormatFont", QStringLiteral("&Czcionka..."), QKeySequence(),
                         &frmBillText::mnuFormatFont_Click);
+    mnuFormatFrames = add(mnuFormat, "mnuFormatFrames", QStringLiteral("Obramowanie..."), QKeySequence(),
+                          &frmBillText::mnuFormatFrames_Click);
     separator(mnuFormat, "mnuFormatLine1");
     mnuFormatHeaderFooter = add(mnuFormat, "mnuFormatHeaderFooter", QStringLiteral("Nagłówek/stopka..."),
                                 QKeySequence(), &frmBillText::mnuFormatHeaderFooter_Click);
@@ -164,6 +168,13 @@ void frmBillText::mnuFormatFont_Click()
 }
 
 void frmBillText::mnuFormatHeaderFooter_Click() {}
+
+void frmBillText::mnuFormatFrames_Click()
+{
+    app_.targetTextControl = txEdit;
+    frmEditFrames dialog(app_, this);
+    dialog.exec();
+}
 
 void frmBillText::mnuFormatTextColor_Click() { modTX::FormatColorProc(1, txEdit->textArea()); }
 void frmBillText::mnuFormatBackcolor_Click() { modTX::FormatColorProc(2, txEdit->textArea()); }

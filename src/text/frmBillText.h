@@ -75,6 +75,7 @@ public:
     void mnuEditFind_Click();
     void mnuEditReplace_Click();
     void mnuFormatFont_Click();
+    void mnuFormatFrames_Click();
     void mnuFormatHeaderFooter_Click();
     void mnuFormatTextColor_Click();
     void mnuFormatBackcolor_Click();
@@ -153,6 +154,7 @@ public:
     QAction* mnuInsertPageNumber = nullptr;
     QMenu* mnuFormat = nullptr;
     QAction* mnuFormatFont = nullptr;
+    QAction* mnuFormatFrames = nullptr;
     QAction* mnuFormatHeaderFooter = nullptr;
     QAction* mnuFormatTextColor = nullptr;
     QAction* mnuFormatBackcolor = nullptr;
