@@ -7,6 +7,7 @@
 #include "text/TextImport.h"
 #include "text/frmFindReplace.h"
 #include "text/frmEditFrames.h"
+#include "text/frmParagraphFormat.h"
 #include "library/AppState.h"
 #include "text/modTX.h"
 
@@ -87,6 +88,10 @@ void frmBillText::buildTextMenus()
     mnuFormat->setObjectName(QStringLiteral("mnuFormat"));
     mnuFormatFont = add(mnuFormat, "mnuFormatFont", QStringLiteral("&Czcionka..."), QKeySequence(),
                         &frmBillText::mnuFormatFont_Click);
+    mnuFormatParagraph = add(mnuFormat, "mnuFormatParagraph", QStringLiteral("Akapit.&.."), QKeySequence(),
+                             &frmBillText::mnuFormatParagraph_Click);
+    mnuFormatList = add(mnuFormat, "mnuFormatList", QStringLiteral("Wy&punktowanie i numerowanie..."), QKeySequence(),
+                        &frmBillText::mnuFormatList_Click);
     mnuFormatFrames = add(mnuFormat, "mnuFormatFrames", QStringLiteral("Obramowanie..."), QKeySequence(),
                           &frmBillText::mnuFormatFrames_Click);
     separator(mnuFormat, "mnuFormatLine1");
@@ -168,6 +173,18 @@ void frmBillText::mnuFormatFont_Click()
 }
 
 void frmBillText::mnuFormatHeaderFooter_Click() {}
+
+void frmBillText::mnuFormatParagraph_Click()
+{
+    frmParagraphFormat dialog(txEdit->textArea(), this);
+    dialog.exec();
+}
+
+void frmBillText::mnuFormatList_Click()
+{
+    frmListFormat dialog(txEdit->textArea(), this);
+    dialog.exec();
+}
 
 void frmBillText::mnuFormatFrames_Click()
 {

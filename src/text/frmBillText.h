@@ -76,6 +76,8 @@ public:
     void mnuEditReplace_Click();
     void mnuFormatFont_Click();
     void mnuFormatFrames_Click();
+    void mnuFormatParagraph_Click();
+    void mnuFormatList_Click();
     void mnuFormatHeaderFooter_Click();
     void mnuFormatTextColor_Click();
     void mnuFormatBackcolor_Click();
@@ -155,6 +157,8 @@ public:
     QMenu* mnuFormat = nullptr;
     QAction* mnuFormatFont = nullptr;
     QAction* mnuFormatFrames = nullptr;
+    QAction* mnuFormatParagraph = nullptr;
+    QAction* mnuFormatList = nullptr;
     QAction* mnuFormatHeaderFooter = nullptr;
     QAction* mnuFormatTextColor = nullptr;
     QAction* mnuFormatBackcolor = nullptr;

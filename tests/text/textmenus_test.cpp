@@ -2,6 +2,12 @@
 
 #include "text/TextImport.h"
 #include "text/frmFindReplace.h"
+#include "text/frmParagraphFormat.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QTextList>
 
 #include <QApplication>
 #include <QClipboard>
@@ -317,6 +323,70 @@ TEST_F(BillTextFixture, ColourEntriesGoThroughTheColourDialog)
     const QTextCharFormat f = w->txEdit->textArea()->textCursor().charFormat();
     EXPECT_EQ(f.foreground().color(), QColor(255, 0, 0));
     EXPECT_EQ(f.background().color(), QColor(0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BillTextFixture, FormatMenuAndItsParagraphAndListDialogs)
+{
+    frmBillText* w = open(resolution());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(entries(w->mnuFormat),
+              (QStringList{"&Czcionka...=", "Akapit.&..=", "Wy&punktowanie i numerowanie...=", "Obramowanie...=", "-",
+                           "Nagłówek/stopka...=", "-", "Kolor tekstu...=", "Kolor tła...="}));
+    type(w, QStringLiteral("jeden\ndwa\ntrzy"));
+    QTextEdit* area = w->txEdit->textArea();
+    QTextCursor c = area->textCursor();
+    c.setPosition(0);
+    c.setPosition(7, QTextCursor::KeepAnchor);  // the first two paragraphs
+    area->setTextCursor(c);
+    {
+        frmParagraphFormat d(area, w);
+        d.cboAlignment->setCurrentIndex(3);
+        d.txtLeft->setValue(1.0);
+        d.txtAfter->setValue(6);
+        d.cmdOK->click();
+    }
+    QTextDocument* body = w->txEdit->document().body();
+    for (int i : {0, 1}) {
+        const QTextBlockFormat f = body->findBlockByNumber(i).blockFormat();
+        EXPECT_EQ(f.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify) << i;
+        EXPECT_NEAR(f.leftMargin(), 72 / 2.54, 0.01) << i;
+        EXPECT_EQ(f.bottomMargin(), 6) << i;
+    }
+    EXPECT_EQ(body->findBlockByNumber(2).blockFormat().leftMargin(), 0);
+    {
+        frmParagraphFormat d(area, w);  // shows the caret's paragraph
+        EXPECT_EQ(d.cboAlignment->currentIndex(), 3);
+        EXPECT_NEAR(d.txtLeft->value(), 1.0, 0.005);
+        d.txtLeft->setValue(5);
+        d.cmdCancel->click();
+    }
+    EXPECT_NEAR(body->firstBlock().blockFormat().leftMargin(), 72 / 2.54, 0.01);
+    area->undo();
+    EXPECT_EQ(body->firstBlock().blockFormat().leftMargin(), 0);
+
+    area->setTextCursor(c);
+    {
+        frmListFormat d(area, w);
+        EXPECT_EQ(d.cboKind->currentIndex(), 0);
+        d.cboKind->setCurrentIndex(5);  // a. b. c.
+        d.cmdOK->click();
+    }
+    ASSERT_NE(body->firstBlock().textList(), nullptr);
+    EXPECT_EQ(body->firstBlock().textList()->format().style(), QTextListFormat::ListLowerAlpha);
+    EXPECT_EQ(body->firstBlock().textList(), body->findBlockByNumber(1).textList());
+    EXPECT_EQ(body->findBlockByNumber(2).textList(), nullptr);
+    {
+        frmListFormat d(area, w);
+        EXPECT_EQ(d.cboKind->currentIndex(), 5);
+        d.cboKind->setCurrentIndex(0);
+        d.cmdOK->click();
+    }
+    EXPECT_EQ(body->firstBlock().textList(), nullptr);
+    EXPECT_EQ(body->findBlockByNumber(1).textList(), nullptr);
 }
 
 }  // namespace
