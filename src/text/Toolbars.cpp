@@ -121,14 +121,25 @@ void setList(QTextEdit* edit, int type)
     c.endEditBlock();
 }
 
+// The mixed look: neither pressed nor released, a half-tone face with a dotted edge.
+void setMixed(QAction* a, bool mixed)
+{
+    a->setProperty("mixed", mixed);
+    for (QObject* o : a->associatedObjects())
+        if (auto* b = qobject_cast<QToolButton*>(o))
+            b->setStyleSheet(mixed ? QStringLiteral("QToolButton { background-color: palette(midlight); "
+                                                    "border: 1px dotted palette(dark); }")
+                                   : QString());
+}
+
 void setPressed(QAction* a, int state)
 {
     if (state == Off || state == On) {
         a->setChecked(state == On);
-        a->setProperty("mixed", false);
+        setMixed(a, false);
     } else if (state == Mixed) {
         a->setChecked(false);
-        a->setProperty("mixed", true);
+        setMixed(a, true);
     }
 }
 
@@ -330,7 +341,7 @@ void frmBillText::tbrDynamic_ButtonClick(QAction* b)
         set(f, state != On);
         area->mergeCurrentCharFormat(f);
         b->setChecked(state != On);
-        b->setProperty("mixed", false);
+        setMixed(b, false);
     };
     if (key == u"bold")
         toggle([](const QTextCharFormat& f) { return f.fontWeight() > QFont::Normal; },

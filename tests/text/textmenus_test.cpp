@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTextList>
+#include <QMimeData>
 
 #include <QApplication>
 #include <QClipboard>
@@ -387,6 +388,37 @@ TEST_F(BillTextFixture, FormatMenuAndItsParagraphAndListDialogs)
     }
     EXPECT_EQ(body->firstBlock().textList(), nullptr);
     EXPECT_EQ(body->findBlockByNumber(1).textList(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BillTextFixture, PastedPictureIsKeptInsideTheDocumentAndHtmlFetchesNothing)
+{
+    frmBillText* w = open(resolution());
+    ASSERT_NE(w, nullptr);
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    auto* mime = new QMimeData;
+    mime->setImageData(red);
+    QApplication::clipboard()->setMimeData(mime);
+    w->mnuEditPaste_Click();
+    ASSERT_EQ(w->txEdit->document().pictures().size(), 1);
+    ASSERT_TRUE(w->SaveTemplate());
+    wordproc::Document back;
+    ASSERT_EQ(back.read(stored(w->billId).toBinary()), wordproc::ReadResult::Ok);
+    EXPECT_EQ(back.pictures().size(), 1);
+
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("p.png"));
+    red.save(picture);
+    auto* html = new QMimeData;
+    html->setHtml(QStringLiteral("<p>przed<img src=\"file://%1\">po</p>").arg(picture));
+    QApplication::clipboard()->setMimeData(html);
+    w->mnuEditPaste_Click();
+    EXPECT_TRUE(text(w).endsWith(u"przedpo")) << text(w).toStdString();
+    EXPECT_EQ(w->txEdit->document().pictures().size(), 1);
 }
 
 }  // namespace

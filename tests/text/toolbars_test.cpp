@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextList>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -191,6 +192,10 @@ TEST_F(BillTextFixture, CaretRefreshFollowsTheFormatAndChangesNothing)
         EXPECT_EQ(QStringLiteral("%1%2").arg(int(b->isChecked())).arg(int(b->property("mixed").toBool())),
                   QString::fromLatin1(c.bold))
             << c.from;
+        // The mixed look is drawn on the button itself.
+        auto* face = qobject_cast<QToolButton*>(w->tbrDynamic->widgetForAction(b));
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(!face->styleSheet().isEmpty(), b->property("mixed").toBool()) << c.from;
         QString align;
         for (const char* k : {"left", "center", "right", "justify"})
             align += w->button(QString::fromLatin1(k))->isChecked() ? u'1' : u'0';
