@@ -252,6 +252,12 @@ TEST_F(BillTextFixture, InsertedRtfKeepsItsFormatAndFetchesNoPicture)
     // Plain HTML from a converter names a picture on disk: it is left out.
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     QImage(4, 4, QImage::Format_RGB32).save(picture);
+    // A converter kept past its time limit inserts nothing.
+    const QString before = text(w);
+    QTextCursor end = w->txEdit->textArea()->textCursor();
+    EXPECT_FALSE(textimport::insertFile(end, rtf, textimport::Rtf, 1));
+    EXPECT_EQ(text(w), before);
+
     EXPECT_EQ(textimport::withoutResources(QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(picture)),
               QStringLiteral("<p>ab</p>"));
 }

@@ -10,6 +10,8 @@
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -291,6 +293,42 @@ TEST_F(BillTextFixture, CommandButtonClicks)
     QTextCursor c(w->txEdit->document().headerFooter(1));
     c.movePosition(QTextCursor::NextCharacter);
     EXPECT_EQ(c.charFormat().objectType(), wordproc::PageNumberFieldType);
+}
+
+}  // namespace
+
+namespace {
+
+QString pdfPage(const QString& file, int n)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"), QString::number(n),
+                                          QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+TEST_F(BillTextFixture, PageNumberFieldFromTheButtonPrintsOnEachPage)
+{
+    frmBillText* w = open(resolution());
+    ASSERT_NE(w, nullptr);
+    type(w, QStringLiteral("Strona A"));
+    w->mnuInsertPageBreak_Click();
+    type(w, QStringLiteral("Strona B"));
+    w->mnuViewHeaderFooter->trigger();
+    w->button(QStringLiteral("switchheaderfooter"))->trigger();
+    ASSERT_EQ(w->activeHeaderFooter, 4);
+    w->txEdit->textArea()->textCursor().insertText(QStringLiteral("Numer "));
+    w->button(QStringLiteral("insertpagenumber"))->trigger();
+    w->txEdit->editBody();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("druk.pdf"));
+    ui.printFiles = {pdf};
+    w->mnu_print_Click();
+    const QString first = pdfPage(pdf, 1), second = pdfPage(pdf, 2);
+    EXPECT_TRUE(first.contains(u"Strona A") && first.contains(u"Numer 1")) << first.toStdString();
+    EXPECT_TRUE(second.contains(u"Strona B") && second.contains(u"Numer 2")) << second.toStdString();
 }
 
 }  // namespace
