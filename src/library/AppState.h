@@ -5,6 +5,8 @@
 #include "platform/db/Connection.h"
 #include "reporting/RptSettings.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -110,6 +112,10 @@ struct AppState {
     // The row a task or unit dialog has just saved, handed to the chooser that opened it;
     // the chooser selects it and sets it back to 0.
     std::int32_t lastSavedId = 0;
+
+    // The word-processor editor the new-table and paragraph-frame dialogs act on, set by
+    // the command that opens them; it keeps its last reference afterwards.
+    QPointer<QObject> targetTextControl;
 
     QString klasPath() const
     {

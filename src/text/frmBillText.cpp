@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QStyle>
 #include <QToolBar>
@@ -240,6 +241,7 @@ void frmBillText::buildControls()
     connect(cboFont, &QComboBox::activated, this, &frmBillText::cboFont_Click);
     connect(cboFontSize, &QComboBox::activated, this, &frmBillText::cboFontSize_Click);
     connect(cboZoom, &QComboBox::activated, this, &frmBillText::cboZoom_Click);
+    buildTextMenus();
 }
 
 bool frmBillText::Form_Load()
@@ -323,6 +325,8 @@ bool frmBillText::populate_controls(const QString& which)
         }
     }
     documentChanged = false;
+    // What the opening did is no step the user can undo.
+    txEdit->textArea()->document()->clearUndoRedoStacks();
     loading_ = false;
     txEdit->textArea()->setFocus();
     rearrange_controls();

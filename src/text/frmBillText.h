@@ -63,6 +63,54 @@ public:
     void cboFontSize_Click();
     void cboZoom_Click();
 
+    // Edit, Insert and Format menus (TextMenus.cpp).
+    void mnuEdit_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void mnuEditCopy_Click();
+    void mnuEditCut_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditFind_Click();
+    void mnuEditReplace_Click();
+    void mnuFormatFont_Click();
+    void mnuFormatFrames_Click();
+    void mnuFormatParagraph_Click();
+    void mnuFormatList_Click();
+    void mnuFormatHeaderFooter_Click();
+    void mnuFormatTextColor_Click();
+    void mnuFormatBackcolor_Click();
+    void mnuInsertFile_Click();
+    void mnuInsertPicture_Click();
+    void mnuInsertPageBreak_Click();
+
+    // View menu and toolbars (Toolbars.cpp).
+    void mnuViewNormal_Click();
+    void mnuViewHeaderFooter_Click();
+    void mnuViewControlCharacters_Click();
+    void txEdit_PosChange();
+    void tbrDynamic_ButtonClick(QAction* button);
+    void tbrStatic_ButtonClick(QAction* button);
+    // A toolbar button by its key; nullptr for none.
+    QAction* button(const QString& key) const;
+
+    // Table menu (TableMenu.cpp).
+    void mnuTable_Click();
+    void mnuTableInsertTable_Click();
+    void mnuTableInsertTableColumnToTheLeft_Click();
+    void mnuTableInsertTableColumnToTheRight_Click();
+    void mnuTableInsertTableRowAbove_Click();
+    void mnuTableInsertTableRowBelow_Click();
+    void mnuTableDeleteTable_Click();
+    void mnuTableDeleteColumn_Click();
+    void mnuTableDeleteRows_Click();
+    void mnuTableSelectTable_Click();
+    void mnuTableSelectRow_Click();
+    void mnuTableSelectCell_Click();
+    void mnuTableGridLines_Click();
+    void mnuTableProperties_Click();
+
     QWidget* frame();
 
     std::int32_t billId = 0;
@@ -91,6 +139,48 @@ public:
     QAction* gotodefault = nullptr;
     QAction* insertpagenumber = nullptr;
 
+    QMenu* mnuEdit = nullptr;
+    QAction* mnuEditUndo = nullptr;
+    QAction* mnuEditRedo = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditSelectAll = nullptr;
+    QAction* mnuEditFind = nullptr;
+    QAction* mnuEditReplace = nullptr;
+    QMenu* mnuInsert = nullptr;
+    QAction* mnuInsertFile = nullptr;
+    QAction* mnuInsertPicture = nullptr;
+    QAction* mnuInsertPageBreak = nullptr;
+    QAction* mnuInsertPageNumber = nullptr;
+    QMenu* mnuFormat = nullptr;
+    QAction* mnuFormatFont = nullptr;
+    QAction* mnuFormatFrames = nullptr;
+    QAction* mnuFormatParagraph = nullptr;
+    QAction* mnuFormatList = nullptr;
+    QAction* mnuFormatHeaderFooter = nullptr;
+    QAction* mnuFormatTextColor = nullptr;
+    QAction* mnuFormatBackcolor = nullptr;
+    QAction* mnuViewHeaderFooter = nullptr;
+    QAction* mnuViewControlCharacters = nullptr;
+    QMenu* mnuTable = nullptr;
+    QAction* mnuTableInsertTable = nullptr;
+    QAction* mnuTableInsertTableColumnToTheLeft = nullptr;
+    QAction* mnuTableInsertTableColumnToTheRight = nullptr;
+    QAction* mnuTableInsertTableRowAbove = nullptr;
+    QAction* mnuTableInsertTableRowBelow = nullptr;
+    QAction* mnuTableDeleteTable = nullptr;
+    QAction* mnuTableDeleteColumn = nullptr;
+    QAction* mnuTableDeleteRows = nullptr;
+    QAction* mnuTableSelectTable = nullptr;
+    QAction* mnuTableSelectRow = nullptr;
+    QAction* mnuTableSelectCell = nullptr;
+    QAction* mnuTableGridLines = nullptr;
+    QAction* mnuTableProperties = nullptr;
+    // The insert-file dialog offers the name of the file inserted last.
+    QString insertFileName;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -98,6 +188,9 @@ protected:
 
 private:
     void buildControls();
+    void buildTextMenus();
+    void buildTableMenu();
+    void buildViewAndToolbars();
     QString unreadableText(wordproc::ReadResult why) const;
 
     AppState& app_;

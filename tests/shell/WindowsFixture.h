@@ -43,6 +43,9 @@
 #include "shell/frmMessage.h"
 #include "shell/frmOpen.h"
 #include "text/frmEditPage.h"
+#include "text/frmEditFrames.h"
+#include "text/frmEditNewTable.h"
+#include "text/frmFindReplace.h"
 #include "units/frmBillUnits.h"
 #include "units/frmUnitEntryOptions.h"
 
@@ -50,6 +53,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTreeWidget>
+#include <QTextEdit>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -214,6 +218,13 @@ protected:
              [](F& f) {
                  static wordproc::PageFormat page;
                  return shown(f.keep(std::make_unique<frmEditPage>(page, &f.mainWindow)));
+             }},
+            {"frmEditNewTable", [](F& f) { return shown(f.keep(std::make_unique<frmEditNewTable>(f.app, &f.mainWindow))); }},
+            {"frmEditFrames", [](F& f) { return shown(f.keep(std::make_unique<frmEditFrames>(f.app, &f.mainWindow))); }},
+            {"frmFindReplace",
+             [](F& f) {
+                 auto* edit = new QTextEdit(&f.mainWindow);
+                 return shown(f.keep(std::make_unique<frmFindReplace>(edit, frmFindReplace::Replace, &f.mainWindow)));
              }},
             {"frmReportsSP",
              [](F& f) {

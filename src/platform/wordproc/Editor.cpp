@@ -3,6 +3,10 @@
 #include "platform/wordproc/PagePainter.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QImage>
@@ -83,6 +87,41 @@ public:
     double pxPerTwip = 0;
 
 protected:
+    // A pasted picture becomes one of the document's own, as an inserted one is; pasted
+    // HTML gets no picture, style sheet or frame that would be fetched from disk or network.
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source->hasImage()) {
+            const QImage image = qvariant_cast<QImage>(source->imageData());
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.isNull() && image.save(&buffer, "PNG")) {
+                const QString name = editor_->document().addPicture(bytes);
+                if (!name.isEmpty()) {
+                    QTextImageFormat f;
+                    f.setName(name);
+                    textCursor().insertImage(f);
+                    ensureCursorVisible();
+                    return;
+                }
+            }
+        }
+        if (source->hasHtml() && acceptRichText()) {
+            static const QRegularExpression tags(QStringLiteral("<(img|link|object|embed|iframe)\\b[^>]*>"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            static const QRegularExpression urls(QStringLiteral("url\\s*\\([^)]*\\)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+            QString html = source->html();
+            html.remove(tags);
+            html.remove(urls);
+            textCursor().insertFragment(QTextDocumentFragment::fromHtml(html));
+            ensureCursorVisible();
+            return;
+        }
+        QTextEdit::insertFromMimeData(source);
+    }
+
     void paintEvent(QPaintEvent* e) override
     {
         QTextEdit::paintEvent(e);
