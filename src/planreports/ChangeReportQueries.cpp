@@ -1,0 +1,202 @@
+#include "planreports/ChangeReportQueries.h"
+
+namespace planreports {
+
+namespace {
+
+const QString IsParVisible = QStringLiteral("IIf(IsNull(selectedPar.posId), 0, -1)");
+
+QString selectedParJoin()
+{
+    return QStringLiteral(" LEFT JOIN (SELECT posId FROM selectedItems WHERE tabId = 3 AND SessionId = ?) AS selectedPar"
+                          " ON p.par_id = selectedPar.posId");
+}
+
+// The six before and after sums of one amount table, each over the rows dated up to its date.
+QString sixSums(const QString& alias, const QString& prefix)
+{
+    QString out;
+    for (const char* when : {"0", "1"})
+        for (const char* kind : {"own", "del", "agr"})
+            out += QStringLiteral(", Sum(IIf(b.bl_date <= ?, %1.%2_value_%3, Null)) AS v_%3%4")
+                       .arg(alias, prefix, QString::fromLatin1(kind), QString::fromLatin1(when));
+    return out;
+}
+
+QString sixColumns()
+{
+    return QStringLiteral(", d.v_own0 AS ent_value_own0, d.v_del0 AS ent_value_del0, d.v_agr0 AS ent_value_agr0,"
+                          " d.v_own1 AS ent_value_own1, d.v_del1 AS ent_value_del1, d.v_agr1 AS ent_value_agr1");
+}
+
+void addSixDates(db::Params& p, const ChangeDates& d)
+{
+    for (int i = 0; i < 3; ++i)
+        p.push_back(d.from);
+    for (int i = 0; i < 3; ++i)
+        p.push_back(d.to);
+}
+
+// The rows of a two-date query: x, its positions up to "do daty"; d, the sums by position.
+QString twoDate(const QString& rows, const QString& sums, const QString& on, const QString& prefix)
+{
+    return QStringLiteral("SELECT x.fun_symbol, x.par_group, x.par_invest, x.fun_desc, x.sub_desc, x.sub_symbol,"
+                          " x.IsParVisible, x.par_symbol, x.par_desc, x.ent_sufix")
+        + sixColumns() + QStringLiteral(" FROM (") + rows + QStringLiteral(") AS x LEFT JOIN (") + sums
+        + QStringLiteral(") AS d ON ") + on
+        + QStringLiteral(" ORDER BY x.fun_symbol, x.sub_symbol, %1x.par_symbol, x.ent_sufix").arg(prefix);
+}
+
+}  // namespace
+
+Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
+{
+    const ClassTables& t = c.tables;
+    const db::Value side(c.outlays);
+    QString prefix;
+    if (c.groupInvest)
+        prefix += QStringLiteral("x.par_invest, ");
+    if (c.groupParagraphs)
+        prefix += QStringLiteral("x.par_group, ");
+    auto subFunctions = [&](const QString& on) {
+        return QStringLiteral(" INNER JOIN %1 AS s ON %2"
+                              " INNER JOIN selectedItems AS SelectedSubFuns ON SelectedSubFuns.posId = s.sub_id"
+                              " INNER JOIN %3 AS f ON s.sub_function = f.fun_Id")
+            .arg(t.subFunctions, on, t.functions);
+    };
+    const QString rowColumns = QStringLiteral("SELECT f.fun_symbol, f.fun_desc, s.sub_desc, s.sub_symbol, p.par_group,"
+                                              " p.par_invest, %1 AS IsParVisible, p.par_symbol, p.par_desc, ")
+                                   .arg(IsParVisible);
+    const QString rowConditions = QStringLiteral(" WHERE b.bl_date <= ? AND b.bl_budget = ?"
+                                                 " AND SelectedSubFuns.tabId = 2 AND SelectedSubFuns.SessionId = ?"
+                                                 " AND p.par_outlays = ?");
+    const QString rowGroups = QStringLiteral(" GROUP BY f.fun_symbol, f.fun_desc, s.sub_desc, s.sub_symbol, %1,"
+                                             " p.par_symbol, p.par_desc, p.par_group, p.par_invest, ")
+                                  .arg(IsParVisible);
+    Query q;
+    switch (kind) {
+    case PlanQueryKind::ChangePlain: {
+        const QString rows = rowColumns
+            + QStringLiteral("e.ent_sufix, e.ent_sub AS pos_sub, e.ent_par AS pos_par"
+                             " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
+                             " INNER JOIN %1 AS p ON e.ent_par = p.par_id")
+                  .arg(t.paragraphs)
+            + subFunctions(QStringLiteral("e.ent_sub = s.sub_id")) + selectedParJoin() + rowConditions + rowGroups
+            + QStringLiteral("e.ent_sufix, e.ent_sub, e.ent_par");
+        const QString sums = QStringLiteral("SELECT e.ent_sub AS k_sub, e.ent_par AS k_par, e.ent_sufix AS k_sufix")
+            + sixSums(QStringLiteral("e"), QStringLiteral("ent"))
+            + QStringLiteral(" FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
+                             " WHERE b.bl_budget = ? AND e.ent_outlay = ? GROUP BY e.ent_sub, e.ent_par, e.ent_sufix");
+        q.sql = twoDate(rows, sums, QStringLiteral("d.k_sub = x.pos_sub AND d.k_par = x.pos_par AND d.k_sufix = x.ent_sufix"),
+                        prefix);
+        q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side};
+        addSixDates(q.params, d);
+        q.params.push_back(c.budgetId);
+        q.params.push_back(side);
+        break;
+    }
+    case PlanQueryKind::ChangeTasks: {
+        const QString rows = rowColumns
+            + QStringLiteral("i.itm_sufix AS ent_sufix FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
+                             " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1"
+                             " INNER JOIN selectedItems AS selectedTasks ON selectedTasks.posId = tk.tsk_id"
+                             " INNER JOIN %1 AS p ON i.itm_par = p.par_symbol AND tk.tsk_outlay = p.par_outlays")
+                  .arg(t.paragraphs)
+            + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol")) + selectedParJoin() + rowConditions
+            + QStringLiteral(" AND selectedTasks.tabId = 4 AND selectedTasks.SessionId = ?") + rowGroups
+            + QStringLiteral("i.itm_sufix");
+        const QString sums = QStringLiteral("SELECT i.itm_par AS k_par, i.itm_sub AS k_sub, i.itm_sufix AS k_sufix")
+            + sixSums(QStringLiteral("i"), QStringLiteral("itm"))
+            + QStringLiteral(" FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
+                             " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1"
+                             " INNER JOIN selectedItems AS selectedTasks ON selectedTasks.posId = tk.tsk_id"
+                             " WHERE selectedTasks.tabId = 4 AND selectedTasks.SessionId = ? AND tk.tsk_outlay = ?"
+                             " AND b.bl_budget = ? GROUP BY i.itm_par, i.itm_sub, i.itm_sufix");
+        q.sql = twoDate(rows, sums,
+                        QStringLiteral("d.k_par = x.par_symbol AND d.k_sub = x.sub_symbol AND d.k_sufix = x.ent_sufix"), prefix);
+        q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side, c.sessionId};
+        addSixDates(q.params, d);
+        q.params.push_back(c.sessionId);
+        q.params.push_back(side);
+        q.params.push_back(c.budgetId);
+        break;
+    }
+    case PlanQueryKind::ChangeUnits: {
+        // The rows take the unit amounts of any unit; only the sums look at the ticked units.
+        const QString rows = rowColumns
+            + QStringLiteral("u.utm_sufix AS ent_sufix FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
+                             " INNER JOIN %1 AS p ON u.utm_par = p.par_symbol AND u.utm_outlays = p.par_outlays")
+                  .arg(t.paragraphs)
+            + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol")) + selectedParJoin() + rowConditions + rowGroups
+            + QStringLiteral("u.utm_sufix");
+        const QString sums = QStringLiteral("SELECT u.utm_par AS k_par, u.utm_sub AS k_sub, u.utm_sufix AS k_sufix")
+            + sixSums(QStringLiteral("u"), QStringLiteral("utm"))
+            + QStringLiteral(" FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
+                             " WHERE u.utm_unit IN (SELECT posId FROM selectedItems WHERE tabId = 5 AND SessionId = ?)"
+                             " AND b.bl_budget = ? AND u.utm_outlays = ? GROUP BY u.utm_par, u.utm_sub, u.utm_sufix");
+        q.sql = twoDate(rows, sums,
+                        QStringLiteral("d.k_par = x.par_symbol AND d.k_sub = x.sub_symbol AND d.k_sufix = x.ent_sufix"), prefix);
+        q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side};
+        addSixDates(q.params, d);
+        q.params.push_back(c.sessionId);
+        q.params.push_back(c.budgetId);
+        q.params.push_back(side);
+        break;
+    }
+    case PlanQueryKind::ChangeResolution: {
+        // Each total is over the budget's resolutions dated up to the chosen one's date, on
+        // the entry's side; `extra` ties it to the entry's heading.
+        auto total = [&](const QString& joins, const QString& extra) {
+            return QStringLiteral("(SELECT Sum(e2.ent_value_own + e2.ent_value_del + e2.ent_value_agr)"
+                                  " FROM billEntries AS e2 INNER JOIN bills AS b2 ON e2.ent_bill = b2.bl_id%1"
+                                  " WHERE b2.bl_budget = b0.bl_budget AND b2.bl_date <= b0.bl_date"
+                                  " AND e2.ent_outlay = e.ent_outlay%2)")
+                .arg(joins, extra);
+        };
+        const QString p2 = QStringLiteral(" INNER JOIN %1 AS p2 ON e2.ent_par = p2.par_id").arg(t.paragraphs);
+        const QString s2 = QStringLiteral(" INNER JOIN %1 AS s2 ON e2.ent_sub = s2.sub_id").arg(t.subFunctions);
+        auto pos = [](const char* col) {
+            const QString c = QString::fromLatin1(col);
+            return QStringLiteral("IIf(e.%1 >= 0, e.%1, 0)").arg(c);
+        };
+        auto neg = [](const char* col) {
+            const QString c = QString::fromLatin1(col);
+            return QStringLiteral("IIf(e.%1 < 0, e.%1, 0)").arg(c);
+        };
+        QString order = QStringLiteral("f.fun_symbol, s.sub_symbol, ");
+        if (c.groupInvest)
+            order += QStringLiteral("par_invest,");
+        if (c.groupParagraphs)
+            order += QStringLiteral(" grp_id,");
+        q.sql = QStringLiteral("SELECT f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące') AS invest,"
+                               " f.fun_desc, s.sub_desc, s.sub_symbol, p.par_symbol & e.ent_sufix AS par_symbol,"
+                               " p.par_desc, Sum(%1 + %2 + %3) AS posChange, Sum(%4 + %5 + %6) AS negChange,"
+                               " Nz(g.grp_name, '') AS grp_name, ")
+                    .arg(pos("ent_value_own"), pos("ent_value_del"), pos("ent_value_agr"), neg("ent_value_own"),
+                         neg("ent_value_del"), neg("ent_value_agr"))
+            + total(s2, QStringLiteral(" AND s2.sub_function = s.sub_function")) + QStringLiteral(" AS Fun1, ")
+            + total(QString(), QStringLiteral(" AND e2.ent_sub = e.ent_sub")) + QStringLiteral(" AS sub1, ")
+            + total(p2, QStringLiteral(" AND e2.ent_sub = e.ent_sub AND p2.par_invest = p.par_invest")) + QStringLiteral(" AS invest1, ")
+            + total(p2, QStringLiteral(" AND e2.ent_sub = e.ent_sub AND p2.par_group = p.par_group")) + QStringLiteral(" AS group1, ")
+            + total(QString(), QStringLiteral(" AND e2.ent_sub = e.ent_sub AND e2.ent_par = e.ent_par AND e2.ent_sufix = e.ent_sufix"))
+            + QStringLiteral(" AS par1, ") + total(QString(), QString()) + QStringLiteral(" AS all1")
+            + QStringLiteral(" FROM bills AS b0 INNER JOIN billEntries AS e ON b0.bl_id = e.ent_bill"
+                             " INNER JOIN %1 AS p ON e.ent_par = p.par_id INNER JOIN %2 AS s ON e.ent_sub = s.sub_id"
+                             " INNER JOIN %3 AS f ON s.sub_function = f.fun_Id LEFT JOIN groups AS g ON p.par_group = g.grp_id"
+                             " WHERE b0.bl_id = ? AND b0.bl_budget = ? AND p.par_outlays = ?"
+                             " GROUP BY f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące'), f.fun_desc, s.sub_desc,"
+                             " s.sub_symbol, p.par_symbol, p.par_desc, e.ent_sufix, g.grp_name, b0.bl_id, b0.bl_date,"
+                             " e.ent_sub, e.ent_par, s.sub_function, e.ent_outlay, b0.bl_budget, p.par_invest, p.par_group,"
+                             " g.grp_id"
+                             " ORDER BY %4 p.par_symbol, e.ent_sufix")
+                  .arg(t.paragraphs, t.subFunctions, t.functions, order);
+        q.params = {d.billId, c.budgetId, side};
+        break;
+    }
+    default:
+        break;
+    }
+    return q;
+}
+
+}  // namespace planreports

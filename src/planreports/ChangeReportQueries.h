@@ -1,0 +1,21 @@
+#pragma once
+
+#include "planreports/PlanReportQueries.h"
+
+// The queries of the change reports: the state of each position at two dates, and the
+// increases and decreases made by one resolution with the totals after it. Every value
+// (dates, ids, session, side) goes in as a bound parameter.
+namespace planreports {
+
+struct ChangeDates {
+    JetDate from;               // "Od daty": the before state
+    JetDate to;                 // "do daty": the after state, and the rows
+    std::int32_t billId = 0;    // the resolution of the one-resolution report
+};
+
+// The change query of the kind (ChangePlain, ChangeTasks, ChangeUnits, ChangeResolution).
+// The before and after sums are each computed once per position and joined to the rows;
+// a position without amounts up to a date gets empty sums there.
+Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d);
+
+}  // namespace planreports
