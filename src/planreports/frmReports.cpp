@@ -6,6 +6,7 @@
 #include "planreports/ChangeReportQueries.h"
 #include "planreports/rptReport1.h"
 #include "planreports/rptReport2.h"
+#include "planreports/rptReport3.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/report/Viewer.h"
 #include "platform/ui/Ui.h"
@@ -948,12 +949,14 @@ void frmReports::cmdPreview_Click()
         proc.step(20, [&] {
             const PlanChoice choice = planChoice();
             const PlanQueryKind kind = choosePlanQuery(choice);
+            const ChangeDates dates{JetDate::fromDate(dtpFrom->date()), JetDate::fromDate(dtpTo->date()),
+                                    cboBills->currentIndex() >= 0 ? std::int32_t(cboBills->currentData().toInt()) : 0};
             if (choice.plan)
                 query = planQuery(kind, choice);
+            else if (kind == PlanQueryKind::ChangeResolution)
+                query = resolutionReportQuery(choice, dates);
             else
-                query = changeQuery(kind, choice,
-                                    {JetDate::fromDate(dtpFrom->date()), JetDate::fromDate(dtpTo->date()),
-                                     cboBills->currentIndex() >= 0 ? std::int32_t(cboBills->currentData().toInt()) : 0});
+                query = changeQuery(kind, choice, dates);
             sqlString = query.sql;
         });
         s.hideZero = chkDontShowParIfZero->isChecked();
@@ -989,6 +992,8 @@ void frmReports::cmdPreview_Click()
             layout = std::make_shared<rptReport1>(app_, query, app_.hideAllParagraphs);
         else if (!optShowPar[2]->isChecked())
             layout = std::make_shared<rptReport2>(app_, query, app_.hideAllParagraphs);
+        else
+            layout = std::make_shared<rptReport3>(app_, query.sql, query.params);
         previewWindow->ARViewer->setInterfaceText(report::Viewer::ContentsTitle,
                                                   s.perUnitReports ? QStringLiteral("Jednostki") : QStringLiteral("Działy"));
         if (layout)

@@ -3,6 +3,8 @@
 #include "planreports/ChangeReportQueries.h"
 #include "planreports/ChangeReportRows.h"
 #include "planreports/rptReport2.h"
+#include "planreports/rptReport3.h"
+#include "library/Dictionaries.h"
 #include "platform/db/Recordset.h"
 
 #include <QCheckBox>
@@ -374,6 +376,83 @@ TEST_F(ChangePdf, TheResolutionReportNeedsAResolution)
     EXPECT_EQ(ui.lastText(), frmReports::ChooseResolutionMessage);
     EXPECT_EQ(app.rptSettings.title, QStringLiteral("nietknięty"));
     EXPECT_EQ(w->previewWindow, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResolutionReport, AmountsReadBackWholeFromTheEnginesText)
+{
+    const struct {
+        const char* text;
+        std::int64_t units;
+    } cases[] = {{"1 000,00", 10000000}, {"- 30,00", -300000}, {"-200,00", -2000000}, {"12 345 678,91", 123456789100},
+                 {"1\u00a0150,00", 11500000}, {"1 150", 11500000}, {"", 0}, {"abc", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(rptReport3::textToAmount(QString::fromUtf8(c.text)), Currency::fromUnits(c.units)) << c.text;
+}
+
+class ResolutionPdf : public ChangePdf {
+protected:
+    void SetUp() override
+    {
+        ChangePdf::SetUp();
+        bill3 = addResolution(budget, QStringLiteral("XX/3/2004"), QDate(2004, 6, 30));
+        insertEntry(data(), bill3, sub60004, par421, 0, true, zl(100), zl(-30));
+        insertEntry(data(), bill3, sub60016, par605, 0, true, zl(-5));
+    }
+    frmReports* openResolution()
+    {
+        frmReports* w = openChanges(QDate(2004, 1, 10), QDate(2004, 6, 30));
+        w->optShowPar[2]->setChecked(true);
+        w->cboBills->setCurrentIndex(w->cboBills->findData(bill3));
+        return w;
+    }
+    std::int32_t bill3 = 0;
+};
+
+TEST_F(ResolutionPdf, BeforeDecreasesIncreasesAfterOnEveryLine)
+{
+    frmReports* w = openResolution();
+    const QString text = pdfOf(w);
+    for (const char* caption : {"Kwota przed", "Zmniejszenia", "Zwiększenia", "Kwota po"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption << text.toStdString();
+    // 421 after it: 1 770,00; -30,00 and 100,00 taken back: 1 700,00 before.
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Zakup materiałów")).endsWith(QStringLiteral("1 700,00 - 30,00 100,00 1 770,00")))
+        << text.toStdString();
+    // Rozdział 60004 (1 770 + 300) and the side (9 105 after, -35 and 100).
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Rozdział 60004")).endsWith(QStringLiteral("2 000,00 - 30,00 100,00 2 070,00")))
+        << text.toStdString();
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Razem")).endsWith(QStringLiteral("9 040,00 -35,00 100,00 9 105,00")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Bieżące")));
+    EXPECT_TRUE(text.contains(rptReport3::CreditLine));
+}
+
+TEST_F(ResolutionPdf, WithoutGroszeAndCurrentCapitalLines)
+{
+    app.paragraphGroups = {groupRecord{}, groupRecord{QStringLiteral("Ukryta @@"), true}};
+    data().execute(QStringLiteral("insert into groups (grp_name, grp_outlays) values ('Ukryta @@', -1)"));
+    const auto grp = std::int32_t(data().lastInsertId());
+    data().execute(QStringLiteral("update %1 set par_group = ? where par_id = ?").arg(app.tableParagraphs), {grp, par421});
+    frmReports* w = openResolution();
+    w->chkInvest->setChecked(true);
+    w->chkGroupParagraphs->setChecked(true);
+    const int noGrosze = w->cmbFormat->findText(QStringLiteral("Bez groszy"));
+    ASSERT_GE(noGrosze, 0);
+    w->cmbFormat->setCurrentIndex(noGrosze);
+    const QString text = pdfOf(w);
+    EXPECT_GE(text.indexOf(QStringLiteral("Bieżące")), 0) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("Bieżące")), text.indexOf(QStringLiteral("Zakup materiałów")));
+    EXPECT_GE(text.indexOf(QStringLiteral("Majątkowe")), 0);
+    EXPECT_FALSE(text.contains(QStringLiteral("Ukryta")));
+    // The paragraph's first three columns round; its after column keeps the grosze.
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Zakup materiałów")).endsWith(QStringLiteral("1 700 - 30 100 1 770,00")))
+        << text.toStdString();
+    // The current/capital line keeps the grosze in all four.
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Majątkowe")).endsWith(QStringLiteral("7 000,00 -5,00 0,00 6 995,00")))
+        << text.toStdString();
 }
 
 }  // namespace
