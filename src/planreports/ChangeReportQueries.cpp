@@ -213,4 +213,55 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
     return q;
 }
 
+// The line's position is a condition on the amounts rather than on their groups, so that
+// the index on the position serves it; the groups are the same.
+Query changeTasksBreakdown(const QString& par, const QString& sub, int sufix, const ChangeBreakdownContext& c)
+{
+    QString sums;
+    for (const char* when : {"0", "1"})
+        for (const char* kind : {"own", "del", "agr"})
+            sums += QStringLiteral("(SELECT Sum(i.itm_value_%1) FROM items AS i INNER JOIN bills AS bb ON i.itm_bill = bb.bl_id"
+                                   " WHERE i.itm_par = it.itm_par AND i.itm_sub = it.itm_sub AND i.itm_sufix = it.itm_sufix"
+                                   " AND i.itm_lev1 = it.itm_lev1 AND bb.bl_date <= ?) AS itm_value_%1%2, ")
+                        .arg(QString::fromLatin1(kind), QString::fromLatin1(when));
+    Query q;
+    q.sql = QStringLiteral("SELECT ") + sums
+        + QStringLiteral("tk.tsk_name, tk.tsk_symbol, it.itm_par, it.itm_sub, it.itm_sufix, it.itm_lev1"
+                         " FROM items AS it INNER JOIN bills AS b ON it.itm_bill = b.bl_id"
+                         " INNER JOIN tasks AS tk ON tk.tsk_id = it.itm_lev1"
+                         " INNER JOIN selectedItems AS st ON st.posId = tk.tsk_id"
+                         " WHERE b.bl_date <= ? AND b.bl_budget = ? AND st.tabId = 4 AND st.SessionId = ? AND tk.tsk_outlay = ?"
+                         " AND it.itm_par = ? AND it.itm_sub = ? AND it.itm_sufix = ?"
+                         " GROUP BY tk.tsk_name, tk.tsk_symbol, it.itm_par, it.itm_sub, it.itm_sufix, it.itm_lev1");
+    q.params = {c.from, c.from, c.from, c.to, c.to, c.to, c.to, c.budgetId, c.sessionId, db::Value(c.outlays), par, sub, sufix};
+    return q;
+}
+
+Query changeUnitsBreakdown(const QString& par, const QString& sub, int sufix, const ChangeBreakdownContext& c)
+{
+    auto sum = [](const char* kind, const char* when) {
+        return QStringLiteral("(SELECT Sum(i.utm_value_%1) FROM unit_items AS i INNER JOIN bills AS bb ON i.utm_bill = bb.bl_id"
+                              " WHERE i.utm_par = u.utm_par AND i.utm_sub = u.utm_sub AND i.utm_sufix = u.utm_sufix"
+                              " AND i.utm_unit = u.utm_unit AND i.utm_outlays = u.utm_outlays AND bb.bl_budget = ?"
+                              " AND bb.bl_date <= ?) AS itm_value_%1%2")
+            .arg(QString::fromLatin1(kind), QString::fromLatin1(when));
+    };
+    Query q;
+    q.sql = QStringLiteral("SELECT ") + sum("own", "0")
+        + QStringLiteral(", un.unt_name AS tsk_name, un.unt_symbol AS tsk_symbol, u.utm_par AS itm_par, u.utm_sub AS itm_sub,"
+                         " u.utm_sufix AS itm_sufix, ")
+        + sum("del", "0") + QStringLiteral(", ") + sum("agr", "0") + QStringLiteral(", ") + sum("own", "1")
+        + QStringLiteral(", ") + sum("del", "1") + QStringLiteral(", ") + sum("agr", "1")
+        + QStringLiteral(", u.utm_unit FROM unit_items AS u INNER JOIN Units AS un ON u.utm_unit = un.unt_id"
+                         " INNER JOIN selectedItems AS su ON su.posId = un.unt_id"
+                         " INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
+                         " WHERE b.bl_date <= ? AND b.bl_budget = ? AND su.tabId = 5 AND su.SessionId = ? AND u.utm_outlays = ?"
+                         " AND u.utm_par = ? AND u.utm_sub = ? AND u.utm_sufix = ?"
+                         " GROUP BY un.unt_name, un.unt_symbol, u.utm_par, u.utm_sub, u.utm_sufix, u.utm_unit, u.utm_outlays");
+    const db::Value b(c.budgetId);
+    q.params = {b, c.from, b, c.from, b, c.from, b, c.to, b, c.to, b, c.to,
+                c.to, c.budgetId, c.sessionId, db::Value(c.outlays), par, sub, sufix};
+    return q;
+}
+
 }  // namespace planreports

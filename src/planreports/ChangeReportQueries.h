@@ -21,4 +21,15 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
 // each amount in złoty (a data control takes a bare number as złoty).
 Query resolutionReportQuery(const PlanChoice& c, const ChangeDates& d);
 
+// The break-down under one paragraph line: its ticked tasks (or, with units, its ticked
+// units) with their amounts at both dates. par is the paragraph without its suffix.
+struct ChangeBreakdownContext {
+    bool outlays = false;
+    JetDate from, to;
+    std::int32_t budgetId = 0;
+    std::int32_t sessionId = 0;
+};
+Query changeTasksBreakdown(const QString& par, const QString& sub, int sufix, const ChangeBreakdownContext& c);
+Query changeUnitsBreakdown(const QString& par, const QString& sub, int sufix, const ChangeBreakdownContext& c);
+
 }  // namespace planreports

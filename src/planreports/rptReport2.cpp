@@ -1,6 +1,8 @@
 #include "planreports/rptReport2.h"
 
 #include "library/AppState.h"
+#include "planreports/ChangeReportQueries.h"
+#include "planreports/rptDetails2.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 
@@ -309,18 +311,20 @@ void rptReport2::build()
                 return;
             if (!app_.rptSettings.shading)
                 whiten(s, QStringLiteral("SubReport"));
+            if (app_.rptSettings.showTasks || app_.rptSettings.showUnits)
+                setBreakdownQuery();
             arrangeControls(3);
         });
     };
     det.beforePrint = [this](Section& s) {
         guarded("dtlParagraph_BeforePrint", [&] {
-            for (auto& c : s.controls())
-                if (c->name.compare(QStringLiteral("SubReport"), Qt::CaseInsensitive) == 0) {
-                    c->top = s[QStringLiteral("txtOpis_Paragrafu")].height + 2;
-                } else {
-                    c->top = 0;
-                    c->height = s.height - 3;
-                }
+            // With a break-down under it the line keeps its own height above the break-down.
+            if (s[QStringLiteral("SubReport")].report)
+                return;
+            for (auto& c : s.controls()) {
+                c->top = 0;
+                c->height = s.height - 3;
+            }
         });
     };
 
@@ -419,6 +423,10 @@ void rptReport2::ReportStart()
     guarded("InitArray", [&] { InitArray(result); });
     orientation = rs.orientation == 2 ? 2 : 1;
     guarded("SetReportSettings", [this] { SetReportSettings(); });
+    if (rs.showTasks || rs.showUnits) {
+        details_ = std::make_shared<rptDetails2>(app_);
+        detail()[QStringLiteral("SubReport")].report = details_;
+    }
 
     for (int kind : {1, 2, 3, 6})
         for (int b = 0; b < 3; ++b)
@@ -498,6 +506,22 @@ void rptReport2::arrangeControls(int kind)
                 }
             }
     });
+}
+
+void rptReport2::setBreakdownQuery()
+{
+    const int i = rowIndex();
+    if (!details_ || i < 0 || std::size_t(i) >= rows_.size())
+        return;
+    const rptSettingsRecord& rs = app_.rptSettings;
+    const planreports::changeReportRow& row = rows_[std::size_t(i)];
+    const planreports::ChangeBreakdownContext c{rs.outlays, rs.dateFrom, rs.dateTo, app_.currentBudgetId, app_.sessionId};
+    // With both asked for, the units are listed.
+    const planreports::Query q = rs.showUnits
+                                     ? planreports::changeUnitsBreakdown(row.parSymbolOnly.left(3), row.sub_symbol, row.sufixNumber, c)
+                                     : planreports::changeTasksBreakdown(row.parSymbolOnly.left(3), row.sub_symbol, row.sufixNumber, c);
+    app_.rptSettings.detailSql = q.sql;
+    details_->setParams(q.params);
 }
 
 void rptReport2::fetch(bool& eof)

@@ -5,6 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class rptDetails2;
 
 struct AppState;
 namespace db {
@@ -36,6 +39,8 @@ private:
     void arrangeControls(int kind);
     void placeBlockCaptions(report::Section& s, const char* before, const char* after, const char* change);
     void fetch(bool& eof);
+    // The break-down query of the paragraph line being formatted, for the sub-report.
+    void setBreakdownQuery();
     report::Section& sectionOfKind(int kind);
     // Runs a handler, showing its failure under its name.
     void guarded(const char* procedure, const std::function<void()>& body);
@@ -51,4 +56,5 @@ private:
     int blockWidth_ = 0;
     bool showPageHeader_ = false;
     bool lastSubVisible_ = false;
+    std::shared_ptr<rptDetails2> details_;
 };

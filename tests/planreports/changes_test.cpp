@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 using namespace plantest;
 
@@ -453,6 +454,46 @@ TEST_F(ResolutionPdf, WithoutGroszeAndCurrentCapitalLines)
     // The current/capital line keeps the grosze in all four.
     EXPECT_TRUE(lineOf(text, QStringLiteral("Majątkowe")).endsWith(QStringLiteral("7 000,00 -5,00 0,00 6 995,00")))
         << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChangePdf, TasksAndUnitsUnderTheirParagraphs)
+{
+    data().execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, -1, 'Remont drogi', 'Z1')"),
+                   {budget});
+    const auto task = std::int32_t(data().lastInsertId());
+    data().execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, -1, 'Nieodhaczone', 'Z2')"),
+                   {budget});
+    const auto task2 = std::int32_t(data().lastInsertId());
+    for (const auto& [bill, t, own] : {std::tuple{bill1, task, 400}, std::tuple{bill2, task, 250}, std::tuple{bill1, task2, 9}})
+        data().execute(QStringLiteral("insert into items (itm_bill, itm_lev1, itm_sub, itm_par, itm_sufix, itm_value_own)"
+                                      " values (?, ?, '60004', '421', 0, ?)"),
+                       {bill, t, zl(own)});
+    data().execute(QStringLiteral("insert into units (unt_name, unt_symbol) values ('Szkoła nr 1', 'SP1')"));
+    const auto unit = std::int32_t(data().lastInsertId());
+    data().execute(QStringLiteral("insert into unit_items (utm_bill, utm_unit, utm_sub, utm_par, utm_sufix, utm_outlays,"
+                                  " utm_value_own) values (?, ?, '60004', '421', 0, -1, ?)"),
+                   {bill2, unit, zl(123)});
+    frmReports* w = openChanges(QDate(2004, 1, 10), QDate(2004, 6, 30));
+    w->chkShowTasks->setChecked(true);
+    tick(w->rowByKey(w->lstTasks, QStringLiteral("T%1").arg(task)), true);
+    const QString tasks = pdfOf(w);
+    // Under 421: the ticked task, 400,00 before and 650,00 after; the other task is not listed.
+    EXPECT_TRUE(lineOf(tasks, QStringLiteral("Remont drogi")).endsWith(QStringLiteral("400,00 650,00 250,00")))
+        << tasks.toStdString();
+    EXPECT_LT(tasks.indexOf(QStringLiteral("Zakup materiałów")), tasks.indexOf(QStringLiteral("Remont drogi")));
+    EXPECT_FALSE(tasks.contains(QStringLiteral("Nieodhaczone")));
+    EXPECT_TRUE(app.rptSettings.detailSql.isEmpty());
+
+    // With units as well, the units are listed.
+    w->chkShowUnits->setChecked(true);
+    tick(w->rowByKey(w->lstUnits, QStringLiteral("J%1").arg(unit)), true);
+    const QString units = pdfOf(w);
+    EXPECT_TRUE(lineOf(units, QStringLiteral("Szkoła nr 1")).endsWith(QStringLiteral("0,00 123,00 123,00"))) << units.toStdString();
+    EXPECT_FALSE(units.contains(QStringLiteral("Remont drogi")));
 }
 
 }  // namespace
