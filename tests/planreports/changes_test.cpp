@@ -4,11 +4,17 @@
 #include "planreports/ChangeReportRows.h"
 #include "planreports/rptReport2.h"
 #include "planreports/rptReport3.h"
+#include "planreports/frmCustomizedReport1.h"
+#include "shell/frmMain.h"
+#include "shell/refreshKit.h"
 #include "library/Dictionaries.h"
 #include "platform/db/Recordset.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -494,6 +500,49 @@ TEST_F(ChangePdf, TasksAndUnitsUnderTheirParagraphs)
     const QString units = pdfOf(w);
     EXPECT_TRUE(lineOf(units, QStringLiteral("Szkoła nr 1")).endsWith(QStringLiteral("0,00 123,00 123,00"))) << units.toStdString();
     EXPECT_FALSE(units.contains(QStringLiteral("Remont drogi")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportsWindow, CustomizedReportWindowListsTheResolutionsNewestFirst)
+{
+    addResolution(budget, QStringLiteral("9"), QDate(2005, 3, 31));
+    addResolution(budget, QStringLiteral("10"), QDate(2005, 3, 31));
+    addResolution(budget, QStringLiteral("12"), QDate(2005, 3, 31));
+    frmMain main(app, []() -> refreshKit* { return new FolderRefreshKit; });
+    main.setMenu(true);
+    main.runCommand(QStringLiteral("mnu_reportZmZw"));
+    main.runCommand(QStringLiteral("mnu_reportZmZw"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<frmCustomizedReport1*> open;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        if (auto* w = qobject_cast<frmCustomizedReport1*>(sub->widget()))
+            open.push_back(w);
+    ASSERT_EQ(open.size(), 1u);
+    frmCustomizedReport1* w = open.front();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Konfiguracja raportu"));
+    EXPECT_EQ(w->lbl->text(), QStringLiteral("Wybierz uchwałę"));
+    QStringList items;
+    for (int i = 0; i < w->cboBills->count(); ++i)
+        items << w->cboBills->itemText(i);
+    // Numbers compare as text within a date: "9" before "12" before "10".
+    EXPECT_EQ(items, (QStringList{QStringLiteral("9 (2005-03-31)"), QStringLiteral("12 (2005-03-31)"),
+                                  QStringLiteral("10 (2005-03-31)"), QStringLiteral("XII/85/2004 (2004-06-30)"),
+                                  QStringLiteral("I/1/2004 (2004-01-10)")}));
+    EXPECT_EQ(w->cboBills->currentIndex(), -1);
+    EXPECT_EQ(w->cboBills->itemData(4).toInt(), bill1);
+    // The preview does nothing, with a resolution chosen or not.
+    const auto before = ui.messages.size();
+    w->cmdPreview->click();
+    w->cboBills->setCurrentIndex(0);
+    w->cmdPreview->click();
+    EXPECT_EQ(ui.messages.size(), before);
+    EXPECT_EQ(main.mdiArea()->subWindowList().size(), 1);
+    w->cmdClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
 }
 
 }  // namespace
