@@ -55,14 +55,19 @@ Query resolutionQuery(const PlanChoice& c, const ChangeDates& d, bool asZloty)
     const ClassTables& t = c.tables;
     const db::Value side(c.outlays);
     const QString scale = asZloty ? QStringLiteral(" / 10000.0") : QString();
+    Query q;
     // Each total is over the budget's resolutions dated up to the chosen one's date, on
-    // the entry's side; `extra` ties it to the entry's heading.
-    auto total = [&](const QString& joins, const QString& extra) {
-        return QStringLiteral("(SELECT Sum(e2.ent_value_own + e2.ent_value_del + e2.ent_value_agr)%3"
-                              " FROM billEntries AS e2 INNER JOIN bills AS b2 ON e2.ent_bill = b2.bl_id%1"
-                              " WHERE b2.bl_budget = b0.bl_budget AND b2.bl_date <= b0.bl_date"
-                              " AND e2.ent_outlay = e.ent_outlay%2)")
-            .arg(joins, extra, scale);
+    // the entry's side; summed once per heading and joined to the entries.
+    auto totals = [&](const QString& alias, const QString& keys, const QString& joins, const QString& on) {
+        QString group = keys;
+        group.replace(QStringLiteral(" AS k_fun"), QString()).replace(QStringLiteral(" AS k_inv"), QString()).replace(QStringLiteral(" AS k_grp"), QString());
+        q.params.push_back(c.budgetId);
+        q.params.push_back(d.billId);
+        return QStringLiteral(" LEFT JOIN (SELECT %1, Sum(e2.ent_value_own + e2.ent_value_del + e2.ent_value_agr) AS tot"
+                              " FROM billEntries AS e2 INNER JOIN bills AS b2 ON e2.ent_bill = b2.bl_id%2"
+                              " WHERE b2.bl_budget = ? AND b2.bl_date <= (SELECT bl_date FROM bills WHERE bl_id = ?)"
+                              " GROUP BY %3) AS %4 ON %5")
+            .arg(keys, joins, group, alias, on);
     };
     const QString p2 = QStringLiteral(" INNER JOIN %1 AS p2 ON e2.ent_par = p2.par_id").arg(t.paragraphs);
     const QString s2 = QStringLiteral(" INNER JOIN %1 AS s2 ON e2.ent_sub = s2.sub_id").arg(t.subFunctions);
@@ -79,30 +84,43 @@ Query resolutionQuery(const PlanChoice& c, const ChangeDates& d, bool asZloty)
         order += QStringLiteral("par_invest,");
     if (c.groupParagraphs)
         order += QStringLiteral(" grp_id,");
-    Query q;
+    const QString joined =
+        totals(QStringLiteral("tf"), QStringLiteral("s2.sub_function AS k_fun, e2.ent_outlay"), s2,
+               QStringLiteral("tf.k_fun = s.sub_function AND tf.ent_outlay = e.ent_outlay"))
+        + totals(QStringLiteral("ts"), QStringLiteral("e2.ent_sub, e2.ent_outlay"), QString(),
+                 QStringLiteral("ts.ent_sub = e.ent_sub AND ts.ent_outlay = e.ent_outlay"))
+        + totals(QStringLiteral("ti"), QStringLiteral("e2.ent_sub, e2.ent_outlay, p2.par_invest AS k_inv"), p2,
+                 QStringLiteral("ti.ent_sub = e.ent_sub AND ti.ent_outlay = e.ent_outlay AND ti.k_inv = p.par_invest"))
+        + totals(QStringLiteral("tg"), QStringLiteral("e2.ent_sub, e2.ent_outlay, p2.par_group AS k_grp"), p2,
+                 QStringLiteral("tg.ent_sub = e.ent_sub AND tg.ent_outlay = e.ent_outlay AND tg.k_grp = p.par_group"))
+        + totals(QStringLiteral("tp"), QStringLiteral("e2.ent_sub, e2.ent_par, e2.ent_sufix, e2.ent_outlay"), QString(),
+                 QStringLiteral("tp.ent_sub = e.ent_sub AND tp.ent_par = e.ent_par AND tp.ent_sufix = e.ent_sufix"
+                                " AND tp.ent_outlay = e.ent_outlay"))
+        + totals(QStringLiteral("ta"), QStringLiteral("e2.ent_outlay"), QString(), QStringLiteral("ta.ent_outlay = e.ent_outlay"));
     q.sql = QStringLiteral("SELECT f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące') AS invest,"
                            " f.fun_desc, s.sub_desc, s.sub_symbol, p.par_symbol & e.ent_sufix AS par_symbol,"
                            " p.par_desc, Sum(%1 + %2 + %3)%7 AS posChange, Sum(%4 + %5 + %6)%7 AS negChange,"
-                           " Nz(g.grp_name, '') AS grp_name, ")
+                           " Nz(g.grp_name, '') AS grp_name,")
                 .arg(pos("ent_value_own"), pos("ent_value_del"), pos("ent_value_agr"), neg("ent_value_own"),
                      neg("ent_value_del"), neg("ent_value_agr"), scale)
-        + total(s2, QStringLiteral(" AND s2.sub_function = s.sub_function")) + QStringLiteral(" AS Fun1, ")
-        + total(QString(), QStringLiteral(" AND e2.ent_sub = e.ent_sub")) + QStringLiteral(" AS sub1, ")
-        + total(p2, QStringLiteral(" AND e2.ent_sub = e.ent_sub AND p2.par_invest = p.par_invest")) + QStringLiteral(" AS invest1, ")
-        + total(p2, QStringLiteral(" AND e2.ent_sub = e.ent_sub AND p2.par_group = p.par_group")) + QStringLiteral(" AS group1, ")
-        + total(QString(), QStringLiteral(" AND e2.ent_sub = e.ent_sub AND e2.ent_par = e.ent_par AND e2.ent_sufix = e.ent_sufix"))
-        + QStringLiteral(" AS par1, ") + total(QString(), QString()) + QStringLiteral(" AS all1")
+        + QStringLiteral(" tf.tot%1 AS Fun1, ts.tot%1 AS sub1, ti.tot%1 AS invest1, tg.tot%1 AS group1, tp.tot%1 AS par1,"
+                         " ta.tot%1 AS all1")
+              .arg(scale)
         + QStringLiteral(" FROM bills AS b0 INNER JOIN billEntries AS e ON b0.bl_id = e.ent_bill"
                          " INNER JOIN %1 AS p ON e.ent_par = p.par_id INNER JOIN %2 AS s ON e.ent_sub = s.sub_id"
-                         " INNER JOIN %3 AS f ON s.sub_function = f.fun_Id LEFT JOIN groups AS g ON p.par_group = g.grp_id"
-                         " WHERE b0.bl_id = ? AND b0.bl_budget = ? AND p.par_outlays = ?"
+                         " INNER JOIN %3 AS f ON s.sub_function = f.fun_Id LEFT JOIN groups AS g ON p.par_group = g.grp_id")
+              .arg(t.paragraphs, t.subFunctions, t.functions)
+        + joined
+        + QStringLiteral(" WHERE b0.bl_id = ? AND b0.bl_budget = ? AND p.par_outlays = ?"
                          " GROUP BY f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące'), f.fun_desc, s.sub_desc,"
                          " s.sub_symbol, p.par_symbol, p.par_desc, e.ent_sufix, g.grp_name, b0.bl_id, b0.bl_date,"
                          " e.ent_sub, e.ent_par, s.sub_function, e.ent_outlay, b0.bl_budget, p.par_invest, p.par_group,"
-                         " g.grp_id"
-                         " ORDER BY %4 p.par_symbol, e.ent_sufix")
-              .arg(t.paragraphs, t.subFunctions, t.functions, order);
-    q.params = {d.billId, c.budgetId, side};
+                         " g.grp_id, tf.tot, ts.tot, ti.tot, tg.tot, tp.tot, ta.tot"
+                         " ORDER BY %1 p.par_symbol, e.ent_sufix")
+              .arg(order);
+    q.params.push_back(d.billId);
+    q.params.push_back(c.budgetId);
+    q.params.push_back(side);
     return q;
 }
 

@@ -194,6 +194,63 @@ TEST_F(ChangeFixture, BeforeAndAfterStatesOfTheSmallBudget)
     EXPECT_FALSE(q.sql.contains(QStringLiteral("2004")));
 }
 
+// The one-resolution query in the form it was designed in: a correlated total per heading.
+Query resolutionAsDesigned(const PlanChoice& c, const ChangeDates& d)
+{
+    const ClassTables& t = c.tables;
+    const db::Value side(c.outlays);
+    const QString scale;
+    // Each total is over the budget's resolutions dated up to the chosen one's date, on
+    // the entry's side; `extra` ties it to the entry's heading.
+    auto total = [&](const QString& joins, const QString& extra) {
+        return QStringLiteral("(SELECT Sum(e2.ent_value_own + e2.ent_value_del + e2.ent_value_agr)%3"
+                              " FROM billEntries AS e2 INNER JOIN bills AS b2 ON e2.ent_bill = b2.bl_id%1"
+                              " WHERE b2.bl_budget = b0.bl_budget AND b2.bl_date <= b0.bl_date"
+                              " AND e2.ent_outlay = e.ent_outlay%2)")
+            .arg(joins, extra, scale);
+    };
+    const QString p2 = QStringLiteral(" INNER JOIN %1 AS p2 ON e2.ent_par = p2.par_id").arg(t.paragraphs);
+    const QString s2 = QStringLiteral(" INNER JOIN %1 AS s2 ON e2.ent_sub = s2.sub_id").arg(t.subFunctions);
+    auto pos = [](const char* col) {
+        const QString c = QString::fromLatin1(col);
+        return QStringLiteral("IIf(e.%1 >= 0, e.%1, 0)").arg(c);
+    };
+    auto neg = [](const char* col) {
+        const QString c = QString::fromLatin1(col);
+        return QStringLiteral("IIf(e.%1 < 0, e.%1, 0)").arg(c);
+    };
+    QString order = QStringLiteral("f.fun_symbol, s.sub_symbol, ");
+    if (c.groupInvest)
+        order += QStringLiteral("par_invest,");
+    if (c.groupParagraphs)
+        order += QStringLiteral(" grp_id,");
+    Query q;
+    q.sql = QStringLiteral("SELECT f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące') AS invest,"
+                           " f.fun_desc, s.sub_desc, s.sub_symbol, p.par_symbol & e.ent_sufix AS par_symbol,"
+                           " p.par_desc, Sum(%1 + %2 + %3)%7 AS posChange, Sum(%4 + %5 + %6)%7 AS negChange,"
+                           " Nz(g.grp_name, '') AS grp_name, ")
+                .arg(pos("ent_value_own"), pos("ent_value_del"), pos("ent_value_agr"), neg("ent_value_own"),
+                     neg("ent_value_del"), neg("ent_value_agr"), scale)
+        + total(s2, QStringLiteral(" AND s2.sub_function = s.sub_function")) + QStringLiteral(" AS Fun1, ")
+        + total(QString(), QStringLiteral(" AND e2.ent_sub = e.ent_sub")) + QStringLiteral(" AS sub1, ")
+        + total(p2, QStringLiteral(" AND e2.ent_sub = e.ent_sub AND p2.par_invest = p.par_invest")) + QStringLiteral(" AS invest1, ")
+        + total(p2, QStringLiteral(" AND e2.ent_sub = e.ent_sub AND p2.par_group = p.par_group")) + QStringLiteral(" AS group1, ")
+        + total(QString(), QStringLiteral(" AND e2.ent_sub = e.ent_sub AND e2.ent_par = e.ent_par AND e2.ent_sufix = e.ent_sufix"))
+        + QStringLiteral(" AS par1, ") + total(QString(), QString()) + QStringLiteral(" AS all1")
+        + QStringLiteral(" FROM bills AS b0 INNER JOIN billEntries AS e ON b0.bl_id = e.ent_bill"
+                         " INNER JOIN %1 AS p ON e.ent_par = p.par_id INNER JOIN %2 AS s ON e.ent_sub = s.sub_id"
+                         " INNER JOIN %3 AS f ON s.sub_function = f.fun_Id LEFT JOIN groups AS g ON p.par_group = g.grp_id"
+                         " WHERE b0.bl_id = ? AND b0.bl_budget = ? AND p.par_outlays = ?"
+                         " GROUP BY f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące'), f.fun_desc, s.sub_desc,"
+                         " s.sub_symbol, p.par_symbol, p.par_desc, e.ent_sufix, g.grp_name, b0.bl_id, b0.bl_date,"
+                         " e.ent_sub, e.ent_par, s.sub_function, e.ent_outlay, b0.bl_budget, p.par_invest, p.par_group,"
+                         " g.grp_id"
+                         " ORDER BY %4 p.par_symbol, e.ent_sufix")
+              .arg(t.paragraphs, t.subFunctions, t.functions, order);
+    q.params = {d.billId, c.budgetId, side};
+    return q;
+}
+
 TEST_F(ChangeFixture, OneResolutionIncreasesDecreasesAndTotals)
 {
     const auto bill3 = addResolution(budget, QStringLiteral("XX/3/2004"), QDate(2004, 6, 30));
@@ -214,6 +271,26 @@ TEST_F(ChangeFixture, OneResolutionIncreasesDecreasesAndTotals)
     }
     // Up to 2004-06-30, XII/85/2004 of the same day included: 421 = 1200 + 500 + 70.
     // Dział 600: 1770 + 300 + 7000 - 5; rozdział 60004: 1770 + 300; all: + 40.
+    // The same rows as the correlated form, resolution by resolution, whichever grouping.
+    for (std::int32_t bill : {bill1, bill2, bill3})
+        for (bool grouped : {false, true}) {
+            PlanChoice g = changeChoice();
+            g.groupInvest = g.groupParagraphs = grouped;
+            const ChangeDates one = dates(QDate(), QDate(), bill);
+            const Query mine = changeQuery(PlanQueryKind::ChangeResolution, g, one), designed = resolutionAsDesigned(g, one);
+            auto all = [this](const Query& x) {
+                QStringList out;
+                auto r = data().openRecordset(x.sql, db::CursorType::ForwardOnly, x.params);
+                for (; !r.eof(); r.moveNext()) {
+                    QString line;
+                    for (int i = 0; i < r.fieldCount(); ++i)
+                        line += r.field(i).value().toString() + u'|';
+                    out << line;
+                }
+                return out;
+            };
+            EXPECT_EQ(all(mine), all(designed)) << bill << grouped;
+        }
     EXPECT_EQ(rows, (QStringList{
                         QStringLiteral("4210|Bieżące|100|-30|9065|2070|2070|1770|9105"),
                         QStringLiteral("6050|Majątkowe|0|-5|9065|6995|6995|6995|9105"),
