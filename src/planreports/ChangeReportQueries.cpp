@@ -132,6 +132,13 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
 {
     const ClassTables& t = c.tables;
     const db::Value side(c.outlays);
+    // The amounts by symbol keyed by the ids of the year's paragraph (of the side) and
+    // rozdział, so that the sums join the rows on numbers.
+    auto symbolsToIds = [&](const QString& par, const QString& sub) {
+        return QStringLiteral(" INNER JOIN %1 AS p2 ON %2 = p2.par_symbol AND p2.par_outlays = ?"
+                              " INNER JOIN %3 AS s2 ON %4 = s2.sub_symbol")
+            .arg(t.paragraphs, par, t.subFunctions, sub);
+    };
     QString prefix;
     if (c.groupInvest)
         prefix += QStringLiteral("x.par_invest, ");
@@ -176,25 +183,26 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
     }
     case PlanQueryKind::ChangeTasks: {
         const QString rows = rowColumns
-            + QStringLiteral("i.itm_sufix AS ent_sufix FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
+            + QStringLiteral("i.itm_sufix AS ent_sufix, p.par_id AS pos_par, s.sub_id AS pos_sub"
+                             " FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
                              " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1"
-                             " INNER JOIN selectedItems AS selectedTasks ON selectedTasks.posId = tk.tsk_id"
                              " INNER JOIN %1 AS p ON i.itm_par = p.par_symbol AND tk.tsk_outlay = p.par_outlays")
                   .arg(t.paragraphs)
             + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol")) + selectedParJoin() + rowConditions
-            + QStringLiteral(" AND selectedTasks.tabId = 4 AND selectedTasks.SessionId = ?") + rowGroups
-            + QStringLiteral("i.itm_sufix");
-        const QString sums = QStringLiteral("SELECT i.itm_par AS k_par, i.itm_sub AS k_sub, i.itm_sufix AS k_sufix")
+            + QStringLiteral(" AND tk.tsk_id IN (SELECT posId FROM selectedItems WHERE tabId = 4 AND SessionId = ?)") + rowGroups
+            + QStringLiteral("i.itm_sufix, p.par_id, s.sub_id");
+        const QString sums = QStringLiteral("SELECT p2.par_id AS k_par, s2.sub_id AS k_sub, i.itm_sufix AS k_sufix")
             + sixSums(QStringLiteral("i"), QStringLiteral("itm"))
             + QStringLiteral(" FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
-                             " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1"
-                             " INNER JOIN selectedItems AS selectedTasks ON selectedTasks.posId = tk.tsk_id"
-                             " WHERE selectedTasks.tabId = 4 AND selectedTasks.SessionId = ? AND tk.tsk_outlay = ?"
-                             " AND b.bl_budget = ? GROUP BY i.itm_par, i.itm_sub, i.itm_sufix");
-        q.sql = twoDate(rows, sums,
-                        QStringLiteral("d.k_par = x.par_symbol AND d.k_sub = x.sub_symbol AND d.k_sufix = x.ent_sufix"), prefix);
+                             " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1") + symbolsToIds(QStringLiteral("i.itm_par"), QStringLiteral("i.itm_sub"))
+            + QStringLiteral(
+                             " WHERE tk.tsk_id IN (SELECT posId FROM selectedItems WHERE tabId = 4 AND SessionId = ?)"
+                             " AND tk.tsk_outlay = ?"
+                             " AND b.bl_budget = ? GROUP BY p2.par_id, s2.sub_id, i.itm_sufix");
+        q.sql = twoDate(rows, sums, QStringLiteral("d.k_par = x.pos_par AND d.k_sub = x.pos_sub AND d.k_sufix = x.ent_sufix"), prefix);
         q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side, c.sessionId};
         addSixDates(q.params, d);
+        q.params.push_back(side);
         q.params.push_back(c.sessionId);
         q.params.push_back(side);
         q.params.push_back(c.budgetId);
@@ -203,20 +211,23 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
     case PlanQueryKind::ChangeUnits: {
         // The rows take the unit amounts of any unit; only the sums look at the ticked units.
         const QString rows = rowColumns
-            + QStringLiteral("u.utm_sufix AS ent_sufix FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
+            + QStringLiteral("u.utm_sufix AS ent_sufix, p.par_id AS pos_par, s.sub_id AS pos_sub"
+                             " FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
                              " INNER JOIN %1 AS p ON u.utm_par = p.par_symbol AND u.utm_outlays = p.par_outlays")
                   .arg(t.paragraphs)
             + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol")) + selectedParJoin() + rowConditions + rowGroups
-            + QStringLiteral("u.utm_sufix");
-        const QString sums = QStringLiteral("SELECT u.utm_par AS k_par, u.utm_sub AS k_sub, u.utm_sufix AS k_sufix")
+            + QStringLiteral("u.utm_sufix, p.par_id, s.sub_id");
+        const QString sums = QStringLiteral("SELECT p2.par_id AS k_par, s2.sub_id AS k_sub, u.utm_sufix AS k_sufix")
             + sixSums(QStringLiteral("u"), QStringLiteral("utm"))
-            + QStringLiteral(" FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
+            + QStringLiteral(" FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id")
+            + symbolsToIds(QStringLiteral("u.utm_par"), QStringLiteral("u.utm_sub"))
+            + QStringLiteral(
                              " WHERE u.utm_unit IN (SELECT posId FROM selectedItems WHERE tabId = 5 AND SessionId = ?)"
-                             " AND b.bl_budget = ? AND u.utm_outlays = ? GROUP BY u.utm_par, u.utm_sub, u.utm_sufix");
-        q.sql = twoDate(rows, sums,
-                        QStringLiteral("d.k_par = x.par_symbol AND d.k_sub = x.sub_symbol AND d.k_sufix = x.ent_sufix"), prefix);
+                             " AND b.bl_budget = ? AND u.utm_outlays = ? GROUP BY p2.par_id, s2.sub_id, u.utm_sufix");
+        q.sql = twoDate(rows, sums, QStringLiteral("d.k_par = x.pos_par AND d.k_sub = x.pos_sub AND d.k_sufix = x.ent_sufix"), prefix);
         q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side};
         addSixDates(q.params, d);
+        q.params.push_back(side);
         q.params.push_back(c.sessionId);
         q.params.push_back(c.budgetId);
         q.params.push_back(side);
