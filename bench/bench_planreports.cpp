@@ -4,6 +4,8 @@
 // report together; each beside the query with its values spliced into the text.
 
 #include "library/AppState.h"
+#include "planreports/ChangeReportQueries.h"
+#include "planreports/ChangeReportRows.h"
 #include "planreports/PlanBreakdowns.h"
 #include "planreports/PlanReportQueries.h"
 #include "planreports/PlanReportRows.h"
@@ -282,5 +284,65 @@ BENCHMARK(BM_TaskBreakdownsAsWritten)->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-BENCHMARK_MAIN();
 
+
+// --- The change reports ----------------------------------------------------------------
+
+
+namespace {
+
+ChangeDates changeDates(std::int32_t bill = 0)
+{
+    return {JetDate::fromDate(QDate(2005, 3, 1)), JetDate::fromDate(QDate(2005, 12, 31)), bill};
+}
+
+void BM_ChangeQueryWithLoading(benchmark::State& state)
+{
+    Budget& b = budget();
+    const PlanQueryKind kinds[] = {PlanQueryKind::ChangePlain, PlanQueryKind::ChangeTasks, PlanQueryKind::ChangeUnits};
+    PlanChoice c = b.choice();
+    c.plan = false;
+    const Query q = changeQuery(kinds[state.range(0)], c, changeDates());
+    ChangeFeedOptions o;
+    o.outlays = o.showTotal = true;
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = loadChangeRows(*b.app.dataConnection, q, o, {}).size();
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_ChangeQueryWithLoading)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ResolutionChangeQueryOnTheLatest(benchmark::State& state)
+{
+    Budget& b = budget();
+    PlanChoice c = b.choice();
+    c.plan = false;
+    c.resolutionChange = true;
+    const Query q = changeQuery(PlanQueryKind::ChangeResolution, c, changeDates(b.billIds.back()));
+    int rows = 0;
+    for (auto _ : state)
+        rows = readAll(*b.app.dataConnection, q);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ResolutionChangeQueryOnTheLatest)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ChangeBreakdownsOf2000Lines(benchmark::State& state)
+{
+    Budget& b = budget();
+    const ChangeBreakdownContext ctx{true, JetDate::fromDate(QDate(2005, 3, 1)), JetDate::fromDate(QDate(2005, 12, 31)),
+                                     b.budgetId, Session};
+    int rows = 0;
+    for (auto _ : state)
+        for (int i = 0; i < 2000; ++i) {
+            const QString sub = b.subSymbols[std::size_t(i % int(b.subIds.size()))];
+            const QString par = b.parSymbols[std::size_t((i / int(b.subIds.size()) * 37 + i) % Paragraphs)];
+            rows += readAll(*b.app.dataConnection,
+                            state.range(0) ? changeUnitsBreakdown(par, sub, 0, ctx) : changeTasksBreakdown(par, sub, 0, ctx));
+        }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ChangeBreakdownsOf2000Lines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

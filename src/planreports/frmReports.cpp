@@ -3,7 +3,10 @@
 #include "library/AppState.h"
 #include "library/Compaction.h"
 #include "library/modLibrary.h"
+#include "planreports/ChangeReportQueries.h"
 #include "planreports/rptReport1.h"
+#include "planreports/rptReport2.h"
+#include "planreports/rptReport3.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/report/Viewer.h"
 #include "platform/ui/Ui.h"
@@ -882,8 +885,7 @@ void frmReports::txtStartNumbering_LostFocus()
 
 void frmReports::enablePreview()
 {
-    // The change kinds' layouts come with the change reports.
-    cmdPreview->setEnabled(opt[0]->isChecked());
+    cmdPreview->setEnabled(opt[0]->isChecked() || opt[1]->isChecked());
 }
 
 PlanChoice frmReports::planChoice() const
@@ -946,7 +948,15 @@ void frmReports::cmdPreview_Click()
         }
         proc.step(20, [&] {
             const PlanChoice choice = planChoice();
-            query = planQuery(choosePlanQuery(choice), choice);
+            const PlanQueryKind kind = choosePlanQuery(choice);
+            const ChangeDates dates{JetDate::fromDate(dtpFrom->date()), JetDate::fromDate(dtpTo->date()),
+                                    cboBills->currentIndex() >= 0 ? std::int32_t(cboBills->currentData().toInt()) : 0};
+            if (choice.plan)
+                query = planQuery(kind, choice);
+            else if (kind == PlanQueryKind::ChangeResolution)
+                query = resolutionReportQuery(choice, dates);
+            else
+                query = changeQuery(kind, choice, dates);
             sqlString = query.sql;
         });
         s.hideZero = chkDontShowParIfZero->isChecked();
@@ -980,6 +990,10 @@ void frmReports::cmdPreview_Click()
         std::shared_ptr<report::Report> layout;
         if (opt[0]->isChecked())
             layout = std::make_shared<rptReport1>(app_, query, app_.hideAllParagraphs);
+        else if (!optShowPar[2]->isChecked())
+            layout = std::make_shared<rptReport2>(app_, query, app_.hideAllParagraphs);
+        else
+            layout = std::make_shared<rptReport3>(app_, query.sql, query.params);
         previewWindow->ARViewer->setInterfaceText(report::Viewer::ContentsTitle,
                                                   s.perUnitReports ? QStringLiteral("Jednostki") : QStringLiteral("Działy"));
         if (layout)

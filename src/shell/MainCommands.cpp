@@ -14,6 +14,7 @@
 #include "execution/frmReportsSP.h"
 #include "execution/frmOlapConfig.h"
 #include "library/AppState.h"
+#include "planreports/frmCustomizedReport1.h"
 #include "planreports/frmReports.h"
 #include "reporting/frmColorSetting.h"
 #include "reporting/frmColumnSettings.h"
@@ -82,6 +83,7 @@ void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0); }
 void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1); }
 void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea(), &m.waitPanel()); }
 void scheduleReport(frmMain& m) { frmReportSchedule::showForm(m.app(), m.mdiArea()); }
+void customizedReport1(frmMain& m) { frmCustomizedReport1::showForm(m.app(), m.mdiArea()); }
 
 constexpr CommandHandler NotBuilt = nullptr;
 
@@ -114,7 +116,7 @@ std::vector<MainCommand> buildCommands()
 
         {"mnu_incomes", "Sub mnu_incomes_Click", QStringLiteral("Plan dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomes", &planIncomes},
         {"mnu_outlays", "Sub mnu_outlays_Click", QStringLiteral("Plan wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlays", &planOutlays},
-        {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", NotBuilt},
+        {"mnu_reportZmZw", "Sub mnu_reportZmZw_Click", QStringLiteral("Zmieny budżetu - zmniejszenia zwiększenie"), none, "mnu_customizedReports", false, false, false, S::Child, "mnu_reportZmZw", customizedReport1},
         {"mnu_olap", "Sub mnu_olap_Click", QStringLiteral("Analiza wielowymiarowa"), none, "mnu_reports", true, false, false, S::Child, "mnu_olap", &olap},
         {"mnu_przych", "Sub mnu_przych_Click", QStringLiteral("Plan przychodów i rozchodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_przych", &przychReport},
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", &incomesReal},

@@ -29,6 +29,7 @@
 #include "execution/frmReportsSP.h"
 #include "execution/frmOlap.h"
 #include "execution/frmOlapConfig.h"
+#include "planreports/frmCustomizedReport1.h"
 #include "planreports/frmReports.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
@@ -201,6 +202,7 @@ protected:
                  return shown(frmPrzych::showForm(f.app, f.mdi, 1, JetDate::fromDate(QDate(2026, 1, 28)),
                                                   QStringLiteral("XXIV/215/2026")));
              }},
+            {"frmCustomizedReport1", [](F& f) { return shown(frmCustomizedReport1::showForm(f.app, f.mdi)); }},
             {"frmReportsP",
              [](F& f) {
                  f.upgrade();  // the number formats

@@ -1,0 +1,351 @@
+#include "planreports/rptReport3.h"
+
+#include "library/AppState.h"
+#include "platform/report/NumberFormat.h"
+
+#include <cmath>
+
+namespace {
+
+using report::Section;
+using report::Summary;
+
+const std::array<std::array<const char*, 2>, 9> ColumnControls = {{
+    {},
+    {"txtOpis_Dzialu", "txtFunfin_valueTotal"},
+    {"txtOpis_Rozdzialu", "txtSubfin_valueTotal"},
+    {"txtOpis_Paragrafu", "txtfin_valueTotal"},
+    {"lblText", "lblTotal"},
+    {"lblText2", "lblTotal2"},
+    {"txtOpis_Grupy", "txtGrpfin_valueTotal"},
+    {"txtOpis_Invest", "txtInvfin_valueTotal"},
+    {"lblRazem", "txtAll"},
+}};
+const char* const SectionNames[] = {"", "hdrFunction", "hdrSubfunction", "dtlParagraph", "header", "PageHeader", "hdrGroup",
+                                    "hdrInvest", "ReportFooter"};
+
+const QString PlainFormat = QStringLiteral("#,##0.00");
+constexpr int DescLeft = 2252;
+constexpr int DefaultWidth = 1500;
+
+QString n(const char* s) { return QString::fromLatin1(s); }
+QString ni(const char* s, int i) { return QString::fromLatin1(s) + QString::number(i); }
+
+report::Font fontOf(const rptStyleRecord& s)
+{
+    report::Font f;
+    if (!s.fontName.isEmpty())
+        f.name = s.fontName;
+    if (s.fontSize > 0)
+        f.size = s.fontSize;
+    f.bold = s.bold;
+    f.italic = s.italic;
+    f.underline = s.underline;
+    return f;
+}
+
+void styleBoxes(Section& s, const rptStyleRecord& style)
+{
+    for (auto& c : s.controls())
+        if (c->kind == report::Control::Kind::TextBox || c->kind == report::Control::Kind::Label)
+            c->applyStyle(fontOf(style), style.foreColor, style.backColor);
+}
+
+report::Control& cell(Section& s, const QString& name, int left, int top, int width, int height, const QString& field = {})
+{
+    auto& c = s.addTextBox(name, left, top, width, height, field);
+    c.border = true;
+    return c;
+}
+
+void whiten(Section& s)
+{
+    for (auto& c : s.controls()) {
+        c->backColor = 0xFFFFFF;
+        c->backTransparent = false;
+    }
+}
+
+}  // namespace
+
+Currency rptReport3::textToAmount(const QString& text)
+{
+    QString t;
+    for (QChar ch : text) {
+        if (ch.isSpace() || ch == QChar(0x00A0) || ch == QChar(0x202F))
+            continue;  // group blanks, and the blank after a minus
+        t += ch == u',' ? QChar(u'.') : ch;
+    }
+    const auto v = Currency::parse(t);
+    return v ? *v : Currency();
+}
+
+rptReport3::rptReport3(AppState& app, const QString& sql, const db::Params& params) : app_(app)
+{
+    dataControl.connection = app.dataConnection.get();
+    dataControl.sql = sql;
+    dataControl.params = params;
+    build();
+    reportStart = [this] { ReportStart(); };
+}
+
+void rptReport3::build()
+{
+    Section& rh = reportHeader();
+    rh.setName(QStringLiteral("ReportHeader"));
+    rh.height = 750;
+    rh.addTextBox(QStringLiteral("fldTitle"), 30, 75, 4770, 375);
+    rh.addTextBox(QStringLiteral("fldHeadText"), 0, 75, 4425, 525).alignment = report::Align::Left;
+    rh.format = [this](Section& s) { s[QStringLiteral("fldTitle")].text = app_.rptSettings.title; };
+
+    auto captions = [](Section& s, int top, bool bold, const char* suffix, const QStringList& symbolNames) {
+        const int lefts[] = {5, 680, 1474};
+        const int widths[] = {675, 794, 794};
+        const char* texts[] = {"Dział", "Rozdział", "Paragraf"};
+        for (int i = 0; i < 3; ++i) {
+            auto& c = s.addLabel(symbolNames[i], QString::fromUtf8(texts[i]), lefts[i], top, widths[i], 700);
+            c.alignment = report::Align::Center;
+            c.border = true;
+            c.font.size = 8.5;
+            c.font.bold = bold;
+        }
+        const char* amounts[] = {"Kwota przed zmianą", "Zmniejszenia", "Zwiększenia", "Kwota po zmianach"};
+        auto& d = s.addLabel(n("lblText") + n(suffix), QStringLiteral("Treść"), DescLeft, top, DefaultWidth, 700);
+        d.alignment = report::Align::Center;
+        d.border = true;
+        d.font.size = 8.5;
+        d.font.bold = bold;
+        for (int i = 0; i < 4; ++i) {
+            auto& c = s.addLabel(ni((n("lblTotal") + n(suffix)).toLatin1().constData(), i), QString::fromUtf8(amounts[i]),
+                                 DescLeft, top, DefaultWidth, 700);
+            c.alignment = report::Align::Center;
+            c.border = true;
+            c.font.size = 8.5;
+            c.font.bold = bold || i == 3;
+        }
+    };
+    Section& ph = pageHeader();
+    ph.height = 825;
+    captions(ph, 45, true, "2", {QStringLiteral("Label4"), QStringLiteral("Label5"), QStringLiteral("Label6")});
+    ph.format = [this](Section& s) {
+        if (showPageHeader_) {
+            s[QStringLiteral("lblText2")].text = app_.rptSettings.colText[0];
+            s.visible = true;
+            s.height = 750;
+        } else {
+            s.visible = false;
+            s.height = 0;
+        }
+    };
+
+    Section& header = addGroup(QStringLiteral("header"), QString(), QStringLiteral("GroupFooter2"), 1155);
+    header.repeatOnEveryPage = true;
+    captions(header, 450, false, "", {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3")});
+    header.format = [this](Section& s) { s[QStringLiteral("lblText")].text = app_.rptSettings.colText[0]; };
+
+    // A heading line: three symbol cells, the description, decreases and increases summed
+    // over the group, and the query's total after the resolution.
+    auto headingLine = [&](const QString& name, const QString& field, const QString& footer, int height, int kind,
+                           const QStringList& symbolCells, int symbolAt, const QString& descField,
+                           const QString& afterField) -> Section& {
+        Section& s = addGroup(name, field, footer, height);
+        s.canGrow = false;
+        const int lefts[] = {5, 680, 1474};
+        const int widths[] = {675, 794, 794};
+        for (int i = 0; i < 3; ++i)
+            cell(s, symbolCells[i], lefts[i], 0, widths[i], height, i == symbolAt ? field : QString());
+        cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height, descField);
+        const char* base = ColumnControls[size_t(kind)][1];
+        cell(s, ni(base, 0), 0, 0, DefaultWidth, height).alignment = report::Align::Right;
+        const QString sums[] = {QStringLiteral("negChange"), QStringLiteral("posChange")};
+        for (int i = 1; i < 3; ++i) {
+            auto& c = cell(s, ni(base, i), 0, 0, DefaultWidth, height, sums[i - 1]);
+            c.alignment = report::Align::Right;
+            c.summary = Summary::GroupSum;
+            c.summaryGroup = name;
+        }
+        auto& after = cell(s, ni(base, 3), 0, 0, DefaultWidth, height, afterField);
+        after.alignment = report::Align::Right;
+        after.outputFormat = PlainFormat;
+        return s;
+    };
+    Section& fun = headingLine(QStringLiteral("hdrFunction"), QStringLiteral("fun_symbol"), QStringLiteral("GroupFooter1"), 345, 1,
+                               {QStringLiteral("txtDzial"), QStringLiteral("Field3"), QStringLiteral("Field4")}, 0,
+                               QStringLiteral("fun_desc"), QStringLiteral("Fun1"));
+    fun[QStringLiteral("txtFunfin_valueTotal3")].font.bold = true;
+    fun.beforePrint = [this](Section& s) {
+        for (auto& c : s.controls())
+            c->height = s.height - 1;
+        amountBefore(s, "txtFunfin_valueTotal");
+    };
+    Section& sub = headingLine(QStringLiteral("hdrSubfunction"), QStringLiteral("sub_symbol"), QStringLiteral("GroupFooter3"),
+                               390, 2, {QStringLiteral("Field15"), QStringLiteral("txtRozdzial"), QStringLiteral("Field2")}, 1,
+                               QStringLiteral("sub_desc"), QStringLiteral("sub1"));
+    sub[QStringLiteral("txtRozdzial")].alignment = report::Align::Left;
+    sub.beforePrint = [this](Section& s) {
+        for (auto& c : s.controls()) {
+            c->height = s.height;
+            c->top = 0;
+        }
+        if (!app_.rptSettings.shading)
+            whiten(s);
+        amountBefore(s, "txtSubfin_valueTotal");
+    };
+    Section& inv = headingLine(QStringLiteral("hdrInvest"), QStringLiteral("invest"), QStringLiteral("GroupFooter5"), 420, 7,
+                               {QStringLiteral("Field22"), QStringLiteral("Field32"), QStringLiteral("Field33")}, -1,
+                               QStringLiteral("invest"), QStringLiteral("invest1"));
+    inv[QStringLiteral("txtOpis_Invest")].font.bold = true;
+    inv.format = [this](Section& s) {
+        s.visible = app_.rptSettings.groupInvest;
+        if (!s.visible)
+            return;
+        for (auto& c : s.controls()) {
+            c->height = s.height - 1;
+            c->top = 0;
+        }
+        if (!app_.rptSettings.shading)
+            whiten(s);
+    };
+    inv.beforePrint = [this](Section& s) { amountBefore(s, "txtInvfin_valueTotal"); };
+    Section& grp = headingLine(QStringLiteral("hdrGroup"), QStringLiteral("grp_name"), QStringLiteral("GroupFooter4"), 360, 6,
+                               {QStringLiteral("Field18"), QStringLiteral("Field17"), QStringLiteral("Field16")}, -1,
+                               QStringLiteral("grp_name"), QStringLiteral("group1"));
+    grp.format = [this](Section& s) {
+        s.visible = !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && app_.rptSettings.groupParagraphs;
+        if (!s.visible)
+            return;
+        for (auto& c : s.controls()) {
+            c->height = s.height - 1;
+            c->top = 0;
+        }
+        if (!app_.rptSettings.shading)
+            whiten(s);
+    };
+    grp.beforePrint = [this](Section& s) { amountBefore(s, "txtGrpfin_valueTotal"); };
+
+    Section& det = detail();
+    det.setName(QStringLiteral("dtlParagraph"));
+    det.height = 285;
+    det.canGrow = true;
+    cell(det, QStringLiteral("Field20"), 5, 0, 675, 285);
+    cell(det, QStringLiteral("Field19"), 680, 0, 794, 285);
+    cell(det, QStringLiteral("txtParagraf"), 1474, 0, 825, 285, QStringLiteral("par_symbol"));
+    cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 285, QStringLiteral("par_desc"));
+    const QString detFields[] = {QString(), QStringLiteral("negChange"), QStringLiteral("posChange"), QStringLiteral("par1")};
+    for (int i = 0; i < 4; ++i)
+        cell(det, ni("txtfin_valueTotal", i), 0, 0, DefaultWidth, 285, detFields[i]).alignment = report::Align::Right;
+    det[QStringLiteral("txtfin_valueTotal3")].outputFormat = PlainFormat;
+    det.beforePrint = [this](Section& s) {
+        for (auto& c : s.controls()) {
+            c->top = 0;
+            c->height = s.height - 3;
+        }
+        amountBefore(s, "txtfin_valueTotal");
+    };
+
+    Section& pf = pageFooter();
+    pf.height = 450;
+    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 15, 105, 720, 270);
+    pf.addTextBox(QStringLiteral("fldPage"), 780, 105, 1005, 300).summary = Summary::PageNumber;
+    pf.addLabel(QStringLiteral("lbl"), CreditLine, 3360, 135, 5220, 210).font.size = 7;
+    pf.format = [this](Section& s) { s[QStringLiteral("lbl")].visible = showPageHeader_; };
+    pf.beforePrint = [this](Section& s) {
+        auto& page = s[QStringLiteral("fldPage")];
+        page.text = QString::number(page.text.toLongLong() + app_.rptSettings.firstPageNumber - 1);
+    };
+
+    Section& rf = reportFooter();
+    rf.height = 1113;
+    auto& razem = rf.addLabel(QStringLiteral("lblRazem"), QStringLiteral("Razem"), DescLeft, 150, DefaultWidth, 300);
+    razem.alignment = report::Align::Right;
+    razem.font.size = 8.5;
+    rf.addTextBox(QStringLiteral("txtAll0"), 0, 150, DefaultWidth, 300).alignment = report::Align::Right;
+    for (int i = 1; i < 3; ++i) {
+        auto& c = rf.addTextBox(ni("txtAll", i), 0, 150, DefaultWidth, 300, i == 1 ? QStringLiteral("negChange") : QStringLiteral("posChange"));
+        c.alignment = report::Align::Right;
+        c.summary = Summary::GrandTotal;
+    }
+    auto& all = rf.addTextBox(QStringLiteral("txtAll3"), 0, 150, DefaultWidth, 300, QStringLiteral("all1"));
+    all.alignment = report::Align::Right;
+    all.font.bold = true;
+    for (int i = 0; i < 4; ++i)
+        rf[ni("txtAll", i)].outputFormat = PlainFormat;
+    rf.addLine(QStringLiteral("Line1"), 0, 0, 2085, 0);
+    rf.format = [this](Section&) { showPageHeader_ = true; };
+    rf.beforePrint = [this](Section& s) { amountBefore(s, "txtAll"); };
+}
+
+void rptReport3::amountBefore(Section& s, const char* base)
+{
+    const Currency after = textToAmount(s[ni(base, 3)].text);
+    const Currency decreases = textToAmount(s[ni(base, 1)].text);
+    const Currency increases = textToAmount(s[ni(base, 2)].text);
+    auto& before = s[ni(base, 0)];
+    auto abs = [](Currency c) { return c < Currency() ? -c : c; };
+    before.value = after + abs(decreases) - abs(increases);
+    before.text = report::formatValue(before.value, before.outputFormat);
+}
+
+void rptReport3::ReportStart()
+{
+    const rptSettingsRecord& rs = app_.rptSettings;
+    leftMargin = rs.leftMargin;
+    rightMargin = rs.rightMargin;
+    topMargin = rs.topMargin;
+    bottomMargin = rs.bottomMargin;
+    // The symbol comes with its suffix digit, as text.
+    detail()[QStringLiteral("txtParagraf")].outputFormat.clear();
+    orientation = rs.orientation == 2 ? 2 : 1;
+    reportHeader()[QStringLiteral("fldHeadText")].text = rs.headText;
+    // Exactly these take the chosen format; the rest keep "#,##0.00".
+    for (int kind : {1, 2, 3, 6})
+        for (int i = 0; i < 3; ++i)
+            (*section(n(SectionNames[kind])))[ni(ColumnControls[size_t(kind)][1], i)].outputFormat = rs.numberFormat;
+    for (int i = 0; i < 4; ++i)
+        (*section(QStringLiteral("hdrInvest")))[ni("txtInvfin_valueTotal", i)].outputFormat = PlainFormat;
+    reportFooter()[QStringLiteral("txtAll2")].outputFormat = rs.numberFormat;
+
+    colWidths_[0] = rs.showText ? rs.colWidth[0] : 0;
+    colWidths_[1] = rs.showTotal ? rs.colWidth[4] : 0;
+    colLefts_[0] = DescLeft;
+    colLefts_[1] = colWidths_[0] + DescLeft;
+    for (int kind = 1; kind <= 8; ++kind)
+        arrangeControls(kind);
+
+    const auto& st = app_.rptStyles;
+    styleBoxes(*section(QStringLiteral("hdrFunction")), st[rptStyle::Function]);
+    styleBoxes(*section(QStringLiteral("hdrSubfunction")), st[rptStyle::SubFunction]);
+    styleBoxes(*section(QStringLiteral("hdrInvest")), st[rptStyle::Group]);
+    styleBoxes(*section(QStringLiteral("hdrGroup")), st[rptStyle::Group]);
+    styleBoxes(detail(), st[rptStyle::Paragraph]);
+    styleBoxes(reportFooter(), st[rptStyle::Foot]);
+    reportHeader()[QStringLiteral("fldTitle")].applyStyle(fontOf(st[rptStyle::Head]), st[rptStyle::Head].foreColor,
+                                                        st[rptStyle::Head].backColor);
+    reportHeader()[QStringLiteral("fldHeadText")].applyStyle(fontOf(st[rptStyle::Head2]), st[rptStyle::Head2].foreColor,
+                                                           st[rptStyle::Head2].backColor);
+
+    printWidth = colLefts_[1] + 4 * colWidths_[1];
+    if (paperWidth() - leftMargin - rightMargin < printWidth)
+        orientation = 2;
+    auto& head = reportHeader()[QStringLiteral("fldHeadText")];
+    head.left = printWidth - head.width;
+}
+
+void rptReport3::arrangeControls(int kind)
+{
+    Section& s = *section(n(SectionNames[kind]));
+    auto& d = s[n(ColumnControls[size_t(kind)][0])];
+    d.visible = colWidths_[0] != 0;
+    if (d.visible) {
+        d.width = colWidths_[0];
+        d.left = colLefts_[0];
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto& c = s[ni(ColumnControls[size_t(kind)][1], i)];
+        c.visible = colWidths_[1] != 0;
+        if (c.visible) {
+            c.width = colWidths_[1];
+            c.left = colLefts_[1] + i * colWidths_[1];
+        }
+    }
+}
