@@ -156,6 +156,9 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
     const QString rowConditions = QStringLiteral(" WHERE b.bl_date <= ? AND b.bl_budget = ?"
                                                  " AND SelectedSubFuns.tabId = 2 AND SelectedSubFuns.SessionId = ?"
                                                  " AND p.par_outlays = ?");
+    // The same for rows whose amounts were already narrowed to the budget, the date and the side.
+    const QString positionConditions = QStringLiteral(" WHERE SelectedSubFuns.tabId = 2 AND SelectedSubFuns.SessionId = ?"
+                                                      " AND p.par_outlays = ?");
     const QString rowGroups = QStringLiteral(" GROUP BY f.fun_symbol, f.fun_desc, s.sub_desc, s.sub_symbol, %1,"
                                              " p.par_symbol, p.par_desc, p.par_group, p.par_invest, ")
                                   .arg(IsParVisible);
@@ -182,14 +185,18 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
         break;
     }
     case PlanQueryKind::ChangeTasks: {
+        // The positions are gathered from the amounts first, so that the symbols are matched to
+        // the classification once per position rather than once per amount.
         const QString rows = rowColumns
             + QStringLiteral("i.itm_sufix AS ent_sufix, p.par_id AS pos_par, s.sub_id AS pos_sub"
-                             " FROM items AS i INNER JOIN bills AS b ON i.itm_bill = b.bl_id"
-                             " INNER JOIN tasks AS tk ON tk.tsk_id = i.itm_lev1"
-                             " INNER JOIN %1 AS p ON i.itm_par = p.par_symbol AND tk.tsk_outlay = p.par_outlays")
+                             " FROM (SELECT DISTINCT it.itm_par, it.itm_sub, it.itm_sufix"
+                             " FROM items AS it INNER JOIN bills AS b ON it.itm_bill = b.bl_id"
+                             " INNER JOIN tasks AS tk ON tk.tsk_id = it.itm_lev1"
+                             " WHERE b.bl_date <= ? AND b.bl_budget = ? AND tk.tsk_outlay = ?"
+                             " AND tk.tsk_id IN (SELECT posId FROM selectedItems WHERE tabId = 4 AND SessionId = ?)) AS i"
+                             " INNER JOIN %1 AS p ON i.itm_par = p.par_symbol")
                   .arg(t.paragraphs)
-            + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol")) + selectedParJoin() + rowConditions
-            + QStringLiteral(" AND tk.tsk_id IN (SELECT posId FROM selectedItems WHERE tabId = 4 AND SessionId = ?)") + rowGroups
+            + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol")) + selectedParJoin() + positionConditions + rowGroups
             + QStringLiteral("i.itm_sufix, p.par_id, s.sub_id");
         const QString sums = QStringLiteral("SELECT p2.par_id AS k_par, s2.sub_id AS k_sub, i.itm_sufix AS k_sufix")
             + sixSums(QStringLiteral("i"), QStringLiteral("itm"))
@@ -200,7 +207,7 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
                              " AND tk.tsk_outlay = ?"
                              " AND b.bl_budget = ? GROUP BY p2.par_id, s2.sub_id, i.itm_sufix");
         q.sql = twoDate(rows, sums, QStringLiteral("d.k_par = x.pos_par AND d.k_sub = x.pos_sub AND d.k_sufix = x.ent_sufix"), prefix);
-        q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side, c.sessionId};
+        q.params = {d.to, c.budgetId, side, c.sessionId, c.sessionId, c.sessionId, side};
         addSixDates(q.params, d);
         q.params.push_back(side);
         q.params.push_back(c.sessionId);
@@ -212,10 +219,12 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
         // The rows take the unit amounts of any unit; only the sums look at the ticked units.
         const QString rows = rowColumns
             + QStringLiteral("u.utm_sufix AS ent_sufix, p.par_id AS pos_par, s.sub_id AS pos_sub"
-                             " FROM unit_items AS u INNER JOIN bills AS b ON u.utm_bill = b.bl_id"
-                             " INNER JOIN %1 AS p ON u.utm_par = p.par_symbol AND u.utm_outlays = p.par_outlays")
+                             " FROM (SELECT DISTINCT ut.utm_par, ut.utm_sub, ut.utm_sufix"
+                             " FROM unit_items AS ut INNER JOIN bills AS b ON ut.utm_bill = b.bl_id"
+                             " WHERE b.bl_date <= ? AND b.bl_budget = ? AND ut.utm_outlays = ?) AS u"
+                             " INNER JOIN %1 AS p ON u.utm_par = p.par_symbol")
                   .arg(t.paragraphs)
-            + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol")) + selectedParJoin() + rowConditions + rowGroups
+            + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol")) + selectedParJoin() + positionConditions + rowGroups
             + QStringLiteral("u.utm_sufix, p.par_id, s.sub_id");
         const QString sums = QStringLiteral("SELECT p2.par_id AS k_par, s2.sub_id AS k_sub, u.utm_sufix AS k_sufix")
             + sixSums(QStringLiteral("u"), QStringLiteral("utm"))
@@ -225,7 +234,7 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
                              " WHERE u.utm_unit IN (SELECT posId FROM selectedItems WHERE tabId = 5 AND SessionId = ?)"
                              " AND b.bl_budget = ? AND u.utm_outlays = ? GROUP BY p2.par_id, s2.sub_id, u.utm_sufix");
         q.sql = twoDate(rows, sums, QStringLiteral("d.k_par = x.pos_par AND d.k_sub = x.pos_sub AND d.k_sufix = x.ent_sufix"), prefix);
-        q.params = {c.sessionId, d.to, c.budgetId, c.sessionId, side};
+        q.params = {d.to, c.budgetId, side, c.sessionId, c.sessionId, side};
         addSixDates(q.params, d);
         q.params.push_back(side);
         q.params.push_back(c.sessionId);
