@@ -53,8 +53,9 @@ frmRadixConfig::frmRadixConfig(AppState& app, const QString& setupTag, QWidget* 
     lstConfig = classification::makeReportList(this, "lstConfig", AccountingSetup::listHeaders(1));
     lstConfig->setGeometry(twips(120), twips(120), twips(8475), twips(3795));
     lstConfig->header()->setStretchLastSection(false);
-    // The path is the free text that gives way, so that the list never scrolls sideways.
-    lists::fitColumns(lstConfig, {1600, 900, 3000, 1010, 1600}, 2);
+    // The path is the free text that gives way, so that the list never scrolls sideways: the
+    // substitute font's wider headers of the other columns take from its designed 3000 twips.
+    lists::fitColumns(lstConfig, {1600, 900, 1500, 1010, 1600}, 2);
     connect(lstConfig, &QTreeWidget::itemDoubleClicked, this, [this] { lstConfig_DblClick(); });
 
     auto button = [this](const char* name, const QString& caption, int left) {
