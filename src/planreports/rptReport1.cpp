@@ -1,12 +1,21 @@
 #include "planreports/rptReport1.h"
 
 #include "library/AppState.h"
+#include "planreports/LayoutParts.h"
 #include "planreports/PlanBreakdowns.h"
 
 namespace {
 
 using report::Section;
 using report::Summary;
+using layoutparts::caption;
+using layoutparts::cell;
+using layoutparts::fontOf;
+using layoutparts::n;
+using layoutparts::styleBoxes;
+using layoutparts::styleTextBoxes;
+using layoutparts::whiten;
+using layoutparts::whitenAll;
 using planreports::Query;
 using planreports::scheduleQuery;
 
@@ -26,37 +35,6 @@ const QString UnitFormat = QStringLiteral("#,##0.00");
 constexpr int DescLeft = 2252;
 constexpr int DefaultWidth = 1500;
 
-QString n(const char* s) { return QString::fromLatin1(s); }
-
-report::Font fontOf(const rptStyleRecord& s)
-{
-    report::Font f;
-    if (!s.fontName.isEmpty())
-        f.name = s.fontName;
-    if (s.fontSize > 0)
-        f.size = s.fontSize;
-    f.bold = s.bold;
-    f.italic = s.italic;
-    f.underline = s.underline;
-    return f;
-}
-
-void styleTextBoxes(Section& s, const rptStyleRecord& style, bool labelsToo = false)
-{
-    for (auto& c : s.controls())
-        if (c->kind == report::Control::Kind::TextBox || (labelsToo && c->kind == report::Control::Kind::Label))
-            c->applyStyle(fontOf(style), style.foreColor, style.backColor);
-}
-
-// A cell of the table's grid.
-report::Control& cell(Section& s, const QString& name, int left, int top, int width, int height,
-                      const QString& field = {})
-{
-    auto& c = s.addTextBox(name, left, top, width, height, field);
-    c.border = true;
-    return c;
-}
-
 report::Control& amount(Section& s, const QString& name, int top, int height, const QString& field,
                         Summary summary = Summary::None, const QString& group = {})
 {
@@ -65,24 +43,6 @@ report::Control& amount(Section& s, const QString& name, int top, int height, co
     c.summary = summary;
     c.summaryGroup = group;
     return c;
-}
-
-report::Control& caption(Section& s, const QString& name, const QString& text, int left, int top, int width, int height)
-{
-    auto& c = s.addLabel(name, text, left, top, width, height);
-    c.alignment = report::Align::Center;
-    c.border = true;
-    c.font.size = 8.5;
-    return c;
-}
-
-void whiten(Section& s, const QString& except = {})
-{
-    for (auto& c : s.controls())
-        if (c->name.compare(except, Qt::CaseInsensitive) != 0) {
-            c->backColor = 0xFFFFFF;
-            c->backTransparent = false;
-        }
 }
 
 }  // namespace

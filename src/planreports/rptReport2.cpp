@@ -1,6 +1,7 @@
 #include "planreports/rptReport2.h"
 
 #include "library/AppState.h"
+#include "planreports/LayoutParts.h"
 #include "planreports/ChangeReportQueries.h"
 #include "planreports/rptDetails2.h"
 #include "platform/db/Recordset.h"
@@ -12,6 +13,14 @@ namespace {
 
 using report::Section;
 using report::Summary;
+using layoutparts::caption;
+using layoutparts::cell;
+using layoutparts::fontOf;
+using layoutparts::n;
+using layoutparts::styleBoxes;
+using layoutparts::styleTextBoxes;
+using layoutparts::whiten;
+using layoutparts::whitenAll;
 
 // Control base names by column (description, own, delegated, agreements, total) and row
 // kind; the amount boxes carry the block digit (0 before, 1 after, 2 difference).
@@ -31,7 +40,6 @@ constexpr int DescLeft = 2252;
 constexpr int DefaultWidth = 1500;
 const char* const BlockDigits[] = {"0", "1", "2"};
 
-QString n(const char* s) { return QString::fromLatin1(s); }
 QString nb(const char* s, int b) { return QString::fromLatin1(s) + QString::fromLatin1(BlockDigits[b]); }
 
 // The field of a counted amount: prefix "Fun", "Sub" or "Grp"; block b; column k (0 own .. 3 total).
@@ -47,51 +55,6 @@ QString rowField(int b, int k)
     static const char* values[] = {"ent_value_own", "ent_value_del", "ent_value_agr", "suma"};
     static const char* difs[] = {"difOwn", "difDel", "difAgr", "difSuma"};
     return b < 2 ? n(values[k]) + n(BlockDigits[b]) : n(difs[k]);
-}
-
-report::Font fontOf(const rptStyleRecord& s)
-{
-    report::Font f;
-    if (!s.fontName.isEmpty())
-        f.name = s.fontName;
-    if (s.fontSize > 0)
-        f.size = s.fontSize;
-    f.bold = s.bold;
-    f.italic = s.italic;
-    f.underline = s.underline;
-    return f;
-}
-
-void styleBoxes(Section& s, const rptStyleRecord& style)
-{
-    for (auto& c : s.controls())
-        if (c->kind == report::Control::Kind::TextBox || c->kind == report::Control::Kind::Label)
-            c->applyStyle(fontOf(style), style.foreColor, style.backColor);
-}
-
-report::Control& cell(Section& s, const QString& name, int left, int top, int width, int height, const QString& field = {})
-{
-    auto& c = s.addTextBox(name, left, top, width, height, field);
-    c.border = true;
-    return c;
-}
-
-report::Control& caption(Section& s, const QString& name, const QString& text, int left, int top, int width, int height)
-{
-    auto& c = s.addLabel(name, text, left, top, width, height);
-    c.alignment = report::Align::Center;
-    c.border = true;
-    c.font.size = 8.5;
-    return c;
-}
-
-void whiten(Section& s, const QString& except = {})
-{
-    for (auto& c : s.controls())
-        if (c->name.compare(except, Qt::CaseInsensitive) != 0) {
-            c->backColor = 0xFFFFFF;
-            c->backTransparent = false;
-        }
 }
 
 QString dateCaption(const JetDate& d)

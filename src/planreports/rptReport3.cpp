@@ -1,6 +1,7 @@
 #include "planreports/rptReport3.h"
 
 #include "library/AppState.h"
+#include "planreports/LayoutParts.h"
 #include "platform/report/NumberFormat.h"
 
 #include <cmath>
@@ -9,6 +10,14 @@ namespace {
 
 using report::Section;
 using report::Summary;
+using layoutparts::caption;
+using layoutparts::cell;
+using layoutparts::fontOf;
+using layoutparts::n;
+using layoutparts::styleBoxes;
+using layoutparts::styleTextBoxes;
+using layoutparts::whiten;
+using layoutparts::whitenAll;
 
 const std::array<std::array<const char*, 2>, 9> ColumnControls = {{
     {},
@@ -28,43 +37,7 @@ const QString PlainFormat = QStringLiteral("#,##0.00");
 constexpr int DescLeft = 2252;
 constexpr int DefaultWidth = 1500;
 
-QString n(const char* s) { return QString::fromLatin1(s); }
 QString ni(const char* s, int i) { return QString::fromLatin1(s) + QString::number(i); }
-
-report::Font fontOf(const rptStyleRecord& s)
-{
-    report::Font f;
-    if (!s.fontName.isEmpty())
-        f.name = s.fontName;
-    if (s.fontSize > 0)
-        f.size = s.fontSize;
-    f.bold = s.bold;
-    f.italic = s.italic;
-    f.underline = s.underline;
-    return f;
-}
-
-void styleBoxes(Section& s, const rptStyleRecord& style)
-{
-    for (auto& c : s.controls())
-        if (c->kind == report::Control::Kind::TextBox || c->kind == report::Control::Kind::Label)
-            c->applyStyle(fontOf(style), style.foreColor, style.backColor);
-}
-
-report::Control& cell(Section& s, const QString& name, int left, int top, int width, int height, const QString& field = {})
-{
-    auto& c = s.addTextBox(name, left, top, width, height, field);
-    c.border = true;
-    return c;
-}
-
-void whiten(Section& s)
-{
-    for (auto& c : s.controls()) {
-        c->backColor = 0xFFFFFF;
-        c->backTransparent = false;
-    }
-}
 
 }  // namespace
 
@@ -188,7 +161,7 @@ void rptReport3::build()
             c->top = 0;
         }
         if (!app_.rptSettings.shading)
-            whiten(s);
+            whitenAll(s);
         amountBefore(s, "txtSubfin_valueTotal");
     };
     Section& inv = headingLine(QStringLiteral("hdrInvest"), QStringLiteral("invest"), QStringLiteral("GroupFooter5"), 420, 7,
@@ -204,7 +177,7 @@ void rptReport3::build()
             c->top = 0;
         }
         if (!app_.rptSettings.shading)
-            whiten(s);
+            whitenAll(s);
     };
     inv.beforePrint = [this](Section& s) { amountBefore(s, "txtInvfin_valueTotal"); };
     Section& grp = headingLine(QStringLiteral("hdrGroup"), QStringLiteral("grp_name"), QStringLiteral("GroupFooter4"), 360, 6,
@@ -219,7 +192,7 @@ void rptReport3::build()
             c->top = 0;
         }
         if (!app_.rptSettings.shading)
-            whiten(s);
+            whitenAll(s);
     };
     grp.beforePrint = [this](Section& s) { amountBefore(s, "txtGrpfin_valueTotal"); };
 
