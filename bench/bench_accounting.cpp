@@ -8,7 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 
 #include <QApplication>
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 #include "revenues/PrzychItems.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/rptPrzychRozch.h"

@@ -9,7 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 #include "units/UnitEntries.h"
 #include "units/frmBillUnits.h"
 

@@ -6,8 +6,8 @@
 #include "library/AppState.h"
 #include "platform/db/DbError.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "accounting/frmHelp.h"
 
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

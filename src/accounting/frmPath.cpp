@@ -1,7 +1,7 @@
 #include "accounting/frmPath.h"
 
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QDir>
 #include <QEvent>

@@ -7,9 +7,9 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
+#include "widgets/DialogParts.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QComboBox>
 #include <QHeaderView>

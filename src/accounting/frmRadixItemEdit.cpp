@@ -8,8 +8,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
 
 #include <QComboBox>
 #include <QGridLayout>

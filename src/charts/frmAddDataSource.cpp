@@ -7,8 +7,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

@@ -4,7 +4,7 @@
 #include "classification/ClassificationCommon.h"
 #include "library/modLibrary.h"
 #include "platform/chart/ChartView.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -8,8 +8,8 @@
 #include "platform/chart/ChartView.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>

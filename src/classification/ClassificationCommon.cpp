@@ -5,8 +5,8 @@
 #include "platform/db/JetSql.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 namespace classification {
 

@@ -6,7 +6,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>

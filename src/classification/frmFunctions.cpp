@@ -7,8 +7,8 @@
 #include "library/Dictionaries.h"
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/Twips.h"
-#include "shell/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/ListColumns.h"
 
 #include <QPushButton>
 #include <QTreeWidget>

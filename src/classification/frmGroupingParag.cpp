@@ -9,7 +9,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QDrag>
 #include <QDropEvent>

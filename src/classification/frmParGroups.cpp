@@ -7,7 +7,7 @@
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QPointer>
 #include <QPushButton>

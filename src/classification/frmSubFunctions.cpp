@@ -8,8 +8,8 @@
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/Twips.h"
-#include "shell/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/ListColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "classification/frmEditTask.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -6,8 +6,8 @@
 #include "classification/frmEditUnit.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/SortableList.h"
-#include "shell/ListColumns.h"
+#include "widgets/SortableList.h"
+#include "widgets/ListColumns.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -10,9 +10,9 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/AmountBox.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
+#include "widgets/AmountBox.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "schedules/TemplateQueries.h"
 #include "schedules/frmChooseScheduleTemplate.h"
 #include "schedules/frmGenerateSchedule.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -12,9 +12,9 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/AmountBox.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
+#include "widgets/AmountBox.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

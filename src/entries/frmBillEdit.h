@@ -4,7 +4,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 #include "schedules/ScheduleCaller.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QHash>
 #include <QString>

@@ -6,9 +6,9 @@
 #include "platform/report/Export.h"
 #include "platform/ui/Ui.h"
 #include "reporting/frmPreview.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "library/AppState.h"
 #include "library/modLibrary.h"
 #include "platform/ui/Ui.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QApplication>
 #include <QGroupBox>

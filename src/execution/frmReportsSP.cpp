@@ -15,11 +15,11 @@
 #include "reporting/frmFormats.h"
 #include "reporting/frmPreview.h"
 #include "reporting/frmRptHeadTemplate.h"
-#include "shell/DialogParts.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
-#include "shell/WaitPanel.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/WaitPanel.h"
+#include "widgets/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>

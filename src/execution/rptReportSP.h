@@ -3,7 +3,7 @@
 #include "execution/ExecutionQueries.h"
 #include "platform/db/Currency.h"
 #include "platform/report/Report.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include <QString>
 #include <memory>

@@ -9,9 +9,9 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillList.h"
 #include "resolutions/frmBills.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 #include "text/modTX.h"
 
 #include <QButtonGroup>

@@ -8,10 +8,10 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/registry/RegistryHelper.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WaitPanel.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WaitPanel.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include <QObject>
 #include <QPointer>

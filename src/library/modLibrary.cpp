@@ -2,7 +2,7 @@
 
 
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/DialogParts.h"
+#include "library/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "library/AppState.h"
 #include "planreports/PlanReportQueries.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/WindowLook.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QLabel>

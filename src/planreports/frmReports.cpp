@@ -15,11 +15,10 @@
 #include "reporting/frmFormats.h"
 #include "reporting/frmPreview.h"
 #include "reporting/frmRptHeadTemplate.h"
-#include "shell/DialogParts.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
-#include "shell/frmMain.h"
+#include "widgets/DialogParts.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -98,9 +97,10 @@ double leadingValue(const QString& text)
 
 }  // namespace
 
-frmReports* frmReports::openForm(AppState& app, QMdiArea* mdi, int outlays)
+frmReports* frmReports::openForm(AppState& app, QMdiArea* mdi, int outlays, frmFakeMenuForm* holder)
 {
     auto* form = new frmReports(app, outlays);
+    form->holder_ = holder;
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
         QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -853,8 +853,7 @@ void frmReports::cmdTemplates_Click() { frmRptHeadTemplate::showForm(app_, this)
 
 void frmReports::cmdColors_Click()
 {
-    auto* main = qobject_cast<frmMain*>(window());
-    frmColorSetting::showForm(app_, main ? main->fakeMenuForm() : nullptr, this);
+    frmColorSetting::showForm(app_, holder_, this);
 }
 
 void frmReports::cmdColumnSettings_Click() { frmColumnSettings::showForm(app_, this); }
@@ -978,11 +977,9 @@ void frmReports::cmdPreview_Click()
         s.firstPageNumber = first < 1 ? 1 : std::int16_t(std::nearbyint(first));  // a half goes to the even one
         s.title = txtTitle->text();
 
-        auto* main = qobject_cast<frmMain*>(window());
-        QMdiArea* mdi = main ? main->mdiArea() : nullptr;
-        if (!mdi)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                mdi = sub->mdiArea();
+        QMdiArea* mdi = nullptr;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            mdi = sub->mdiArea();
         previewWindow = frmPreview::open(mdi);
         previewWindow->setWindowTitle(txtTitle->text().isEmpty() ? QStringLiteral("Podgląd raportu") : txtTitle->text());
         if (previewWindow->parentWidget())

@@ -18,6 +18,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
+class frmFakeMenuForm;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -49,7 +50,7 @@ public:
 
     // The main window's "Plan dochodów" (0) and "Plan wydatków" (-1): a fresh window, a
     // child of mdi (a window of its own without one), shown modeless.
-    static frmReports* openForm(AppState& app, QMdiArea* mdi, int outlays);
+    static frmReports* openForm(AppState& app, QMdiArea* mdi, int outlays, frmFakeMenuForm* holder = nullptr);
 
     frmReports(AppState& app, int outlays, QWidget* parent = nullptr);
     ~frmReports() override;
@@ -187,5 +188,6 @@ private:
     planreports::SelectionStore store() const;
 
     AppState& app_;
+    frmFakeMenuForm* holder_ = nullptr;  // the popup menus of the colour dialog
     bool unloaded_ = false;
 };

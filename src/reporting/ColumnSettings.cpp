@@ -4,8 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/registry/RegistryHelper.h"
-#include "reporting/RptSettings.h"
-#include "shell/ReportSettingsLoader.h"
+#include "library/RptSettings.h"
+#include "reporting/ReportSettingsLoader.h"
 
 #include <QLocale>
 #include <QRegularExpression>

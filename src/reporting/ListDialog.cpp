@@ -1,6 +1,6 @@
 #include "reporting/ListDialog.h"
 
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

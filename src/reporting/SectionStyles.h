@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include <QString>
 #include <array>

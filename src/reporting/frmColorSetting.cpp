@@ -5,8 +5,8 @@
 #include "platform/report/Pages.h"
 #include "platform/ui/Ui.h"
 #include "reporting/SectionStyles.h"
-#include "shell/DialogParts.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/DialogParts.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

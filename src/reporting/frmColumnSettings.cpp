@@ -5,7 +5,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "reporting/ColumnSettings.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QEvent>
 #include <QGridLayout>

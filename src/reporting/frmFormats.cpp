@@ -5,7 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "reporting/ListDialog.h"
 #include "reporting/UserFormats.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

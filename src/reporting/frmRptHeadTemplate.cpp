@@ -5,7 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "reporting/ListDialog.h"
 #include "reporting/RptTemplates.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillList.h"
 #include "resolutions/BillRules.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>

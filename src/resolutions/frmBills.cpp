@@ -11,8 +11,8 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillExchange.h"
 #include "resolutions/frmBillPropert.h"
-#include "shell/Twips.h"
-#include "shell/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/ListColumns.h"
 
 #include <QAction>
 #include <QApplication>

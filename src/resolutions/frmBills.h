@@ -1,7 +1,7 @@
 #pragma once
 
 #include "resolutions/BillList.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QString>
 #include <QWidget>

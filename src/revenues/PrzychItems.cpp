@@ -4,7 +4,7 @@
 #include "library/modLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 
 #include <stdexcept>
 

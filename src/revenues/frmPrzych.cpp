@@ -6,9 +6,9 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "revenues/PrzychItems.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

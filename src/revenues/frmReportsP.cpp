@@ -4,15 +4,15 @@
 #include "library/modLibrary.h"
 #include "platform/clock/Clock.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 #include "reporting/UserFormats.h"
 #include "reporting/frmFormats.h"
 #include "reporting/frmPreview.h"
 #include "reporting/frmRptHeadTemplate.h"
 #include "revenues/rptPrzychRozch.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/NumberFormat.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include <memory>
 #include <vector>

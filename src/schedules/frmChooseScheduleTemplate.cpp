@@ -4,9 +4,9 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "schedules/TemplateQueries.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

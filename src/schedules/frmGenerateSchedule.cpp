@@ -4,9 +4,9 @@
 #include "platform/ui/Ui.h"
 #include "schedules/ScheduleCaller.h"
 #include "schedules/ScheduleRules.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -8,9 +8,9 @@
 #include "reporting/frmFormats.h"
 #include "reporting/frmPreview.h"
 #include "reporting/frmRptHeadTemplate.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -9,12 +9,12 @@
 #include "accounting/modAccountingBase.h"
 #include "schedules/ScheduleRules.h"
 #include "schedules/TemplateSuggestion.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 #include "schedules/frmGenerateSchedule.h"
-#include "shell/DialogParts.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "schedules/ScheduleCaller.h"
 #include "schedules/TemplateQueries.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "library/Compaction.h"
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 
 #include <cstdint>
 #include <limits>

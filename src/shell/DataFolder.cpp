@@ -6,7 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/registry/RegistryHelper.h"
 #include "platform/ui/Ui.h"
-#include "shell/ReportSettingsLoader.h"
+#include "reporting/ReportSettingsLoader.h"
 
 #include <array>
 

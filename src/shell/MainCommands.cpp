@@ -79,8 +79,8 @@ void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
-void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0); }
-void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1); }
+void planIncomes(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), 0, m.fakeMenuForm()); }
+void planOutlays(frmMain& m) { frmReports::openForm(m.app(), m.mdiArea(), -1, m.fakeMenuForm()); }
 void scheduleTemplates(frmMain& m) { frmScheduleTemplates::showForm(m.app(), m.mdiArea(), &m.waitPanel()); }
 void scheduleReport(frmMain& m) { frmReportSchedule::showForm(m.app(), m.mdiArea()); }
 void customizedReport1(frmMain& m) { frmCustomizedReport1::showForm(m.app(), m.mdiArea()); }

@@ -13,7 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/zip/Zip.h"
 #include "shell/Backup.h"
-#include "shell/ReportSettingsLoader.h"
+#include "reporting/ReportSettingsLoader.h"
 #include "shell/RestoreJournal.h"
 
 #include <QFile>

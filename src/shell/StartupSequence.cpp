@@ -11,7 +11,7 @@
 #include "platform/registry/RegistryHelper.h"
 #include "platform/ui/Ui.h"
 #include "shell/InterruptedWork.h"
-#include "shell/ReportSettingsLoader.h"
+#include "reporting/ReportSettingsLoader.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

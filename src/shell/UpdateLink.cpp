@@ -4,7 +4,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/ProgramVersion.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 
 #include <QCoreApplication>
 #include <QLabel>

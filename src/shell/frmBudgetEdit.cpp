@@ -8,7 +8,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "shell/BudgetRules.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 #include "shell/frmOpen.h"
 
 #include <QDateEdit>

@@ -4,7 +4,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/mdb/IsolatedReader.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 #include "shell/frmImport2.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "shell/frmImport2.h"
 
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QCloseEvent>
 #include <QFont>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

@@ -7,9 +7,9 @@
 #include "platform/registry/RegistryHelper.h"
 #include "platform/ui/Ui.h"
 #include "shell/BudgetRules.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "shell/frmBudgetEdit.h"
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 #include "shell/OwnerRules.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "library/AppState.h"
 #include "platform/registry/RegistryHelper.h"
 #include "shell/ProgramVersion.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -8,8 +8,8 @@
 #include "text/TableOps.h"
 #include "text/frmEditNewTable.h"
 #include "text/modTX.h"
-#include "shell/DialogParts.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/WindowLook.h"
 
 #include <QAction>
 #include <QDialog>

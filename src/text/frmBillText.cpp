@@ -6,7 +6,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/wordproc/Editor.h"
 #include "platform/wordproc/PageNumberField.h"
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 #include "text/BillTextStore.h"
 #include "text/modTX.h"
 

@@ -4,9 +4,9 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/wordproc/Document.h"
 #include "platform/wordproc/Editor.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 #include "text/modTX.h"
 
 #include <QCheckBox>

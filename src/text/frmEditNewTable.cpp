@@ -3,9 +3,9 @@
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/wordproc/Editor.h"
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 #include "text/TableOps.h"
 #include "text/modTX.h"
 

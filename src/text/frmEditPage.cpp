@@ -1,8 +1,8 @@
 #include "text/frmEditPage.h"
 
-#include "shell/DialogParts.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 #include "text/modTX.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "text/frmFindReplace.h"
 
 #include "platform/ui/Ui.h"
-#include "shell/DialogParts.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
 #include "text/frmParagraphFormat.h"
 
-#include "shell/DialogParts.h"
-#include "shell/WindowLook.h"
+#include "widgets/DialogParts.h"
+#include "widgets/WindowLook.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

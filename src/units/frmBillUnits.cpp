@@ -13,10 +13,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "shell/AmountBox.h"
-#include "shell/ListColumns.h"
-#include "shell/Twips.h"
-#include "shell/WindowLook.h"
+#include "widgets/AmountBox.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

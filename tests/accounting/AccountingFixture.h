@@ -7,7 +7,7 @@
 #include "exports/BillFixture.h"
 
 #include "accounting/modAccountingBase.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 
 #include <QDir>
 #include <QStringEncoder>

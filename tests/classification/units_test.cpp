@@ -4,7 +4,7 @@
 #include "classification/UnitQueries.h"
 #include "classification/frmEditUnit.h"
 #include "classification/frmUnits.h"
-#include "shell/SortableList.h"
+#include "widgets/SortableList.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -12,7 +12,7 @@
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 #include "platform/combo/MultiColumnCombo.h"
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 #include "support/NativeSql.h"
 
 #include <QLineEdit>

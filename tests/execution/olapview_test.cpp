@@ -6,7 +6,7 @@
 #include "execution/frmOlap.h"
 #include "platform/ui/Ui.h"
 #include "reporting/frmPreview.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QAbstractItemModelTester>
 #include <QDialog>

@@ -4,8 +4,8 @@
 #include "platform/ui/Ui.h"
 #include "reporting/SectionStyles.h"
 #include "reporting/frmColorSetting.h"
-#include "shell/ReportSettingsLoader.h"
-#include "shell/frmFakeMenuForm.h"
+#include "reporting/ReportSettingsLoader.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QAction>
 #include <QCheckBox>

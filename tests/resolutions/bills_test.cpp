@@ -5,7 +5,7 @@
 #include "library/OpenBudget.h"
 #include "resolutions/BillRules.h"
 #include "resolutions/frmBillPropert.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QAction>
 #include <QApplication>

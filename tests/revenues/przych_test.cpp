@@ -3,7 +3,7 @@
 #include "platform/combo/MultiColumnCombo.h"
 #include "platform/db/Connection.h"
 #include "resolutions/frmBills.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "library/SchemaUpgrade.h"
 #include "shell/ClosingWork.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "WindowsFixture.h"
 
 #include "library/modLibrary.h"
-#include "shell/DialogParts.h"
+#include "widgets/DialogParts.h"
 
 #include <QDateEdit>
 #include <QLineEdit>

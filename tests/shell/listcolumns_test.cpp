@@ -5,7 +5,7 @@
 
 #include "WindowsFixture.h"
 
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -4,7 +4,7 @@
 #include "library/BudgetWindows.h"
 #include "shell/MainCommands.h"
 #include "shell/HelpFile.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 #include "shell/frmMain.h"
 #include "units/frmUnitEntryOptions.h"
 #include "shell/refreshKit.h"

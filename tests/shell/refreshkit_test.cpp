@@ -4,7 +4,7 @@
 #include "shell/ProgramVersion.h"
 #include "shell/StartupSequence.h"
 #include "shell/UpdateLink.h"
-#include "shell/WaitPanel.h"
+#include "widgets/WaitPanel.h"
 #include "shell/refreshKit.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "shell/ReportSettingsLoader.h"
+#include "reporting/ReportSettingsLoader.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 #include "library/BudgetWindows.h"
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 #include "shell/frmMessage.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "WindowsFixture.h"
 
 #include "platform/ui/Ui.h"
-#include "shell/WindowLook.h"
+#include "widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -10,7 +10,7 @@
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 #include "platform/combo/MultiColumnCombo.h"
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 #include "units/UnitEntries.h"
 #include "units/frmBillUnits.h"
 #include "units/frmUnitEntryOptions.h"

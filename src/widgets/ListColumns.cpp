@@ -1,6 +1,6 @@
-#include "shell/ListColumns.h"
+#include "widgets/ListColumns.h"
 
-#include "shell/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QEvent>
 #include <QHeaderView>

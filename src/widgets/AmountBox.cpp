@@ -1,4 +1,4 @@
-#include "shell/AmountBox.h"
+#include "widgets/AmountBox.h"
 
 #include "library/AmountFormat.h"
 #include "library/modLibrary.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/WindowPlacement.h"
+
 #include <QString>
 #include <Qt>
 
@@ -29,14 +31,6 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
 // A window inside the main window's frame: a title and a close box, named after the window
 // (the main window finds its open windows by these names), gone when it is closed.
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name);
-
-// Windows opened from the menus stand in the middle of the screen, not of their opener.
-void centreOnScreen(QWidget* window);
-
-// Edit dialogs stand in the middle of the window that opens them (`owner`; without one, the
-// dialog's parent), on the screen. Measured at the dialog's laid-out size, so it may be
-// called before the dialog is first shown; the dialog stays where it was put when shown.
-void centreOnOwner(QWidget* dialog, QWidget* owner = nullptr);
 
 // A date box in the given display format ("yyyy-MM-dd") with its calendar. A click in the
 // text selects the day, month or year under the pointer, so that typing "15" over the day

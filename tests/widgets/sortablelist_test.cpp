@@ -1,4 +1,4 @@
-#include "shell/SortableList.h"
+#include "widgets/SortableList.h"
 
 #include <QHeaderView>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "shell/WindowLook.h"
+#include "widgets/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
-#include "shell/ReportSettingsLoader.h"
+#include "reporting/ReportSettingsLoader.h"
 
 #include "library/AppState.h"
 #include "library/modLibrary.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "reporting/RptSettings.h"
+#include "library/RptSettings.h"
 
 #include "library/AppState.h"
 #include "platform/db/DbError.h"

@@ -1,4 +1,4 @@
-#include "shell/frmFakeMenuForm.h"
+#include "widgets/frmFakeMenuForm.h"
 
 #include "platform/errortrap/ErrorTrap.h"
 
