@@ -252,10 +252,20 @@ TEST_F(BillTextFixture, InsertedRtfKeepsItsFormatAndFetchesNoPicture)
     // Plain HTML from a converter names a picture on disk: it is left out.
     const QString picture = dir.filePath(QStringLiteral("p.png"));
     QImage(4, 4, QImage::Format_RGB32).save(picture);
-    // A converter kept past its time limit inserts nothing.
+    // A converter kept past its time limit inserts nothing. The stand-in found first on the
+    // path never ends by itself, so the limit is overrun however fast the machine is.
     const QString before = text(w);
-    QTextCursor end = w->txEdit->textArea()->textCursor();
-    EXPECT_FALSE(textimport::insertFile(end, rtf, textimport::Rtf, 1));
+    {
+        QTemporaryDir bin;
+        const QString standIn = bin.filePath(QStringLiteral("unrtf"));
+        writeFile(standIn, "#!/bin/sh\nexec sleep 600\n");
+        QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        QTextCursor end = w->txEdit->textArea()->textCursor();
+        EXPECT_FALSE(textimport::insertFile(end, rtf, textimport::Rtf, 200));
+        qputenv("PATH", path);
+    }
     EXPECT_EQ(text(w), before);
 
     EXPECT_EQ(textimport::withoutResources(QStringLiteral("<p>a<img src=\"%1\">b</p>").arg(picture)),
