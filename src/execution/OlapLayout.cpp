@@ -3,6 +3,7 @@
 #include "platform/pivot/Cube.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cmath>
@@ -48,6 +49,87 @@ double toReal(QString field)
     return v;
 }
 
+// The lines of the text, ended by CR LF, LF or a CR alone; a last line without an end
+// counts, an end at the very end adds none.
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.push_back(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.mid(start));
+    return lines;
+}
+
+bool isRecord(const QString& kind)
+{
+    return kind == QLatin1String("FACT") || kind == QLatin1String("DIM") || kind == QLatin1String("FILTEROF");
+}
+
+// The whole file is weighed before any line of it is applied.
+QStringList checkedLines(const QByteArray& file)
+{
+    if (file.size() > MaxFileBytes)
+        throw RefusedFile();
+    QStringDecoder decode("windows-1250");
+    const QString text = decode(file);
+    if (decode.hasError())
+        throw RefusedFile();
+    for (QChar c : text)
+        if ((c.unicode() < 0x20 && c != u'\r' && c != u'\n' && c != u'\t') || c.unicode() == 0x7f)
+            throw RefusedFile();
+    const QStringList lines = splitLines(text);
+    if (lines.size() > MaxLines)
+        throw RefusedFile();
+    QSet<QString> dimensions, facts;
+    qsizetype filterValues = 0;
+    bool anyRecord = false;
+    for (const QString& line : lines) {
+        const QStringList f = line.split(u'|');
+        if (!isRecord(f[0]))
+            continue;
+        anyRecord = true;
+        if (f.size() < 2)
+            continue;
+        (f[0] == QLatin1String("FACT") ? facts : dimensions).insert(f[1]);
+        if (f[0] == QLatin1String("FILTEROF"))
+            filterValues += f.size() - 2;
+        const qsizetype captionField = f[0] == QLatin1String("FACT") ? 3 : f[0] == QLatin1String("DIM") ? 4 : -1;
+        if (captionField > 0 && f.size() > captionField && f[captionField].size() > MaxCaption)
+            throw RefusedFile();
+    }
+    if (!anyRecord || dimensions.size() > MaxDimensions || facts.size() > MaxFacts || filterValues > MaxFilterValues)
+        throw RefusedFile();
+    return lines;
+}
+
+// Holds the cube's table back while the lines apply, however the applying ends.
+class OneLayout {
+public:
+    explicit OneLayout(pivot::Cube& cube) : cube_(cube) { cube_.beginFilterChange(); }
+    ~OneLayout()
+    {
+        try {
+            cube_.endFilterChange();
+        } catch (...) {
+            // The view lays the table out again when it is next shown.
+        }
+    }
+    OneLayout(const OneLayout&) = delete;
+    OneLayout& operator=(const OneLayout&) = delete;
+
+private:
+    pivot::Cube& cube_;
+};
+
 }  // namespace
 
 QByteArray write(const pivot::Cube& cube)
@@ -75,16 +157,10 @@ QByteArray write(const pivot::Cube& cube)
 
 void apply(pivot::Cube& cube, const QByteArray& file)
 {
-    QStringDecoder decode("windows-1250");
-    const QString text = decode(file);
-    QStringList lines = text.split(QStringLiteral("\n"));
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
+    const QStringList lines = checkedLines(file);
+    OneLayout once(cube);
     for (int n = 0; n < lines.size(); ++n) {
-        QString l = lines[n];
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-        const QStringList f = l.split(u'|');
+        const QStringList f = lines[n].split(u'|');
         try {
             if (f[0] == QLatin1String("FACT")) {
                 if (f.size() < 5 || !cube.contains(f[1]) || !cube.isFact(f[1]))

@@ -28,11 +28,29 @@ struct BadLine : std::runtime_error {
     int line;
 };
 
+// A file that is no layout a cube can take: too big, not text, without a single record,
+// or with more than a cube holds. Nothing of it has been applied.
+struct RefusedFile : std::runtime_error {
+    RefusedFile() : std::runtime_error("refused layout file") {}
+};
+
+// What a layout file may hold: a cube's own layout stays far below, and a file beyond
+// them is damaged or no layout file at all.
+constexpr qint64 MaxFileBytes = 1 << 20;
+constexpr int MaxLines = 10000;
+constexpr int MaxDimensions = 1000;  // names in DIM and FILTEROF lines
+constexpr int MaxFacts = 1000;
+constexpr int MaxFilterValues = 100000;
+constexpr int MaxCaption = 255;
+
 // The file's bytes for the cube; throws UnwritableText.
 QByteArray write(const pivot::Cube& cube);
 // Applies a file to the cube line by line: the first field decides, compared exactly;
-// lines of any other kind are skipped; a dimension at -1|-1 keeps its place. Throws
-// BadLine at the first line that fails.
+// lines of any other kind are skipped; a dimension at -1|-1 keeps its place. A line ends
+// at CR LF, LF or CR. Throws RefusedFile, before anything is applied, for a file beyond
+// the limits above, one that is not text in code page 1250, or one without any record;
+// throws BadLine at the first line that fails. The cube's table is laid out once, after
+// the last line applied.
 void apply(pivot::Cube& cube, const QByteArray& file);
 
 inline QString unwritableMessage(const QString& text)

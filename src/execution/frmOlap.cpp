@@ -291,5 +291,6 @@ void frmOlap::loadLayout()
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot read the layout file");
-    olaplayout::apply(CubeX->cube(), f.readAll());
+    // A file beyond the limit is refused on what was read of it: never read whole.
+    olaplayout::apply(CubeX->cube(), f.read(olaplayout::MaxFileBytes + 1));
 }

@@ -42,12 +42,26 @@ bool copyDurably(const QString& source, const QString& copy)
     return ok;
 }
 
-bool createEmptyLike(const QString& path, const QString& model)
+namespace {
+
+mode_t modeLike(const QString& model)
 {
-    mode_t mode = S_IRUSR | S_IWUSR;
     struct stat st {};
     if (!model.isEmpty() && ::stat(QFile::encodeName(model).constData(), &st) == 0)
-        mode = st.st_mode & 0777;
+        return st.st_mode & 0777;
+    return S_IRUSR | S_IWUSR;
+}
+
+}  // namespace
+
+bool matchPermissions(const QString& path, const QString& model)
+{
+    return ::chmod(QFile::encodeName(path).constData(), modeLike(model)) == 0;
+}
+
+bool createEmptyLike(const QString& path, const QString& model)
+{
+    const mode_t mode = modeLike(model);
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;

@@ -20,3 +20,7 @@ bool copyDurably(const QString& source, const QString& copy);
 // as a new database (VACUUM INTO accepts one). False when the file exists already or
 // cannot be made.
 bool createEmptyLike(const QString& path, const QString& model);
+
+// Gives an existing file exactly model's permission bits, or makes it private to its owner
+// when there is no model: for files that another library creates under the umask.
+bool matchPermissions(const QString& path, const QString& model);

@@ -71,6 +71,14 @@ QString keyFromLastOpenBillId(const QString& registryText)
     return QStringLiteral("B") + QString::number(negative ? -value : value);
 }
 
+std::optional<JetDate> storedDate(db::Connection& data, std::int32_t billId)
+{
+    const db::Value v = data.scalar(QStringLiteral("SELECT bl_date FROM bills WHERE bl_id=?"), {billId});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDate();
+}
+
 std::vector<Bill> readBills(db::Connection& data, std::int32_t budgetId)
 {
     std::vector<Bill> bills;

@@ -52,6 +52,10 @@ struct Bill {
 // The resolutions of a budget, ordered by bl_date, then bl_number as text.
 std::vector<Bill> readBills(db::Connection& data, std::int32_t budgetId);
 
+// The resolution's stored date with its time of day (the list shows the day only); none
+// for a Null date or a resolution that is gone.
+std::optional<JetDate> storedDate(db::Connection& data, std::int32_t billId);
+
 struct Row {
     enum class Kind { Bill, Separator, Totals };
     Kind kind = Kind::Bill;

@@ -263,19 +263,26 @@ void frmBills::runMenu(const QString& which)
         const std::int32_t id = billIdOf(key);
         const JetDate date = JetDate::fromIso(row->text(ColDate));
         proc.step(10, [&] { RegistryHelper().write(LastOpenBillId, QString::number(id)); });
+        // The editors count the amounts of every resolution up to this one's own moment: the
+        // stored date with its time, not the day the list shows.
+        JetDate moment = date;
+        proc.step(15, [&] {
+            if (const auto stored = storedDate(*app_.dataConnection, id))
+                moment = *stored;
+        });
 
         // The working windows replace the list: once it is unloaded only locals are used.
         AppState& app = app_;
         const AppState::WindowHooks& open = app.windows;
         if ((which == u"incomes" || which == u"outlays") && open.showBillEdit) {
             proc.step(20, [&] { unload(); });
-            proc.step(30, [&] { open.showBillEdit(id, date, which == u"outlays", number); });
+            proc.step(30, [&] { open.showBillEdit(id, moment, which == u"outlays", number); });
         } else if (which == u"units" && open.showUnitEntryOptions) {
             proc.step(40, [&] { unload(); });
-            proc.step(50, [&] { open.showUnitEntryOptions(id, date, number); });
+            proc.step(50, [&] { open.showUnitEntryOptions(id, moment, number); });
         } else if (which == u"przych" && open.showPrzych) {
             proc.step(60, [&] { unload(); });
-            proc.step(70, [&] { open.showPrzych(id, date, number); });
+            proc.step(70, [&] { open.showPrzych(id, moment, number); });
         } else if (which == u"text" && open.openBillText) {
             proc.step(80, [&] {
                 db::Recordset rs = app.docsConnection->openRecordset(DocumentOfBill, db::CursorType::Keyset, {id});

@@ -135,6 +135,9 @@ int Backup::writeStaged(const QString& archivePath, const QString& comment) cons
         const int result = zipfile::create(staged, {data, docs}, comment, archivePassword());
         if (result != zipfile::Ok)
             return result;
+        // The archive holds the data: no more readable than the data file itself.
+        if (!matchPermissions(staged, app_.databasePaths[0]))
+            return zipfile::CannotWrite;
         killPoint("backup.archive-written");
     }
     if (!syncFile(staged) || !renameFile(staged, archivePath))

@@ -104,7 +104,11 @@ bool RestoreJournal::write(const QString& journal, const QString& workFolder, Ph
                         {QStringLiteral("files"), list}};
     // Made in the work folder, where a half-written one is removed with the folder, and
     // renamed into its place whole.
+    // Beside the data like its copies, and no more readable than data.dat.
     const QString draft = workFolder + QStringLiteral("/journal");
+    QFile::remove(draft);
+    if (!createEmptyLike(draft, files[0].current))
+        return false;
     {
         QFile f(draft);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -59,6 +59,37 @@ TEST_F(EntryListTest, ListOfOneResolutionWithFiguresAfterChanges)
         EXPECT_TRUE(total->font(c).bold()) << c;
 }
 
+
+// The list shows the day only; the editor opened from it works at the stored moment, so
+// the resolution's own amounts count in "Kwota po zmianach".
+TEST_F(EntryListTest, OpenedFromTheResolutionListAResolutionStoredAt1430CountsItsOwnAmounts)
+{
+    addFixtureEntries();
+    const JetDate at1430 = JetDate::fromDateTime(QDateTime(QDate(2005, 3, 30), QTime(14, 30)));
+    data().execute(QStringLiteral("update bills set bl_date=? where bl_id=?"), {at1430, billB});
+    updateBudArr(app, budget);
+    frmBillEdit* opened = nullptr;
+    app.windows.showBillEdit = [&](std::int32_t id, JetDate d, bool outlays, const QString& n) {
+        opened = frmBillEdit::showForm(app, mdi, id, d, outlays, n);
+    };
+    frmBills* list = frmBills::showForm(app, mdi, budget);
+    list->lstBills->clearSelection();
+    list->rowByKey(BillList::keyFor(billB))->setSelected(true);
+    list->runMenu(QStringLiteral("outlays"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->billDate.days(), at1430.days());
+    const auto got = rows(opened);
+    const auto row = [&](const char* key) {
+        for (const QStringList& r : got)
+            if (r[0] == QLatin1String(key))
+                return r;
+        return QStringList();
+    };
+    // A, B itself and C (midnight of the same day); not D.
+    EXPECT_EQ(row("P600164010").value(6), QStringLiteral("1 255,00"));
+    EXPECT_EQ(row("P600174300").value(6), QStringLiteral("-300,00"));
+    EXPECT_EQ(row("RRRR").value(6), QStringLiteral("965,00"));
+}
 TEST_F(EntryListTest, EmptyResolutionIncomesAndTheOldClassification)
 {
     addFixtureEntries();

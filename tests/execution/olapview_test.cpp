@@ -311,6 +311,68 @@ TEST_F(OlapViewTest, LoadingStopsAtTheFirstBadLineKeepingTheEarlierOnes)
     }
 }
 
+// Files made on the fly, each with a good first line: a refused file applies nothing.
+TEST_F(OlapViewTest, AFileBeyondWhatALayoutHoldsIsRefusedBeforeAnyLineApplies)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    const QByteArray first = "DIM|parag|0|3|Paragraf nowy\r\n";
+    const auto repeated = [](const QByteArray& line, int times) {
+        QByteArray out;
+        for (int i = 0; i < times; ++i)
+            out += QByteArray(line).replace("#", QByteArray::number(i));
+        return out;
+    };
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 7919 + 13) % 251);
+    QByteArray manyValues = "FILTEROF|fun_symbol";
+    for (int i = 0; i <= olaplayout::MaxFilterValues; ++i)
+        manyValues += "|" + QByteArray::number(i % 10);
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"over 1 MB", first + repeated("KOMENTARZ|" + QByteArray(1000, 'x') + "\r\n", 1050)},
+        {"too many lines", first + repeated("\r\n", olaplayout::MaxLines)},
+        {"too many dimensions", first + repeated("DIM|d#|0|1|X\r\n", olaplayout::MaxDimensions + 1)},
+        {"too many facts", first + repeated("FACT|f#|0|X|1\r\n", olaplayout::MaxFacts + 1)},
+        {"too many filter values", first + manyValues + "\r\n"},
+        {"an over-long caption", first + "FACT|sp_own|1|" + QByteArray(olaplayout::MaxCaption + 1, 'W') + "|1400\r\n"},
+        {"random bytes", random},
+        {"a zero byte", first + QByteArray("DIM|fun_symbol|0|1|X") + '\0' + "Y\r\n"},
+        {"no record at all", "Ala ma kota\r\nKOMENTARZ|x\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cube.setCaption("parag", "Paragraf");
+        const QString path = env.path("obcy.lt");
+        write(path, c.file);
+        script.messages.clear();
+        script.files = {path};
+        v->cmdLoad->click();
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.lastText(), "Nie można załadować ustawień");
+        EXPECT_EQ(cube.caption("parag"), "Paragraf");
+    }
+}
+
+TEST_F(OlapViewTest, EveryKindOfLineEndEndsALine)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    const QString path = env.path("uklad.lt");
+    write(path, QByteArray("DIM|parag|0|3|Paragraf nowy\rFACT|sp_own|1|Wyk|1400\r\nDIM|fun_symbol|0|1|Dzia\xB3y\n"
+                           "FACT|sp_Pall|0|Plan roczny|900,5"));
+    script.files = {path};
+    v->cmdLoad->click();
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(cube.caption("parag"), "Paragraf nowy");
+    EXPECT_EQ(cube.caption("sp_own"), "Wyk");
+    EXPECT_EQ(cube.caption("fun_symbol"), "Działy");
+    EXPECT_EQ(cube.caption("sp_Pall"), "Plan roczny");
+}
+
 TEST_F(OlapViewTest, LoadingSkipsOtherLinesAndKeepsPlacesGivenAsMinusOne)
 {
     frmOlap* v = open();

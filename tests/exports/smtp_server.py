@@ -16,6 +16,13 @@ from email import policy
 from email.parser import BytesParser
 
 
+def mailboxes(header):
+    """Each mailbox of an address header as [name, address], as Python's parser reads it."""
+    if header is None:
+        return []
+    return [[a.display_name, a.addr_spec] for a in header.addresses]
+
+
 class Handler:
     def __init__(self, folder, refused):
         self.folder = folder
@@ -43,6 +50,9 @@ class Handler:
             "from": str(msg["from"]),
             "to": str(msg["to"]),
             "header_names": list(msg.keys()),
+            "from_mailboxes": mailboxes(msg["from"]),
+            "to_mailboxes": mailboxes(msg["to"]),
+            "date": msg["date"].datetime.isoformat() if msg["date"] and msg["date"].datetime else None,
             "parts": [],
         }
         for part in msg.walk():

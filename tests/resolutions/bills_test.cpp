@@ -298,6 +298,24 @@ TEST_F(RunMenuTest, EveryWordOnAResolutionRemembersItAndOpensItsWindow)
     EXPECT_TRUE(errors.empty());
 }
 
+// The editors get the stored moment, time of day included, however the list shows it.
+TEST_F(RunMenuTest, TheEditorsGetTheResolutionsStoredDateAndTime)
+{
+    const JetDate at1430 = JetDate::fromDateTime(QDateTime(QDate(2004, 2, 1), QTime(14, 30)));
+    data().execute(QStringLiteral("update bills set bl_date=? where bl_id=?"), {at1430, nine});
+    for (const char* word : {"incomes", "outlays", "units", "przych"}) {
+        SCOPED_TRACE(word);
+        calls.clear();
+        frmBills* list = showList();
+        select(list, key(nine));
+        EXPECT_EQ(list->rowByKey(key(nine))->text(BillList::ColDate), QStringLiteral("2004-02-01"));
+        list->runMenu(QString::fromLatin1(word));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].date.days(), at1430.days());
+    }
+}
+
 TEST_F(RunMenuTest, SeparatorAndTotalsRowsDrawTheMessageAndNothingElse)
 {
     frmBills* list = showList();

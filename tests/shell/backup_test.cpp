@@ -3,9 +3,11 @@
 #include "accounting/frmPath.h"
 #include "platform/zip/RawZip.h"
 #include "platform/zip/Zip.h"
+#include "shell/RestoreJournal.h"
 
 #include <QDirIterator>
 #include <QLineEdit>
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +106,38 @@ TEST_F(BackupTest, BothFilesGoIntoOneArchiveThatOnlyThePasswordOpens)
     EXPECT_TRUE(app.docsConnection->isOpen());
     EXPECT_EQ(total(data()), zl(1570, 26));
     expectPasswordNowhere(QStringLiteral("Perlu3526"));
+}
+
+// The archive and the restore's journal hold the data or name its places: each is as
+// readable as data.dat, whatever the umask.
+TEST_F(BackupTest, TheArchiveAndTheRestoreJournalTakeTheDataFilesPermissions)
+{
+    const QByteArray data = QFile::encodeName(app.databasePaths[0]);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : mode_t(07777);
+    };
+    const mode_t oldMask = ::umask(022);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(data.constData(), mode), 0);
+        QFile::remove(archive());
+        run(ui::Answer::No, archiveFolder + u'/');
+        EXPECT_EQ(modeOf(archive()), mode);
+
+        QTemporaryDir work;
+        const QString journal = env.path(RestoreJournal::FileName);
+        const RestoreJournal::Files files = {{{app.databasePaths[0], work.filePath(QStringLiteral("data.dat")), true},
+                                              {app.databasePaths[1], work.filePath(QStringLiteral("docs.dat")), true}}};
+        ASSERT_TRUE(RestoreJournal::write(journal, work.path(), RestoreJournal::Phase::Swap, files));
+        EXPECT_EQ(modeOf(journal), mode);
+        // Rewritten for the undo, from the same work folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(journal).constData(), 0644), 0);
+        ASSERT_TRUE(RestoreJournal::write(journal, work.path(), RestoreJournal::Phase::Undo, files));
+        EXPECT_EQ(modeOf(journal), mode);
+        RestoreJournal::remove(journal);
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(BackupTest, ThePasswordIsASetting)

@@ -157,13 +157,16 @@ protected:
         return found;
     }
 
-    // The copies of the data inside what a killed run left, each no more readable than the
-    // data itself.
+    // The copies of the data, the archives and the journals among what a killed run left,
+    // each no more readable than the data itself.
     void expectPrivate(const QStringList& left)
     {
+        const QStringList kept = {QStringLiteral("*.dat"), QStringLiteral("*.bak"), QStringLiteral("*.zip"),
+                                  QStringLiteral("*.journal"), QStringLiteral("journal")};
         for (const QString& s : left) {
-            QDirIterator it(s, {QStringLiteral("*.dat"), QStringLiteral("*.bak")}, QDir::Files | QDir::Hidden,
-                            QDirIterator::Subdirectories);
+            if (QFileInfo(s).isFile() && QDir::match(kept, QFileInfo(s).fileName()))
+                EXPECT_EQ(modeOf(s) & 077, 0u) << s.toStdString();
+            QDirIterator it(s, kept, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString f = it.next();
                 EXPECT_EQ(modeOf(f) & 077, 0u) << f.toStdString();

@@ -1,5 +1,7 @@
 #include "platform/mail/Mail.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -60,6 +62,36 @@ void append(Slist& list, const QByteArray& line)
     }
 }
 
+// What the relay's answers showed during one attempt.
+struct Talk {
+    bool startTlsOffered = false;
+};
+
+// The relay's EHLO answer lists STARTTLS on a line of its own ("250-STARTTLS").
+bool offersStartTls(const char* data, std::size_t size)
+{
+    const QByteArray line = QByteArray(data, qsizetype(size)).trimmed().toUpper();
+    if (line.size() < 12 || !line.startsWith("250") || (line[3] != '-' && line[3] != ' '))
+        return false;
+    const QByteArray keyword = line.mid(4).trimmed();
+    return keyword == "STARTTLS" || keyword.startsWith("STARTTLS ");
+}
+
+int watchRelay(CURL*, curl_infotype type, char* data, std::size_t size, void* talk)
+{
+    if (type == CURLINFO_HEADER_IN && offersStartTls(data, size))
+        static_cast<Talk*>(talk)->startTlsOffered = true;
+    return 0;
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+
+QString curlText(CURLcode rc, const char* errorText)
+{
+    const QString detail = QString::fromUtf8(errorText).trimmed();
+    return detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail;
+}
+
 }  // namespace
 
 bool isPlainAddress(const QString& address)
@@ -108,6 +140,46 @@ QByteArray encodeHeader(const QString& value, const QString& charset)
     return out;
 }
 
+QByteArray mailbox(const QString& name, const QString& address, const QString& charset)
+{
+    const QByteArray angle = "<" + address.toLatin1() + ">";
+    const QString clean = withoutControls(name);
+    if (clean.trimmed().isEmpty())
+        return angle;
+    if (!isPlainAscii(clean))
+        return encodeHeader(clean, charset) + " " + angle;
+    QByteArray quoted = "\"";
+    for (QChar c : clean) {
+        if (c == u'"' || c == u'\\')
+            quoted += '\\';
+        quoted += char(c.unicode());
+    }
+    return quoted + "\" " + angle;
+}
+
+QByteArray headerDate(const QDateTime& when)
+{
+    static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const int offset = when.offsetFromUtc() / 60;
+    const int absolute = offset < 0 ? -offset : offset;
+    return QStringLiteral("%1, %2 %3 %4 %5:%6:%7 %8%9%10")
+        .arg(QLatin1String(days[d.dayOfWeek() - 1]))
+        .arg(d.day())
+        .arg(QLatin1String(months[d.month() - 1]))
+        .arg(d.year(), 4, 10, QChar(u'0'))
+        .arg(t.hour(), 2, 10, QChar(u'0'))
+        .arg(t.minute(), 2, 10, QChar(u'0'))
+        .arg(t.second(), 2, 10, QChar(u'0'))
+        .arg(QLatin1String(offset < 0 ? "-" : "+"))
+        .arg(absolute / 60, 2, 10, QChar(u'0'))
+        .arg(absolute % 60, 2, 10, QChar(u'0'))
+        .toLatin1();
+}
+
 Result send(const Relay& relay, const Message& m)
 {
     ensureCurl();
@@ -135,7 +207,6 @@ Result send(const Relay& relay, const Message& m)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!relay.caFile.isEmpty())
@@ -147,13 +218,10 @@ Result send(const Relay& relay, const Message& m)
 
     const QByteArray charset = m.charset.toLatin1();
     Slist headers;
-    QByteArray fromHeader = "From: ";
-    if (!m.fromName.isEmpty())
-        fromHeader += encodeHeader(m.fromName, m.charset) + " ";
-    fromHeader += from;
-    append(headers, fromHeader);
-    append(headers, "To: " + to);
+    append(headers, "From: " + mailbox(m.fromName, m.fromAddress, m.charset));
+    append(headers, "To: " + mailbox(m.toName, m.to, m.charset));
     append(headers, "Subject: " + encodeHeader(m.subject, m.charset));
+    append(headers, "Date: " + headerDate(Clock::now()));
     append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@wintaro>");
     append(headers, "MIME-Version: 1.0");
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -192,11 +260,40 @@ Result send(const Relay& relay, const Message& m)
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
 
-    const CURLcode rc = curl_easy_perform(c);
-    if (rc != CURLE_OK) {
-        const QString detail = QString::fromUtf8(errorText).trimmed();
-        return {false, detail.isEmpty() ? QString::fromUtf8(curl_easy_strerror(rc)) : detail};
+    Talk talk;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &watchRelay);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &talk);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+
+    // libcurl can only try STARTTLS and go on in plain text when the relay refuses it, or
+    // insist on it: it insists first, and only a relay that did not offer it at all gets the
+    // message without TLS, on a second connection.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    CURLcode rc = curl_easy_perform(c);
+    if (rc == CURLE_USE_SSL_FAILED && !talk.startTlsOffered) {
+        errorText[0] = 0;
+        curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+        rc = curl_easy_perform(c);
     }
+    if (rc == CURLE_USE_SSL_FAILED)
+        return {false, QStringLiteral("Serwer poczty nie zgodził się na szyfrowane połączenie: ") + curlText(rc, errorText)};
+    if (rc != CURLE_OK)
+        return {false, curlText(rc, errorText)};
+
+    // A relay may answer the message before it has read it and hang up: the answer then
+    // acknowledges nothing. One that took the message is still there to answer a NOOP on
+    // the same connection.
+    errorText[0] = 0;
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
+    long connects = -1, code = 0;
+    const bool answered = curl_easy_perform(c) == CURLE_OK && curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK
+                          && curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code) == CURLE_OK && connects == 0 && code == 250;
+    if (!answered)
+        return {false, QStringLiteral("Serwer poczty zakończył połączenie, nie potwierdzając przyjęcia wiadomości.")};
     return {true, {}};
 }
 

@@ -921,14 +921,17 @@ QStringList Cube::filteredValues(const QString& dimension) const
 {
     const Dim& dim = d->dim(dimension);
     QStringList out;
+    QSet<QString> listed;
     // Values the data holds in their order, then the others as the filter got them.
     for (const QString& m : members(dimension))
-        if (dim.excluded.contains(m))
+        if (dim.excluded.contains(m) && !listed.contains(m)) {
             out.push_back(m);
+            listed.insert(m);
+        }
     QStringList rest(dim.excluded.begin(), dim.excluded.end());
     rest.sort();
     for (const QString& m : rest)
-        if (!out.contains(m))
+        if (!listed.contains(m))
             out.push_back(m);
     return out;
 }
