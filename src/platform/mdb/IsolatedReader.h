@@ -10,7 +10,9 @@ namespace mdb {
 // The old program's files are small: a reading beyond these is a damaged file's.
 struct ReadLimits {
     int timeoutMs = 5000;
-    qint64 memoryBytes = qint64(256) << 20;  // address space of the process
+    // Address space of the process: the library's buffers take about 250 MB of it even
+    // for a small sound file.
+    qint64 memoryBytes = qint64(512) << 20;
     qint64 outputBytes = qint64(1) << 30;    // each file it writes
     qint64 warningBytes = qint64(64) << 10;  // what the library says on its error stream
 };
