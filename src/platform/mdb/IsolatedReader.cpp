@@ -3,6 +3,7 @@
 #include "platform/mdb/MdbReader.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace mdb {
@@ -222,17 +224,16 @@ std::vector<Table> readTables(const QString& sqlitePath)
     return tables;
 }
 
-// A page the file does not hold reads as no page at all: the library says so on its error
-// stream only, and goes on with what it could read (an index, a memo may then be missing
-// without a table reading short). The reading of a sound file says little or nothing there.
-bool readPastTheEnd(const QString& diagnostics)
+// What the library says when it goes on with less than the file holds: a page the file
+// does not hold reads as no page at all (an index, a memo may then be missing without a
+// table reading short), a page its map lists is not the table's, a map it cannot read
+// makes it search the file, or a memo's page is not one (the memo reads as empty).
+bool saysPagesAreMissing(const QByteArray& said)
 {
-    QFile log(diagnostics);
-    if (!log.open(QIODevice::ReadOnly))
-        return false;
-    if (log.size() > (1 << 20))
-        return true;
-    return log.readAll().contains("beyond EOF");
+    for (const char* sign : {"beyond EOF", "doesn't match", "brute force", "Unrecognized format"})
+        if (said.contains(sign))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -270,15 +271,14 @@ IsolatedReader::IsolatedReader(const QString& path, const QString& helperProgram
         throw MdbError(QStringLiteral("Nie można utworzyć folderu tymczasowego do odczytu pliku ") + path);
     const QString tables = work.filePath(QStringLiteral("tables.sqlite"));
     const QString reason = work.filePath(QStringLiteral("reason.txt"));
-    const QString diagnostics = work.filePath(QStringLiteral("library.log"));
 
     QProcess helper;
     helper.setProgram(helperProgram);
     helper.setArguments({QFileInfo(path).absoluteFilePath(), tables, reason});
-    // The library reports on its streams without end on some files: they go to files (under
-    // the helper's limit of output), never to a pipe that this process would have to drain.
+    // The library reports without end on some files: its error stream is read here as it
+    // comes and weighed, so that a flood stops the reading at once.
     helper.setStandardOutputFile(QProcess::nullDevice());
-    helper.setStandardErrorFile(diagnostics);
+    helper.setReadChannel(QProcess::StandardError);
     const ReadLimits l = limits;
     helper.setChildProcessModifier([l] {
         const rlimit memory{rlim_t(l.memoryBytes), rlim_t(l.memoryBytes)};
@@ -291,11 +291,34 @@ IsolatedReader::IsolatedReader(const QString& path, const QString& helperProgram
     helper.start();
     if (!helper.waitForStarted())
         throw MdbError(QStringLiteral("Nie można uruchomić programu odczytu plików Access: ") + helperProgram);
-    if (!helper.waitForFinished(limits.timeoutMs)) {
+    const auto stop = [&] {
         helper.kill();
         helper.waitForFinished(-1);
         throw MdbError(MdbReader::damagedText(path));
+    };
+    const QDeadlineTimer deadline(limits.timeoutMs);
+    QByteArray said;
+    qint64 saidBytes = 0;
+    const auto listen = [&] {
+        const QByteArray more = helper.readAllStandardError();
+        saidBytes += more.size();
+        // Kept whole up to the limit; a line split between two reads is found again.
+        if (said.size() + more.size() <= limits.warningBytes)
+            said += more;
+    };
+    while (helper.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired())
+            stop();
+        if (!helper.waitForReadyRead(int(std::max<qint64>(deadline.remainingTime(), 1))) &&
+            helper.state() != QProcess::NotRunning && !deadline.hasExpired())
+            helper.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)));
+        listen();
+        if (saidBytes > limits.warningBytes)
+            stop();
     }
+    listen();
+    if (saidBytes > limits.warningBytes)
+        throw MdbError(MdbReader::damagedText(path));
     if (helper.exitStatus() != QProcess::NormalExit)
         throw MdbError(MdbReader::damagedText(path));
     if (helper.exitCode() != 0) {
@@ -305,7 +328,7 @@ IsolatedReader::IsolatedReader(const QString& path, const QString& helperProgram
             text = QString::fromUtf8(why.read(4096)).trimmed();
         throw MdbError(text.isEmpty() ? MdbReader::damagedText(path) : text);
     }
-    if (readPastTheEnd(diagnostics))
+    if (saysPagesAreMissing(said))
         throw MdbError(MdbReader::damagedText(path));
     try {
         tables_ = readTables(tables);

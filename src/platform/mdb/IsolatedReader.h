@@ -9,9 +9,12 @@ namespace mdb {
 // How far the reading process may go before it is stopped.
 // The old program's files are small: a reading beyond these is a damaged file's.
 struct ReadLimits {
-    int timeoutMs = 60000;
-    qint64 memoryBytes = qint64(1) << 30;  // address space of the process
-    qint64 outputBytes = qint64(1) << 30;  // each file it writes: the rows, its diagnostics
+    int timeoutMs = 5000;
+    // Address space of the process: the library's buffers take about 250 MB of it even
+    // for a small sound file.
+    qint64 memoryBytes = qint64(512) << 20;
+    qint64 outputBytes = qint64(1) << 30;    // each file it writes
+    qint64 warningBytes = qint64(64) << 10;  // what the library says on its error stream
 };
 
 // An Access file read in a process of its own: MdbReader runs in the helper program
@@ -20,7 +23,9 @@ struct ReadLimits {
 // file (an endless loop, memory taken without end, a crash) thus stops the helper only: a
 // helper that overruns its limits is ended, and like one that dies it gives MdbError with
 // the reason that the file cannot be read. All tables are read whole when the object is
-// made; the file is never written.
+// made; the file is never written. What the library says on its error stream is read as
+// it comes: a sound file's reading says little or nothing there, and a reading that floods
+// it is stopped at the limit.
 class IsolatedReader : public TableSource {
 public:
     // MdbError when the file is missing, is not an Access database or cannot be read.

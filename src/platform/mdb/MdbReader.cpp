@@ -136,28 +136,102 @@ db::Value fieldValue(MdbHandle* mdb, const MdbTableDef* t, MdbColumn* col, const
     }
 }
 
-// Whether every data page the table's usage map lists lies inside the file.
-bool dataPagesPresent(MdbHandle* mdb, MdbTableDef* t, std::uint64_t pages)
+// The file's own pages, read apart from the library's page buffers: what a table's
+// definition and usage map point to is checked against what the page says it is.
+class Pages {
+public:
+    Pages(const QString& path, std::uint64_t pageSize, std::uint64_t count) : file_(path), size_(pageSize), count_(count)
+    {
+        file_.open(QIODevice::ReadOnly);
+    }
+    std::uint64_t count() const { return count_; }
+    // The page's first eight bytes: its type, and the page it names (the owning table's
+    // definition for a data page, the next page of a definition); empty when unreadable.
+    QByteArray head(std::uint64_t page)
+    {
+        if (page >= count_ || !file_.seek(qint64(page * size_)))
+            return {};
+        const QByteArray bytes = file_.read(8);
+        return bytes.size() == 8 ? bytes : QByteArray();
+    }
+    static std::uint32_t pointer(const QByteArray& head) { return readLittleEndian<std::uint32_t>(
+        reinterpret_cast<const unsigned char*>(head.constData()) + 4); }
+
+private:
+    QFile file_;
+    std::uint64_t size_;
+    std::uint64_t count_;
+};
+
+constexpr char DataPage = 0x01;
+constexpr char DefinitionPage = 0x02;
+
+// A table's definition spans a chain of definition pages; each link must be one, inside
+// the file and met once.
+bool definitionChainSound(Pages& pages, std::uint32_t first)
 {
+    std::vector<bool> seen(std::size_t(pages.count()), false);
+    for (std::uint64_t page = first;;) {
+        const QByteArray head = pages.head(page);
+        if (head.isEmpty() || head[0] != DefinitionPage || seen[std::size_t(page)])
+            return false;
+        seen[std::size_t(page)] = true;
+        page = Pages::pointer(head);
+        if (page == 0)
+            return true;
+    }
+}
+
+// Whether every page the table's usage map lists lies inside the file and is a data page
+// of this very table. The library passes over a page that is not, with a warning only, and
+// the table (the catalogue too) then reads without the rows that page held.
+bool dataPagesSound(MdbHandle* mdb, MdbTableDef* t, Pages& pages)
+{
+    if (!definitionChainSound(pages, t->entry->table_pg))
+        return false;
     if (!t->usage_map || t->map_sz == 0)
         return true;
     std::uint64_t last = 0;
     for (;;) {
         const gint32 page = mdb_map_find_next(mdb, t->usage_map, unsigned(t->map_sz), guint32(last));
-        if (page <= 0)
+        if (page == 0)
             return true;
+        // A map the library cannot read makes it search the whole file for the table's pages.
+        if (page < 0)
+            return false;
         // The walk goes forward only, so a damaged map cannot keep it going.
-        if (std::uint64_t(page) <= last || std::uint64_t(page) >= pages)
+        if (std::uint64_t(page) <= last || std::uint64_t(page) >= pages.count())
+            return false;
+        const QByteArray head = pages.head(std::uint64_t(page));
+        if (head.isEmpty() || head[0] != DataPage || Pages::pointer(head) != t->entry->table_pg)
             return false;
         last = std::uint64_t(page);
     }
 }
 
+// Whether the row just fetched holds any column, as every row a table writes does: a row
+// whose bytes were wiped reads as one of nothing but Nulls, in the catalogue as no object
+// at all. The row's column count leads it, one byte in Jet 3 files, two in Jet 4 ones.
+bool rowHoldsColumns(MdbHandle* mdb, const MdbTableDef* t)
+{
+    int start = 0;
+    std::size_t length = 0;
+    if (t->cur_row == 0 || mdb_find_row(mdb, int(t->cur_row) - 1, &start, &length) != 0)
+        return false;
+    const auto offset = std::size_t(start & 0x1fff);
+    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    const std::size_t countSize = jet3 ? 1 : 2;
+    if (length < countSize || offset + countSize > std::size_t(mdb->fmt->pg_size))
+        return false;
+    const unsigned columns = jet3 ? mdb->pg_buf[offset] : readLittleEndian<std::uint16_t>(mdb->pg_buf + offset);
+    return columns > 0;
+}
+
 // The catalogue of objects, read as the library reads it (its table definition is on page
 // 2): a file cut inside it would otherwise read as one without tables.
-bool catalogueWhole(MdbHandle* mdb, std::uint64_t pages)
+bool catalogueWhole(MdbHandle* mdb, Pages& pages)
 {
-    if (pages <= 2)
+    if (pages.count() <= 2)
         return false;
     MdbCatalogEntry objects;
     std::memset(&objects, 0, sizeof objects);
@@ -166,12 +240,15 @@ bool catalogueWhole(MdbHandle* mdb, std::uint64_t pages)
     objects.table_pg = 2;
     std::strcpy(objects.object_name, "MSysObjects");
     TablePtr t(mdb_read_table(&objects));
-    if (!t || !dataPagesPresent(mdb, t.get(), pages) || !mdb_read_columns(t.get()))
+    if (!t || !dataPagesSound(mdb, t.get(), pages) || !mdb_read_columns(t.get()))
         return false;
     mdb_rewind_table(t.get());
     std::uint64_t rows = 0;
-    while (mdb_fetch_row(t.get()))
+    while (mdb_fetch_row(t.get())) {
+        if (!rowHoldsColumns(mdb, t.get()))
+            return false;
         ++rows;
+    }
     return rows >= t->num_rows;
 }
 
@@ -179,7 +256,7 @@ bool catalogueWhole(MdbHandle* mdb, std::uint64_t pages)
 
 struct MdbReader::Handle {
     MdbHandle* mdb = nullptr;
-    std::uint64_t pages = 0;  // whole pages the file holds
+    std::unique_ptr<Pages> pages;
     ~Handle()
     {
         if (mdb)
@@ -212,15 +289,15 @@ MdbReader::MdbReader(const QString& path) : path_(path), handle_(std::make_uniqu
     const auto length = std::uint64_t(QFileInfo(path).size());
     if (pageSize == 0 || length % pageSize != 0)
         throw MdbError(damagedText(path));
-    handle_->pages = length / pageSize;
+    handle_->pages = std::make_unique<Pages>(path, pageSize, length / pageSize);
     mdb_set_bind_size(handle_->mdb, BindSize);
     mdb_set_boolean_fmt_numbers(handle_->mdb);
-    if (!catalogueWhole(handle_->mdb, handle_->pages))
+    if (!catalogueWhole(handle_->mdb, *handle_->pages))
         throw MdbError(damagedText(path));
     if (!mdb_read_catalog(handle_->mdb, MDB_TABLE))
         throw MdbError(QStringLiteral("Nie można odczytać spisu tabel pliku ") + path);
     for (const MdbCatalogEntry* entry : handle_->userTables())
-        if (entry->table_pg >= handle_->pages)
+        if (entry->table_pg >= handle_->pages->count() || !definitionChainSound(*handle_->pages, entry->table_pg))
             throw MdbError(damagedText(path));
 }
 
@@ -256,7 +333,7 @@ Table MdbReader::table(const QString& name) const
         throw MdbError(QStringLiteral("Nie można odczytać tabeli ") + name);
 
     MdbHandle* mdb = handle_->mdb;
-    if (!dataPagesPresent(mdb, t.get(), handle_->pages))
+    if (!dataPagesSound(mdb, t.get(), *handle_->pages))
         throw MdbError(damagedText(path_));
     Table out;
     out.name = QString::fromUtf8(found->object_name);
@@ -273,6 +350,8 @@ Table MdbReader::table(const QString& name) const
 
     mdb_rewind_table(t.get());
     while (mdb_fetch_row(t.get())) {
+        if (!rowHoldsColumns(mdb, t.get()))
+            throw MdbError(damagedText(path_));
         std::vector<db::Value> row(columns.size());
         // Fields held in the row's page first: reading an OLE field pages through others.
         for (std::size_t i = 0; i < columns.size(); ++i) {

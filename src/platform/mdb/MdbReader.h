@@ -12,8 +12,10 @@ namespace mdb {
 // doubles, Currency exact, Date/Time as JetDate (the file holds the same day numbers),
 // Yes/No as a flag (-1/0), OLE and Binary as bytes; an empty field is Null.
 //
-// A file shorter than the pages it refers to, or a table that gives fewer rows than its
-// definition counts, is refused (MdbError) rather than read short. The library itself can
+// A file shorter than the pages it refers to, a table that gives fewer rows than its
+// definition counts, a definition page chain that leads to a page that is no definition, a
+// page in a table's map that is not a data page of that table, and a row that holds no
+// column (wiped bytes) are refused (MdbError) rather than read short. The library itself can
 // still loop or exhaust memory on some damaged files: outside input is read through
 // IsolatedReader, which runs this reader in a process of its own.
 class MdbReader : public TableSource {

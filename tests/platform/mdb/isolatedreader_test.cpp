@@ -71,6 +71,22 @@ TEST_F(IsolatedReaderTest, DamagedFilesAreRefusedWithinTheLimits)
         b[at] = value;
         return b;
     };
+    // The page wiped from the byte on.
+    const auto wiped = [&](qint64 page, qsizetype from = 0) {
+        QByteArray b = sample;
+        b.replace(page * PageSize + from, PageSize - from, QByteArray(PageSize - from, '\0'));
+        return b;
+    };
+    const auto pointing = [&](qint64 page, quint32 to) {
+        QByteArray b = sample;
+        for (int i = 0; i < 4; ++i)
+            b[page * PageSize + 4 + i] = char((to >> (8 * i)) & 0xff);
+        return b;
+    };
+    // Page 2 holds the catalogue's definition, 17 and 263 its rows; 256 and 267 hold long
+    // values (memos) of the sample's tables.
+    mdb::ReadLimits generous;
+    generous.timeoutMs = 600000;
     struct Case {
         const char* why;
         QByteArray bytes;
@@ -86,6 +102,13 @@ TEST_F(IsolatedReaderTest, DamagedFilesAreRefusedWithinTheLimits)
         {"one byte changed: the library loops in the catalogue", changed(70665, 0), small},
         {"one byte changed: the library takes all memory", changed(70691, 0), small},
         {"one byte changed: the library crashes", changed(8247, char(0xFF)), small},
+        {"the catalogue's rows wiped from byte 1000 of their page: 5 of 8 tables", wiped(17, 1000), small},
+        {"the catalogue's rows wiped from byte 2000 of their page: 6 of 8 tables", wiped(17, 2000), small},
+        {"a catalogue page that names another table as its own", pointing(263, 3), small},
+        {"the catalogue's definition goes on in a page that is no definition", pointing(2, 17), small},
+        {"a page of long values wiped: a memo reads as empty", wiped(256), small},
+        // Stopped by what the library says, long before any clock would stop it.
+        {"a page of long values wiped: the library floods its error stream", wiped(267), generous},
         {"a reading that overruns its time", sample, {1, small.memoryBytes, small.outputBytes}},
         {"a reading that overruns its memory", sample, {small.timeoutMs, qint64(8) << 20, small.outputBytes}},
         {"a reading that overruns its output", sample, {small.timeoutMs, small.memoryBytes, 4096}},
