@@ -1,6 +1,7 @@
 #include "library/AppState.h"
 #include "library/ErrorDialog.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Polish.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ProgramVersion.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("wintaro"));
     QCoreApplication::setApplicationVersion(programVersion::text());
     ui::installPolish();
+    ui::installEnterKey();
     QApplication::setWindowIcon(programIcon());
     // The program ends when the main window has done its closing work, not when the
     // start-up window or a message box happens to be the last window to close.

@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
@@ -59,10 +60,8 @@ frmAddDataSource::frmAddDataSource(AppState& app, frmGraphWizard& wizard)
             lstBills_ItemCheck(row);
     });
 
-    dtpToDate = new QDateEdit(this);
+    dtpToDate = dialogs::dateBox(this, QStringLiteral("yyyy-MM-dd"));
     dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    dtpToDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpToDate->setCalendarPopup(true);
     dtpToDate->setDate(Clock::today());
 
     cmdOK = classification::makeButton(this, "cmdOK", QStringLiteral("&OK    "));

@@ -11,6 +11,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/AmountBox.h"
+#include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
@@ -33,6 +34,8 @@ namespace {
 
 constexpr const char* Module = "frmBillEdit.frm";
 constexpr int KeyRole = Qt::UserRole;
+// The chooser shows a name with its symbol; the rows of the list take the name alone.
+constexpr int NameRole = Qt::UserRole + 1;
 
 const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
@@ -146,7 +149,7 @@ void BreakdownPanel::populateCombo()
 {
     errortrap::Procedure proc(Module, kind_ == BreakdownKind::Tasks ? "Sub populateTaskCombo" : "Sub populateUnitCombo");
     proc.run([&] {
-        std::vector<std::pair<std::int32_t, QString>> items;
+        std::vector<Choice> items;
         if (!proc.step(10, [&] {
                 items = kind_ == BreakdownKind::Tasks
                             ? taskChoices(*form_.app_.dataConnection, form_.app_.currentBudgetId, form_.outlays)
@@ -158,8 +161,10 @@ void BreakdownPanel::populateCombo()
         chooser->addItem(kind_ == BreakdownKind::Tasks ? QStringLiteral("[Dodaj nowe...]")
                                                        : QStringLiteral("[Dodaj nową...]"),
                          0);
-        for (const auto& [id, name] : items)
-            chooser->addItem(name, id);
+        for (const Choice& c : items) {
+            chooser->addItem(dialogs::nameWithSymbol(c.name, c.symbol), c.id);
+            chooser->setItemData(chooser->count() - 1, c.name, NameRole);
+        }
         chooser->setCurrentIndex(-1);
     });
 }
@@ -329,7 +334,7 @@ void BreakdownPanel::cmdInsert_Click()
         QString name;
         if (chooser->currentIndex() > 0) {
             id = chooser->currentData().toInt();
-            name = chooser->currentText();
+            name = chooser->currentData(NameRole).toString();
         } else if (outside && chooser->currentIndex() < 0) {
             id = outside->id;
             name = outside->name;

@@ -62,9 +62,9 @@ const QString ScheduleColours = QStringLiteral(
     "WHERE sch_bill = ? AND sch_outlay = ? GROUP BY sch_sub, sch_par");
 
 const QString TaskChoices =
-    QStringLiteral("SELECT tsk_name, tsk_id FROM tasks WHERE tsk_budget = ? AND tsk_outlay = ? ORDER BY tsk_name");
+    QStringLiteral("SELECT tsk_name, tsk_id, tsk_symbol FROM tasks WHERE tsk_budget = ? AND tsk_outlay = ? ORDER BY tsk_name");
 const QString UnitChoices = QStringLiteral(
-    "SELECT unt_name, unt_id FROM units WHERE unt_years LIKE ? OR unt_years IS NULL ORDER BY unt_name");
+    "SELECT unt_name, unt_id, unt_symbol FROM units WHERE unt_years LIKE ? OR unt_years IS NULL ORDER BY unt_name");
 
 const QString TaskRowAmounts = QStringLiteral(
     "SELECT Sum(itm_value_own), Sum(itm_value_del), Sum(itm_value_agr) FROM items "
@@ -224,24 +224,27 @@ QHash<QString, Currency> colourSums(db::Connection& data, const QString& view, s
     return sums;
 }
 
-std::vector<std::pair<std::int32_t, QString>> taskChoices(db::Connection& data, std::int32_t budgetId,
-                                                          std::int16_t outlays)
+namespace {
+
+std::vector<Choice> readChoices(db::Recordset rs)
 {
-    db::Recordset rs = data.openRecordset(TaskChoices, db::CursorType::ForwardOnly, {budgetId, side(outlays)});
-    std::vector<std::pair<std::int32_t, QString>> out;
+    std::vector<Choice> out;
     for (; !rs.eof(); rs.moveNext())
-        out.emplace_back(std::int32_t(rs.field(1).toLong()), rs.field(0).toString());
+        out.push_back({std::int32_t(rs.field(1).toLong()), rs.field(0).toString(), rs.field(2).toString()});
     return out;
 }
 
-std::vector<std::pair<std::int32_t, QString>> unitChoices(db::Connection& data, int budgetYear)
+}  // namespace
+
+std::vector<Choice> taskChoices(db::Connection& data, std::int32_t budgetId, std::int16_t outlays)
 {
-    db::Recordset rs = data.openRecordset(UnitChoices, db::CursorType::ForwardOnly,
-                                          {QStringLiteral("%") + QString::number(budgetYear) + u'%'});
-    std::vector<std::pair<std::int32_t, QString>> out;
-    for (; !rs.eof(); rs.moveNext())
-        out.emplace_back(std::int32_t(rs.field(1).toLong()), rs.field(0).toString());
-    return out;
+    return readChoices(data.openRecordset(TaskChoices, db::CursorType::ForwardOnly, {budgetId, side(outlays)}));
+}
+
+std::vector<Choice> unitChoices(db::Connection& data, int budgetYear)
+{
+    return readChoices(data.openRecordset(UnitChoices, db::CursorType::ForwardOnly,
+                                          {QStringLiteral("%") + QString::number(budgetYear) + u'%'}));
 }
 
 EntryAmounts rowAmounts(db::Connection& data, BreakdownKind kind, const ParKey& p, std::int32_t id,

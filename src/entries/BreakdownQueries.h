@@ -42,9 +42,13 @@ QHash<QString, Currency> colourSums(db::Connection& data, const QString& view, s
 
 // The choosers: the budget's tasks of the side by name; the units whose years name the
 // budget year, or have none, by name.
-std::vector<std::pair<std::int32_t, QString>> taskChoices(db::Connection& data, std::int32_t budgetId,
-                                                          std::int16_t outlays);
-std::vector<std::pair<std::int32_t, QString>> unitChoices(db::Connection& data, int budgetYear);
+struct Choice {
+    std::int32_t id = 0;
+    QString name;
+    QString symbol;
+};
+std::vector<Choice> taskChoices(db::Connection& data, std::int32_t budgetId, std::int16_t outlays);
+std::vector<Choice> unitChoices(db::Connection& data, int budgetYear);
 
 // This resolution's amounts of one task (unit) at a position.
 EntryAmounts rowAmounts(db::Connection& data, BreakdownKind kind, const ParKey& p, std::int32_t id,

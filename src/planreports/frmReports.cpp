@@ -132,6 +132,34 @@ frmReports::frmReports(AppState& app, int outlays, QWidget* parent) : QWidget(pa
 
 frmReports::~frmReports() { Form_QueryUnload(); }
 
+// The designed size is too small for the tabs and the pages at the program's font: the
+// window, its tab strip and its pages grow together by what the widest of them misses, and
+// the buttons below move with them.
+void frmReports::fitToCaptions()
+{
+    int wider = tabReports->sizeHint().width() - tabReports->width();
+    int taller = 0;
+    for (QGroupBox* f : fraReports) {
+        if (QLayout* l = f->layout()) {
+            l->activate();
+            wider = std::max(wider, l->totalMinimumSize().width() - f->width());
+            taller = std::max(taller, l->totalMinimumSize().height() - f->height());
+        }
+    }
+    wider = std::max(wider, 0);
+    taller = std::max(taller, 0);
+    if (wider == 0 && taller == 0)
+        return;
+    setFixedSize(width() + wider, height() + taller);
+    tabReports->resize(tabReports->width() + wider, tabReports->height());
+    for (QGroupBox* f : fraReports)
+        f->resize(f->width() + wider, f->height() + taller);
+    cmdPreview->move(cmdPreview->x(), cmdPreview->y() + taller);
+    cmdClose->move(cmdClose->x() + wider, cmdClose->y() + taller);
+    if (parentWidget())
+        parentWidget()->adjustSize();
+}
+
 void frmReports::build()
 {
     tabReports = new QTabBar(this);
@@ -449,6 +477,7 @@ void frmReports::Form_Load()
                 f->setGeometry(twips(160), twips(400), twips(8110), twips(4794));
                 f->hide();
             }
+            fitToCaptions();
         });
         proc.step(70, [&] {
             cboPeriod->clear();

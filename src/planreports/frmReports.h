@@ -181,6 +181,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void fitToCaptions();
     void build();
     void wire();
     void enablePreview();

@@ -10,7 +10,7 @@
 
 frmPreview::frmPreview(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Preview"));
+    setWindowTitle(QStringLiteral("Podgląd raportu"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     ARViewer = new report::Viewer(this);
@@ -37,6 +37,16 @@ void frmPreview::showForm()
         sub->showMaximized();
     else
         show();
+}
+
+void frmPreview::closeWindow()
+{
+    // Inside the main window the frame goes with it; closing only the viewer would leave
+    // an empty frame behind.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void frmPreview::Form_Load()
@@ -131,7 +141,7 @@ void frmPreview::ARViewer_ToolbarClick(const report::Tool& tool)
     if (tool.id >= PdfTool && tool.id <= RtfTool)
         exportTo(tool.id);
     else if (tool.id == CloseTool)
-        close();
+        closeWindow();
 }
 
 void frmPreview::exportTo(int id)

@@ -24,6 +24,8 @@ public:
 
     void Form_KeyDown(int keyCode, int shift);
     void ARViewer_ToolbarClick(const report::Tool& tool);
+    // "Zamknij": the preview and its frame in the main window.
+    void closeWindow();
 
     // The tool ids of the window's own tools.
     enum : int { PdfTool = 10000, XlsTool = 10001, HtmlTool = 10002, RtfTool = 10003, CloseTool = 10004 };

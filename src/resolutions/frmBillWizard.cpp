@@ -153,10 +153,8 @@ QWidget* frmBillWizard::buildPropertiesPage()
     txtNumber = new QLineEdit(page);
     txtNumber->setObjectName(QStringLiteral("txtNumber"));
     txtNumber->setMaxLength(100);
-    dtpDate = new QDateEdit(page);
+    dtpDate = dialogs::dateBox(page, QLatin1String(BillList::DateFormat));
     dtpDate->setObjectName(QStringLiteral("dtpDate"));
-    dtpDate->setDisplayFormat(QLatin1String(BillList::DateFormat));
-    dtpDate->setCalendarPopup(true);
     cmbType = new QComboBox(page);
     cmbType->setObjectName(QStringLiteral("cmbType"));
     cmbType->setEditable(false);

@@ -93,7 +93,6 @@ frmBills::frmBills(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     lstBills->header()->setStretchLastSection(false);
     lists::fitColumns(lstBills, {1800, 1100, 2300, 1800, 1600, 1600, 1600});
     lists::alignAmountColumns(lstBills, {ColIncomes, ColOutlays});
-    lstBills->headerItem()->setTextAlignment(ColMemo, Qt::AlignRight | Qt::AlignVCenter);
     lstBills->viewport()->installEventFilter(this);
     connect(lstBills, &QTreeWidget::itemDoubleClicked, this, [this] { lstBills_DblClick(); });
 
@@ -174,7 +173,7 @@ void frmBills::setListRow(QTreeWidgetItem* item, const Row& row)
         return;
     item->setData(ColIncomes, AmountRole, qlonglong(row.incomes.units()));
     item->setData(ColOutlays, AmountRole, qlonglong(row.outlays.units()));
-    for (int c : {ColMemo, ColIncomes, ColOutlays})
+    for (int c : {ColIncomes, ColOutlays})
         item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
 }
 

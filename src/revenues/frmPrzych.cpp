@@ -286,6 +286,21 @@ void frmPrzych::backToChooser()
     cboParagraphs->setFocus(Qt::OtherFocusReason);
 }
 
+QString frmPrzych::noParagraphsOf(std::int16_t side)
+{
+    return QStringLiteral("Słownik nie zawiera jeszcze paragrafów ") +
+           (side ? QStringLiteral("rozchodów") : QStringLiteral("przychodów")) +
+           QStringLiteral(". Paragrafy dodaje się w menu „Klasyfikacja budżetowa”, "
+                          "polecenie „Paragrafy przychodów i rozchodów”.");
+}
+
+// With the side's dictionary empty no typed paragraph can pass: the clerk is told where
+// the paragraphs are added instead.
+QString frmPrzych::refusal(const QString& usual) const
+{
+    return cboParagraphs->rowCount() == 0 ? noParagraphsOf(side) : usual;
+}
+
 void frmPrzych::cboParagraphs_LostFocus()
 {
     // Giving the focus back makes the control that had just taken it leave it again: its
@@ -296,7 +311,7 @@ void frmPrzych::cboParagraphs_LostFocus()
     if (text.isEmpty() || cboParagraphs->findExact(text) > 0)
         return;
     checking_ = true;
-    ui::msgBox(BadParagraph);
+    ui::msgBox(refusal(BadParagraph));
     backToChooser();
     cboParagraphs->dropDown();
     checking_ = false;
@@ -311,7 +326,7 @@ void frmPrzych::txtValue_own_GotFocus()
         proc.step(10, [&] { currentParagraph = getParPrzych(app_, cboParagraphs->text(), side); });
         if (currentParagraph.parp_id == 0) {
             checking_ = true;
-            ui::msgBox(EnterParagraph);
+            ui::msgBox(refusal(EnterParagraph));
             backToChooser();
             checking_ = false;
         }
@@ -328,7 +343,7 @@ void frmPrzych::cmdAdd_Click()
     errortrap::Procedure proc(Module, "Private Sub cmdAdd_Click");
     proc.run([&] {
         if (cboParagraphs->text().isEmpty()) {
-            ui::msgBox(ChooseParagraph);
+            ui::msgBox(refusal(ChooseParagraph));
             backToChooser();
             cboParagraphs->dropDown();
             return;
@@ -337,7 +352,7 @@ void frmPrzych::cmdAdd_Click()
         // when the amount box last took the focus: the text or the tab may have changed since.
         proc.step(10, [&] { currentParagraph = getParPrzych(app_, cboParagraphs->text(), side); });
         if (currentParagraph.parp_id == 0) {
-            ui::msgBox(EnterParagraph);
+            ui::msgBox(refusal(EnterParagraph));
             backToChooser();
             return;
         }

@@ -29,6 +29,8 @@ public:
     static inline const QString BadParagraph = QStringLiteral("Wybrany paragraf jest nieprawidłowy");
     static inline const QString EnterParagraph = QStringLiteral("Proszę wpisać właściwy paragraf");
     static inline const QString ChooseParagraph = QStringLiteral("Wpisz lub wybierz paragraf");
+    // The refusals above when the dictionary holds no paragraph of the side shown.
+    static QString noParagraphsOf(std::int16_t side);
     static inline const QString DeleteQuestion = QStringLiteral("Czy na pewno usunąć ten wpis?");
     static inline const QString RangeMessage =
         QStringLiteral("Wprowadzona kwota wykracza poza dopuszczalny zakres. Zmień kwotę i zatwierdź ponownie.");
@@ -80,6 +82,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QString refusal(const QString& usual) const;
     // The resolution, side, caption, list and chooser of one opening.
     void open(std::int32_t id, JetDate date, const QString& number);
     void backToChooser();

@@ -42,6 +42,14 @@ frmChooseScheduleTemplate::frmChooseScheduleTemplate(AppState& app, bool onePar,
         cboTemplate->setCurrentIndex(-1);
     });
     look::applyBlueLook(this);
+    // The design lets the long caption wrap; at the program's font the window widens to it.
+    const int wider = chkFromBillDate->x() + chkFromBillDate->sizeHint().width() + twips(120) - width();
+    if (wider > 0) {
+        setFixedWidth(width() + wider);
+        chkFromBillDate->resize(chkFromBillDate->sizeHint().width(), chkFromBillDate->height());
+        for (QWidget* b : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel)})
+            b->move(b->x() + wider, b->y());
+    }
     dialogs::centreOnOwner(this);
 }
 

@@ -7,6 +7,7 @@
 #include "widgets/WaitPanel.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QProcess>
@@ -102,7 +103,9 @@ bool UpdateLink::checkUpdateDatabase(const std::function<void(const QString&)>& 
         proc.step(30, [&] { opened = appX->openUpdateDatabase(); });
         if (!opened) {
             proc.step(40, [&] {
-                if (status)
+                // No update database at all is no update to install; only one that is
+                // there and cannot be opened (damaged, locked) is worth saying.
+                if (status && QFileInfo::exists(updateDatabasePath(app_.databasePaths[0])))
                     status(CannotOpenAtStartup);
                 release();
             });

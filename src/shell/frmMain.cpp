@@ -28,6 +28,8 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -69,6 +71,9 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     setWindowTitle(Title);
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setBackground(QColor(52, 86, 124));
+    // A maximised child (a report's preview, the entry editor) stays the only maximised
+    // one: the windows opened or activated after it keep their frame, place and size.
+    mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     setCentralWidget(mdi_);
     buildMenus();
     buildToolbar();
@@ -84,7 +89,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
 
     app_.windows.closeAllwindows = [this] { closeAllwindows(); };
     app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
-    app_.windows.setCaption = [this](const QString& caption) { setWindowTitle(caption); };
+    app_.windows.setCaption = [this](const QString& caption) { setCaption(caption); };
     app_.windows.showBills = [this](std::int32_t budId) { frmBills::showForm(app_, mdi_, budId); };
     app_.windows.showBillEdit = [this](std::int32_t billId, JetDate billDate, bool outlays, const QString& number) {
         frmBillEdit::showForm(app_, mdi_, billId, billDate, outlays, number);
@@ -141,6 +146,36 @@ frmMain::~frmMain()
 QString frmMain::captionFor(const QString& budgetName)
 {
     return budgetName.isEmpty() ? Title : Title + QStringLiteral(", - ") + budgetName;
+}
+
+void frmMain::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    keepCaption();
+}
+
+// While a child is maximised the frame shows "caption - [child]", and when the child goes
+// Qt puts back the caption it saw when the child was maximised: after a budget is opened
+// from a maximised window that would name the budget closed before.
+void frmMain::keepCaption()
+{
+    captionCheckPending_ = false;
+    QString wanted = caption_;
+    QMdiSubWindow* active = mdi_->activeSubWindow();
+    if (active && active->isVisible() && active->isMaximized() && !active->windowTitle().isEmpty())
+        wanted += QStringLiteral(" - [") + active->windowTitle() + u']';
+    if (windowTitle() != wanted)
+        setWindowTitle(wanted);
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // Checked once the child that changed it has settled (a closing one is still listed).
+    if (e->type() == QEvent::WindowTitleChange && !captionCheckPending_) {
+        captionCheckPending_ = true;
+        QTimer::singleShot(0, this, [this] { keepCaption(); });
+    }
 }
 
 void frmMain::buildMenus()

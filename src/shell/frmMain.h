@@ -68,6 +68,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void buildMenus();
@@ -75,6 +76,8 @@ private:
     void refreshCommandStates();
     void setRefreshKitEnabled(bool enabled);
     void MDIForm_Unload();
+    void setCaption(const QString& caption);
+    void keepCaption();
 
     AppState& app_;
     QMdiArea* mdi_ = nullptr;
@@ -86,4 +89,7 @@ private:
     UpdateLink updateLink_;
     bool budgetCommandsOn_ = false;
     bool unloaded_ = false;
+    // The caption the program gave; a maximised child only adds its own to it.
+    QString caption_ = Title;
+    bool captionCheckPending_ = false;
 };

@@ -186,7 +186,7 @@ void InsertImage(wordproc::Editor& editor)
         patterns << QStringLiteral("*.") + QString::fromLatin1(f);
     ui::FileDialog d;
     d.kind = ui::FileDialog::Kind::Open;
-    d.caption = QStringLiteral("Insert Image");
+    d.caption = QStringLiteral("Wstaw obraz");
     d.filter = QStringLiteral("Rysunki (%1)").arg(patterns.join(u' '));
     const QString file = ui::service().file(d);
     if (file.isEmpty())

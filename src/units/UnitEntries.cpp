@@ -13,7 +13,7 @@ namespace units {
 namespace {
 
 const QString UnitsOfYear = QStringLiteral(
-    "SELECT unt_id, unt_name FROM units WHERE unt_years LIKE ? OR unt_years IS NULL ORDER BY unt_name");
+    "SELECT unt_id, unt_name, unt_symbol FROM units WHERE unt_years LIKE ? OR unt_years IS NULL ORDER BY unt_name");
 
 const QString FindUnitItem = QStringLiteral(
     "SELECT utm_id, utm_value_own, utm_value_del, utm_value_agr FROM unit_items "
@@ -135,7 +135,7 @@ std::vector<UnitChoice> readUnits(db::Connection& data, int budgetYear)
     const QString pattern = u'%' + QString::number(budgetYear) + u'%';
     for (db::Recordset rs = data.openRecordset(UnitsOfYear, db::CursorType::ForwardOnly, {pattern}); !rs.eof();
          rs.moveNext())
-        out.push_back({std::int32_t(rs.field(0).toLong()), rs.field(1).toString()});
+        out.push_back({std::int32_t(rs.field(0).toLong()), rs.field(1).toString(), rs.field(2).toString()});
     return out;
 }
 

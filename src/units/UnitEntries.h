@@ -35,6 +35,7 @@ inline const QString TotalKey = QStringLiteral("RRRR");
 struct UnitChoice {
     std::int32_t id = 0;
     QString name;
+    QString symbol;
 };
 // unt_years Null (every year) or holding the year's digits anywhere in its text.
 std::vector<UnitChoice> readUnits(db::Connection& data, int budgetYear);

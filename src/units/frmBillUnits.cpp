@@ -14,6 +14,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/AmountBox.h"
+#include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLook.h"
@@ -333,7 +334,7 @@ void frmBillUnits::populateUnitCombo()
         cboUnits->clear();
         cboUnits->addItem(AddUnitEntry, 0);
         for (const UnitChoice& u : list)
-            cboUnits->addItem(u.name, u.id);
+            cboUnits->addItem(dialogs::nameWithSymbol(u.name, u.symbol), u.id);
         cboUnits->setCurrentIndex(-1);
     });
 }

@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 namespace dialogs {
 
@@ -25,11 +27,123 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        // The box moves its current part with the cursor only once the click is over.
-        if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, this, [this] { setSelectedSection(currentSection()); });
+        if (watched == lineEdit()) {
+            // The box moves its current part with the cursor only once the click is over.
+            if (e->type() == QEvent::MouseButtonRelease) {
+                typing_ = NoSection;
+                QTimer::singleShot(0, this, [this] { setSelectedSection(currentSection()); });
+            }
+            // Keys sent to the text go the box's way, so that typing is the same either way.
+            if (e->type() == QEvent::KeyPress) {
+                keyPressEvent(static_cast<QKeyEvent*>(e));
+                return true;
+            }
+        }
         return QDateEdit::eventFilter(watched, e);
     }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString typed = e->text();
+        const bool plainKey = typed.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plainKey && typed.front().isDigit()) {
+            beforeDigit();
+            QDateEdit::keyPressEvent(e);
+            ++typed_;
+            return;
+        }
+        // The dash after a finished part: the box has already gone on to the next one.
+        const bool separator = plainKey && !typed.front().isLetterOrNumber() && displayFormat().contains(typed.front());
+        const bool partDone = typing_ != NoSection && typed_ >= digitsOf(typing_);
+        const bool movedOn = partDone && currentSection() != typing_;
+        typing_ = NoSection;
+        if (separator && movedOn)
+            return;
+        QDateEdit::keyPressEvent(e);
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        typing_ = NoSection;
+        QDateEdit::focusInEvent(e);
+    }
+
+private:
+    // A part of the date takes as many digits as its format shows ("yyyy" four, "MM" two).
+    int digitsOf(Section s) const
+    {
+        const QString f = displayFormat();
+        const QChar letter = s == YearSection ? u'y' : s == MonthSection ? u'M' : u'd';
+        return std::max<int>(2, int(f.count(letter)));
+    }
+
+    // The part the caret stands in, read from the format (the box's own current part
+    // follows the caret only after a click); the caret just after a part means the next.
+    Section sectionAtCaret() const
+    {
+        const QString f = displayFormat();
+        if (lineEdit()->text().size() != f.size())
+            return currentSection();
+        struct Run {
+            int start, end;
+            Section section;
+        };
+        std::vector<Run> runs;
+        for (int i = 0; i < f.size();) {
+            int j = i;
+            while (j < f.size() && f[j] == f[i])
+                ++j;
+            const Section s = f[i] == u'y' ? YearSection : f[i] == u'M' ? MonthSection : f[i] == u'd' ? DaySection : NoSection;
+            if (s != NoSection)
+                runs.push_back({i, j, s});
+            i = j;
+        }
+        const int caret = lineEdit()->cursorPosition();
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (caret < runs[i].end)
+                return runs[i].section;
+            if (caret == runs[i].end)
+                return i + 1 < runs.size() ? runs[i + 1].section : runs[i].section;
+        }
+        return runs.empty() ? currentSection() : runs.back().section;
+    }
+
+    void startPart(Section s)
+    {
+        setCurrentSection(s);
+        setSelectedSection(s);
+        typing_ = s;
+        typed_ = 0;
+    }
+
+    // The box on its own takes a digit only into a selected part; a digit typed with the
+    // caret in a whole part starts that part anew, one typed after a finished part goes on
+    // into the next, and over the whole text it starts with the first part, so that a date
+    // typed in full ("2026-01-29") becomes that date.
+    void beforeDigit()
+    {
+        QLineEdit* edit = lineEdit();
+        if (edit->hasSelectedText()) {
+            const QString selected = edit->selectedText();
+            const bool onePart = std::all_of(selected.begin(), selected.end(), [](QChar c) { return c.isDigit(); });
+            startPart(onePart ? currentSection() : sectionAt(0));
+            return;
+        }
+        if (typing_ != NoSection && typed_ < digitsOf(typing_))
+            return;
+        if (typing_ != NoSection) {
+            int at = 0;
+            while (at < sectionCount() && sectionAt(at) != typing_)
+                ++at;
+            startPart(at + 1 < sectionCount() ? sectionAt(at + 1) : typing_);
+            return;
+        }
+        startPart(sectionAtCaret());
+    }
+
+    Section typing_ = NoSection;
+    int typed_ = 0;
 };
 
 }  // namespace
@@ -70,6 +184,12 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel)
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     return buttons;
+}
+
+QString nameWithSymbol(const QString& name, const QString& symbol)
+{
+    const QString s = symbol.trimmed();
+    return s.isEmpty() ? name : name + QStringLiteral(" (") + s + u')';
 }
 
 QDateEdit* dateBox(QWidget* parent, const QString& format)

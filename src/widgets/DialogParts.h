@@ -32,6 +32,10 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
 // (the main window finds its open windows by these names), gone when it is closed.
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name);
 
+// A task's or a unit's line in a chooser: its name and, so that two of one name can be told
+// apart, its symbol: "Budowa drogi (ZAD/01)"; the name alone when it has none.
+QString nameWithSymbol(const QString& name, const QString& symbol);
+
 // A date box in the given display format ("yyyy-MM-dd") with its calendar. A click in the
 // text selects the day, month or year under the pointer, so that typing "15" over the day
 // makes it the 15th (a bare click would only move the cursor, and the typed digits would

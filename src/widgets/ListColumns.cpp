@@ -3,10 +3,16 @@
 #include "widgets/Twips.h"
 
 #include <QEvent>
+#include <QHelpEvent>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QToolTip>
 #include <QHeaderView>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
+#include <QAbstractItemDelegate>
 #include <QTreeWidget>
 #include <QVariant>
 #include <algorithm>
@@ -21,15 +27,39 @@ const char* const RefitPending = "wintaroRefitPending";
 const char* const Watched = "wintaroColumnsWatched";
 const char* const Elastic = "wintaroElasticColumn";
 
-// Refits when the list changes size, for the elastic column.
+void growWindowFor(QTreeWidget* list);
+
+// Refits when the list changes size, for the elastic column; shows a cut cell's whole text
+// as its tooltip.
 class ResizeWatch : public QObject {
 public:
     explicit ResizeWatch(QTreeWidget* list) : QObject(list), list_(list) { list->viewport()->installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Resize && list_ && elasticColumn(list_) != NoElastic)
-            refit(list_);
+        if (e->type() == QEvent::Resize && list_) {
+            if (elasticColumn(list_) != NoElastic)
+                refit(list_);
+            else
+                growWindowFor(list_);
+        }
+        if (e->type() == QEvent::ToolTip && list_)
+            return showCutText(static_cast<QHelpEvent*>(e));
         return false;
+    }
+
+    bool showCutText(QHelpEvent* e)
+    {
+        const QModelIndex index = list_->indexAt(e->pos());
+        if (!index.isValid() || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || !isCut(list_, index)) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        QToolTip::showText(e->globalPos(), text, list_->viewport(), list_->visualRect(index));
+        return true;
     }
 
 private:
@@ -61,6 +91,60 @@ void scheduleRefit(QTreeWidget* list)
         if (p)
             refit(p);
     });
+}
+
+// The widget that is a window of its own: the list's form inside a frame of the main
+// window's area, or its top-level window.
+QWidget* formOf(QWidget* w)
+{
+    while (w->parentWidget() && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        w = w->parentWidget();
+    return w;
+}
+
+// A window narrower than its list's columns grows as far as the main window's area (or
+// the screen) allows, so that no figure column is cut or scrolled away; a list with a
+// column of free text gives that column what is left instead.
+void growWindowFor(QTreeWidget* list)
+{
+    // Measured only once the window is laid out and shown.
+    if (elasticColumn(list) != NoElastic || !list->isVisible())
+        return;
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (!list->isColumnHidden(c))
+            columns += list->columnWidth(c);
+    const int missing = columns - list->viewport()->width();
+    if (missing <= 0)
+        return;
+    QWidget* form = formOf(list);
+    if (form == list)
+        return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    QWidget* frame = sub ? static_cast<QWidget*>(sub) : form;
+    const int frameExtra = sub ? sub->width() - form->width() : frame->frameGeometry().width() - frame->width();
+    QRect area;
+    if (sub && sub->parentWidget())
+        area = sub->parentWidget()->rect();
+    else if (const QScreen* screen = form->screen())
+        area = screen->availableGeometry();
+    if (area.isEmpty())
+        return;
+    const int wanted = std::min(form->width() + missing, area.width() - frameExtra);
+    const int grow = wanted - form->width();
+    if (grow <= 0)
+        return;
+    const bool fixedWidth = form->minimumWidth() == form->maximumWidth();
+    const int centre = frame->x() + frame->width() / 2;
+    if (fixedWidth)
+        form->setFixedWidth(wanted);
+    if (sub)
+        sub->resize(sub->width() + grow, sub->height());
+    else
+        form->resize(wanted, form->height());
+    // Grown about its middle, and kept inside the area.
+    const int left = std::clamp(centre - frame->width() / 2, area.left(), std::max(area.left(), area.right() + 1 - frame->frameGeometry().width()));
+    frame->move(left, frame->y());
 }
 
 void watch(QTreeWidget* list)
@@ -162,6 +246,20 @@ void refit(QTreeWidget* list)
         const int floor = std::max(base, list->header()->sectionSizeHint(elastic));
         list->setColumnWidth(elastic, std::max(floor, list->viewport()->width() - others));
     }
+    growWindowFor(list);
+}
+
+bool isCut(const QTreeWidget* list, const QModelIndex& index)
+{
+    const QAbstractItemView* view = list;
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.font = list->font();
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+        option.font = f.value<QFont>().resolve(list->font());
+    option.fontMetrics = QFontMetrics(option.font);
+    const int need = view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+    return need > list->visualRect(index).width();
 }
 
 void insertInOrder(QTreeWidget* list, QTreeWidgetItem* item, int sortColumn)

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+class QModelIndex;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -17,8 +18,9 @@ class QTreeWidgetItem;
 // contents. A list may name one column of free text (a name, a description) as `elastic`: it
 // takes what the others leave of the list's width, at least its own width and its header,
 // so that the list does not scroll sideways for one long name (the cell is cut with "…",
-// and the whole text is in the row's edit window). Without one, a last column that
-// stretches over the rest of the list keeps doing so.
+// and the whole text is in the row's edit window and its tooltip). Without one, a last
+// column that stretches over the rest of the list keeps doing so, and a window too narrow
+// for the columns grows, as far as the main window's area allows, before one is cut.
 namespace lists {
 
 // Puts a new row among rows that stand in the order of one column's text (a sort key the
@@ -43,6 +45,10 @@ void refit(QTreeWidget* list);
 // the list's frame and its vertical scroll bar. A resizable window that opens at a designed
 // size narrower than that opens this wide.
 int widthForAllColumns(const QTreeWidget* list);
+
+// True when the cell's text does not fit its column (it shows cut, with "…"; resting the
+// pointer on it shows the whole text).
+bool isCut(const QTreeWidget* list, const QModelIndex& index);
 
 // The width a column needs for its header and its widest cell, in pixels.
 int neededWidth(const QTreeWidget* list, int column);

@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTabBar>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -10,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
+#include <algorithm>
 
 namespace look {
 
@@ -33,11 +39,16 @@ public:
     {
         if (watched == window_ && (e->type() == QEvent::Show || e->type() == QEvent::Polish))
             restyle(window_);
+        if (watched == window_ && e->type() == QEvent::Show && !fitted_) {
+            fitted_ = true;
+            fitCaptions(window_);
+        }
         return false;
     }
 
 private:
     QPointer<QWidget> window_;
+    bool fitted_ = false;
 };
 
 // A control of the window itself, not of a dialog or popup it parents. The window may be a
@@ -77,7 +88,85 @@ void whiteText(QWidget* w)
     w->setPalette(pal);
 }
 
+bool inLayout(QLayout* layout, const QWidget* w)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && inLayout(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// What the control needs to show its caption whole; 0 when it shows no caption.
+int captionWidth(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text().isEmpty() || l->wordWrap() ? 0 : l->sizeHint().width();
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        return static_cast<QAbstractButton*>(w)->text().isEmpty() ? 0 : w->sizeHint().width();
+    if (auto* b = qobject_cast<QPushButton*>(w)) {
+        if (b->text().trimmed().isEmpty())
+            return 0;
+        // The caption and the button's margins; the style's least width is no caption cut.
+        QString text = b->text();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        const QStyle* s = b->style();
+        int need = b->fontMetrics().horizontalAdvance(text) + s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
+                   2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        if (!b->icon().isNull())
+            need += b->iconSize().width() + 4;
+        return std::min(need, b->sizeHint().width());
+    }
+    if (qobject_cast<QDateEdit*>(w))
+        return w->sizeHint().width();
+    // A strip of tabs shows them all, without its scroll arrows.
+    if (auto* t = qobject_cast<QTabBar*>(w))
+        return t->count() > 0 ? t->sizeHint().width() : 0;
+    return 0;
+}
+
 }  // namespace
+
+void fitCaptions(QWidget* window)
+{
+    if (QLayout* l = window->layout()) {
+        l->activate();
+        const bool fixed = window->minimumSize() == window->maximumSize();
+        const QSize least = l->totalMinimumSize();
+        if (fixed && (least.width() > window->width() || least.height() > window->height()))
+            window->setFixedSize(window->size().expandedTo(least));
+    }
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!belongsTo(w, window) || w->isHidden())
+            continue;
+        QWidget* parent = w->parentWidget();
+        if (parent->layout() && inLayout(parent->layout(), w))
+            continue;
+        const int extra = captionWidth(w) - w->width();
+        if (extra <= 0)
+            continue;
+        // The room beside it up to its neighbours on the same line, right first.
+        const QRect r = w->geometry();
+        int rightLimit = parent->width();
+        int leftLimit = qobject_cast<QGroupBox*>(parent) ? 2 : 0;
+        for (QObject* o : parent->children()) {
+            auto* s = qobject_cast<QWidget*>(o);
+            if (!s || s == w || s->isWindow() || s->isHidden())
+                continue;
+            const QRect sr = s->geometry();
+            if (sr.bottom() < r.top() || sr.top() > r.bottom())
+                continue;
+            if (sr.left() >= r.right())
+                rightLimit = std::min(rightLimit, sr.left());
+            else if (sr.right() <= r.left())
+                leftLimit = std::max(leftLimit, sr.right() + 1);
+        }
+        const int right = std::clamp(rightLimit - (r.right() + 1), 0, extra);
+        const int left = std::clamp(r.left() - leftLimit, 0, extra - right);
+        w->setGeometry(r.left() - left, r.top(), r.width() + right + left, r.height());
+    }
+}
 
 void styleButton(QPushButton* button)
 {

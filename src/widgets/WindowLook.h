@@ -23,6 +23,11 @@ void applyBlueLook(QWidget* window);
 // Gives the look to the controls of the window that do not have it yet.
 void restyle(QWidget* window);
 
+// The window's design was laid down for a narrower font than the program's: when it is first
+// shown, a caption placed by the design and cut at our font takes the room free beside it
+// (to its right, then to its left), and a window of fixed size grows to what its layout needs.
+void fitCaptions(QWidget* window);
+
 // One button of the blue look.
 void styleButton(QPushButton* button);
 

@@ -633,6 +633,35 @@ TEST_F(BreakdownTest, Choosers)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(BreakdownTest, TwoTasksOfOneNameAreToldApartByTheirSymbols)
+{
+    std::int32_t ids[2] = {};
+    const char* symbols[] = {"ZAD/2026/01", "ZAD/2026/02"};
+    for (int i = 0; i < 2; ++i) {
+        data().execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, -1, ?, ?)"),
+                       {budget, QStringLiteral("Remont drogi gminnej"), QString::fromLatin1(symbols[i])});
+        ids[i] = std::int32_t(data().lastInsertId());
+    }
+    frmBillEdit* f = openB();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(f->cboTasks->itemText(f->cboTasks->findData(ids[i])).toStdString(),
+                  std::string("Remont drogi gminnej (") + symbols[i] + ")");
+    // A task without a symbol shows its name alone.
+    EXPECT_GE(f->cboTasks->findText(QStringLiteral("Drogi")), 1);
+
+    // The list's line takes the name, as before.
+    select(f, par401);
+    view(f, "Z");
+    pick(f->tasks, ids[1]);
+    typeInto(f, 1, QStringLiteral("10"));
+    f->cmdInsertTask->click();
+    QString name;
+    for (const QStringList& l : lines(f->lstTasks))
+        if (l[0] == u'Z' + QString::number(ids[1]))
+            name = l[1];
+    EXPECT_EQ(name, QStringLiteral("Remont drogi gminnej"));
+}
+
 TEST_F(BreakdownTest, ADeletedEntryLeavesNeitherListWithItsRows)
 {
     frmBillEdit* f = openB();

@@ -533,7 +533,8 @@ TEST_F(EntryListTest, FocusChainWithEnter)
     QTest::keyClick(f->values[0]->del(), Qt::Key_Return);
     QTest::keyClick(f->values[0]->agr(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->cmdAdd));
-    f->cmdAdd->click();
+    // The last Enter presses "&OK", which has the focus now.
+    QTest::keyClick(f->cmdAdd, Qt::Key_Return);
     EXPECT_EQ(amount(f, QStringLiteral("P600164010")), u"1 234,50");
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f->cboParagraphs->editor()));
     // The rejected paragraf keeps the focus in its chooser.

@@ -90,7 +90,7 @@ struct PreviewTest : ::testing::Test {
 TEST_F(PreviewTest, ToolbarInPolishWithTheExportToolsAndCloseAt24)
 {
     report::Viewer& v = *form->ARViewer;
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Podgląd raportu"));
     EXPECT_EQ(v.interfaceText(1), QStringLiteral("Szerokość strony"));
     EXPECT_EQ(v.interfaceText(2), QStringLiteral("Cała strona"));
     ASSERT_EQ(v.toolCount(), 25);

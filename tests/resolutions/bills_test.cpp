@@ -132,9 +132,11 @@ TEST_F(BillListTest, ListShowsTheRowsTheSeparatorAndTheTotals)
               (QStringList{QStringLiteral("Razem po zmianach"), QString(), QString(), QString(),
                            QStringLiteral("1 105,50"), QStringLiteral("550,25"), QStringLiteral("555,25")}));
 
-    for (int c : {BillList::ColMemo, BillList::ColIncomes, BillList::ColOutlays})
+    for (int c : {BillList::ColIncomes, BillList::ColOutlays})
         EXPECT_EQ(l->topLevelItem(2)->textAlignment(c) & Qt::AlignRight, Qt::AlignRight) << c;
-    EXPECT_EQ(l->topLevelItem(2)->textAlignment(BillList::ColDifference) & Qt::AlignRight, 0);
+    // The notes are text, read from the left.
+    for (int c : {BillList::ColMemo, BillList::ColDifference})
+        EXPECT_EQ(l->topLevelItem(2)->textAlignment(c) & Qt::AlignRight, 0) << c;
     EXPECT_TRUE(list->cmdEdit->isEnabled());
     EXPECT_TRUE(errors.empty());
 }

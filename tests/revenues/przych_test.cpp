@@ -165,6 +165,36 @@ TEST_F(PrzychTest, TheChooserRefusesWhatIsNotAParagraphOfTheSideAndWritesNothing
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(PrzychTest, WithNoParagraphsOfTheSideTheRefusalSaysWhereToAddThem)
+{
+    // The delivered dictionary: disbursements only.
+    data().execute(QStringLiteral("delete from paragraphsPrzych where parp_outlay=0"));
+    PopulateDictionaries(app, QStringLiteral("all"));
+    frmPrzych* f = openB();
+    const qint64 before = count(data(), QStringLiteral("select count(*) from przychItems"));
+    ASSERT_EQ(f->cboParagraphs->rowCount(), 0);
+    const QString where = frmPrzych::noParagraphsOf(0);
+    EXPECT_TRUE(where.contains(QStringLiteral("przychodów")));
+    EXPECT_TRUE(where.contains(QStringLiteral("„Klasyfikacja budżetowa”")));
+    EXPECT_TRUE(where.contains(QStringLiteral("„Paragrafy przychodów i rozchodów”")));
+    f->cboParagraphs->setText(QStringLiteral("955"));
+    f->cboParagraphs_LostFocus();
+    EXPECT_EQ(ui.lastText(), where);
+    f->cboParagraphs->list()->hide();
+    ui.messages.clear();
+    confirm(f, QString(), QStringLiteral("10"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, where);
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from przychItems")), before);
+
+    // The other side still has its own and refuses as before.
+    f->Tab->setCurrentIndex(1);
+    ASSERT_GT(f->cboParagraphs->rowCount(), 0);
+    f->cboParagraphs->setText(QStringLiteral("955"));
+    f->cboParagraphs_LostFocus();
+    EXPECT_EQ(ui.lastText(), frmPrzych::BadParagraph);
+}
+
 TEST_F(PrzychTest, AltDownOpensTheListAndLeavingTheChooserChecksIt)
 {
     mainWindow.show();

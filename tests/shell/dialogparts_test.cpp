@@ -161,4 +161,52 @@ TEST_F(DialogParts, ADayTypedIntoADateBoxChangesIt)
     EXPECT_EQ(box->date(), QDate(2026, 7, 15));
 }
 
+TEST_F(DialogParts, ADateBoxTakesADigitWhereverTheCaretIsAndAWholeTypedDate)
+{
+    QWidget window;
+    QDateEdit* box = dialogs::dateBox(&window, QStringLiteral("yyyy-MM-dd"));
+    box->resize(160, box->sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    QLineEdit* text = box->findChild<QLineEdit*>();
+    ASSERT_TRUE(text);
+    struct Case {
+        const char* what;
+        int caret;  // -1: the whole text selected
+        const char* typed;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {"a whole date over the selected text", -1, "2026-01-29", QDate(2026, 1, 29)},
+        {"a whole date without its dashes", -1, "20260129", QDate(2026, 1, 29)},
+        {"a year with the caret inside it", 2, "2027", QDate(2027, 5, 10)},
+        {"a year with the caret before it", 0, "2031", QDate(2031, 5, 10)},
+        {"a month with the caret in it", 6, "03", QDate(2025, 3, 10)},
+        {"a day, then on past the last part", 9, "28", QDate(2025, 5, 28)},
+        {"the month then the day", 5, "1231", QDate(2025, 12, 31)},
+    };
+    for (QWidget* receiver : {static_cast<QWidget*>(text), static_cast<QWidget*>(box)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            box->setDate(QDate(2025, 5, 10));
+            box->setFocus();
+            QApplication::processEvents();
+            if (c.caret < 0) {
+                text->selectAll();
+            } else {
+                // The caret moved by the keys, as a clerk moves it.
+                QTest::keyClick(receiver, Qt::Key_Home);
+                for (int i = 0; i < c.caret; ++i)
+                    QTest::keyClick(receiver, Qt::Key_Right);
+                ASSERT_EQ(text->cursorPosition(), c.caret);
+                ASSERT_FALSE(text->hasSelectedText());
+            }
+            QTest::keyClicks(receiver, QString::fromLatin1(c.typed));
+            QApplication::processEvents();
+            EXPECT_EQ(box->date(), c.expected) << text->text().toStdString();
+        }
+    }
+}
+
 }  // namespace

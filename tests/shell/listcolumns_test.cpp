@@ -3,12 +3,14 @@
 // header still shows whole), amount headers aligned as their figures, and the fixed windows
 // "Zadania", "Jednostki" and "Grupowanie paragrafów" without a sideways scroll.
 
-#include "WindowsFixture.h"
+#include "MainWindowFixture.h"
 
 #include "widgets/ListColumns.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 
 namespace {
 
@@ -110,6 +112,85 @@ TEST_F(ListColumns, AColumnGrowsWithRowsAddedLaterAndKeepsItsDesignedWidthOtherw
     QApplication::processEvents();
     EXPECT_GE(list.columnWidth(0), lists::neededWidth(&list, 0));
     EXPECT_GT(list.columnWidth(0), 100);
+}
+
+// The budget list and the resolution list in the program's main window at 1366 × 768, with
+// figures in the hundreds of millions: every amount, totals included, shows whole and in
+// view, the window grown for it as far as the main window allows.
+class ListsInTheMainWindow : public MainWindowFixture {};
+
+TEST_F(ListsInTheMainWindow, EveryAmountShowsWholeAndInViewTheWindowGrowingForIt)
+{
+    const auto bill = std::int32_t(data().scalar(QStringLiteral("select min(bl_id) from bills")).toLong());
+    addEntry(bill, false, zl(252513, 70));
+    addEntry(bill, true, zl(987654321, 9));
+    addEntry(bill, false, zl(2512513, 70), zl(1000000), {}, 2);
+    data().execute(QStringLiteral("update bills set bl_memo=? where bl_id=?"), {QStringLiteral("autopoprawka"), bill});
+    struct Shown {
+        const char* name;
+        std::function<QTreeWidget*(ListsInTheMainWindow&)> open;
+        std::vector<int> amounts;
+        std::vector<int> texts;
+    };
+    const Shown shown[] = {
+        {"frmOpen", [](ListsInTheMainWindow& f) { return frmOpen::showForm(f.app, f.mdi)->lstBudgets; }, {4, 5, 6}, {0, 3}},
+        {"frmBills", [](ListsInTheMainWindow& f) { return frmBills::showForm(f.app, f.mdi, f.budget)->lstBills; }, {4, 5},
+         {0, 2, 3}},
+    };
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.name);
+        QTreeWidget* list = s.open(*this);
+        settle();
+        lists::refit(list);
+        settle();
+        const QHeaderView* header = list->header();
+        for (int c : s.amounts) {
+            SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), list->viewport()->width()) << "out of view";
+            for (QTreeWidgetItemIterator it(list); *it; ++it) {
+                const QModelIndex index = list->indexFromItem(*it, c);
+                EXPECT_FALSE(lists::isCut(list, index)) << (*it)->text(c).toStdString();
+                EXPECT_EQ((*it)->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            }
+        }
+        for (int c : s.texts) {
+            EXPECT_NE(list->headerItem()->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight) << c;
+            for (QTreeWidgetItemIterator it(list); *it; ++it)
+                EXPECT_NE((*it)->textAlignment(c) & Qt::AlignHorizontal_Mask, Qt::AlignRight) << c;
+        }
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        QWidget* frame = list->window() == main.get() ? MainWindowFixture::frameOf(list) : list->window();
+        EXPECT_TRUE(mdi->viewport()->rect().contains(frame->geometry())) << "the window leaves the main window";
+        frame->close();
+        settle();
+    }
+}
+
+TEST_F(ListColumns, ACutFreeTextShowsWholeAsItsTooltip)
+{
+    QTreeWidget list;
+    list.setHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Symbol")});
+    const QString name = QStringLiteral("Szkoła Podstawowa nr 2 im. Marii Konopnickiej w Nowej Wsi");
+    new QTreeWidgetItem(&list, {name, QStringLiteral("SP2")});
+    new QTreeWidgetItem(&list, {QStringLiteral("Urząd"), QStringLiteral("UG")});
+    lists::fitColumns(&list, {1500, 600}, 0);
+    list.resize(260, 200);
+    list.show();
+    QApplication::processEvents();
+    struct Case {
+        int row;
+        const char* tip;
+    };
+    for (const Case c : {Case{1, ""}, Case{0, "whole"}}) {
+        QToolTip::hideText();
+        const QModelIndex index = list.model()->index(c.row, 0);
+        EXPECT_EQ(lists::isCut(&list, index), *c.tip != 0);
+        QHelpEvent help(QEvent::ToolTip, list.visualRect(index).center(),
+                        list.viewport()->mapToGlobal(list.visualRect(index).center()));
+        QApplication::sendEvent(list.viewport(), &help);
+        EXPECT_EQ(QToolTip::isVisible() ? QToolTip::text() : QString(), *c.tip ? name : QString()) << c.row;
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace

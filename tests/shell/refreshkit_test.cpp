@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLockFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QFile>
@@ -183,7 +184,7 @@ TEST(UpdateVersion, UpdateDatabaseLiesInTheDataFolderWithOneSeparator)
     EXPECT_EQ(UpdateLink::updateDatabasePath(QStringLiteral("/data.dat")), QStringLiteral("/update"));
 }
 
-TEST_F(UpdateLinkTest, StartupCheckWithoutUpdateDatabaseSaysSoAndGoesOn)
+TEST_F(UpdateLinkTest, StartupCheckWithoutUpdateDatabaseGoesOnQuietly)
 {
     UpdateLink l(app, factory());
     QString status;
@@ -192,8 +193,31 @@ TEST_F(UpdateLinkTest, StartupCheckWithoutUpdateDatabaseSaysSoAndGoesOn)
     EXPECT_EQ(calls, (QStringList{QStringLiteral("setProgramFolder ") + env.programFolder(),
                                   QStringLiteral("setUpdateDatabasePath ") + updateFolder,
                                   QStringLiteral("openUpdateDatabase false")}));
+    EXPECT_EQ(status, QString());
+    EXPECT_FALSE(l.isHeld());
+}
+
+TEST_F(UpdateLinkTest, StartupCheckOfAnUpdateDatabaseThatCannotBeOpenedSaysSoAndGoesOn)
+{
+    makeUpdateDatabase();
+    // Another workstation is installing from it.
+    QLockFile held(updateFolder + u'/' + FolderRefreshKit::LockFile);
+    ASSERT_TRUE(held.tryLock(0));
+    UpdateLink l(app, factory());
+    QString status;
+    EXPECT_TRUE(l.checkUpdateDatabase([&](const QString& s) { status = s; }));
+    EXPECT_EQ(calls.back(), QStringLiteral("openUpdateDatabase false"));
     EXPECT_EQ(status, QStringLiteral("Nie można otworzyć bazy aktualizacyjnej."));
     EXPECT_FALSE(l.isHeld());
+}
+
+TEST(DeliveredUpdateDatabase, IsDeliveredEmptyBesideTheDataFiles)
+{
+    for (const char* folder : {WINTARO_DELIVERED_DIR "/update", WINTARO_BUILD_DIR "/update"}) {
+        const QDir update(QString::fromUtf8(folder));
+        EXPECT_TRUE(update.exists()) << folder;
+        EXPECT_TRUE(update.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << folder;
+    }
 }
 
 TEST_F(UpdateLinkTest, StartupCheckUpdatesFromTheUpdateDatabase)

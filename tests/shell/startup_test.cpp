@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 
 namespace {
@@ -177,10 +178,10 @@ TEST_F(StartupTest, FullStartOnTheDeliveredFiles)
     EXPECT_EQ(app.rptSettings.colWidth[0], 4000);
     EXPECT_EQ(app.rptSettings.colText[0], QStringLiteral("Treść"));
     EXPECT_FALSE(app.paragraphPrzychDict.records().size() <= 1);
-    // Without an update database the start goes on, and says so.
+    // Without an update database there is no update to install: the start goes on quietly.
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), QStringLiteral("Ładowanie programu"));
-    EXPECT_EQ(statuses.back(), QStringLiteral("Nie można otworzyć bazy aktualizacyjnej."));
+    EXPECT_EQ(std::count(statuses.begin(), statuses.end(), QStringLiteral("Nie można otworzyć bazy aktualizacyjnej.")), 0);
     // The busy pointer stays until the start-up window closes.
     EXPECT_EQ(ui.busyDepth, 1);
 }

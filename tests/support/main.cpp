@@ -1,3 +1,4 @@
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Polish.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     ui::preparePolishEnvironment();
     QApplication app(argc, argv);
     ui::installPolish();
+    ui::installEnterKey();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

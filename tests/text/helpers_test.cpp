@@ -74,7 +74,7 @@ TEST_F(Helpers, APictureGoesInAsOneCharacterAndABadOneGetsTheMessage)
     EXPECT_TRUE(script.messages.empty());
     EXPECT_TRUE(editor.document().body()->toPlainText().isEmpty());
     ASSERT_EQ(script.fileDialogs.size(), 1u);
-    EXPECT_EQ(script.fileDialogs[0].caption, QStringLiteral("Insert Image"));
+    EXPECT_EQ(script.fileDialogs[0].caption, QStringLiteral("Wstaw obraz"));
 
     modTX::InsertImage(editor);
     EXPECT_TRUE(script.messages.empty());

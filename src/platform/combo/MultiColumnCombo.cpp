@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRect>
 #include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -171,13 +172,10 @@ void MultiColumnCombo::dropDown()
         width = this->width();
     const int rows = qMin(list_->topLevelItemCount(), 12);
     const int rowHeight = qMax(list_->sizeHintForRow(0), fontMetrics().height() + 4);
-    QPoint at = mapToGlobal(QPoint(0, height()));
-    if (const QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        if (at.x() + width > area.right())
-            at.setX(qMax(area.left(), area.right() - width));
-    }
-    list_->setGeometry(QRect(at, QSize(width, rows * rowHeight + 2 * list_->frameWidth() + 2)));
+    const QRect field(mapToGlobal(QPoint(0, 0)), size());
+    const QScreen* s = screen();
+    const QRect area = s ? s->availableGeometry() : QRect(field.left(), field.top(), width, 1 << 16);
+    list_->setGeometry(listGeometry(field, width, rows, rowHeight, list_->frameWidth() + 1, area));
     if (currentRow_ > 0)
         list_->setCurrentItem(list_->topLevelItem(currentRow_ - 1));
     else if (int found = findExact(text()); found > 0)
@@ -185,6 +183,23 @@ void MultiColumnCombo::dropDown()
     listOpen_ = true;
     list_->show();
     list_->setFocus(Qt::PopupFocusReason);
+}
+
+QRect MultiColumnCombo::listGeometry(const QRect& field, int width, int rows, int rowHeight, int frame,
+                                     const QRect& area)
+{
+    const int wanted = rows * rowHeight + 2 * frame;
+    const int below = area.bottom() + 1 - (field.bottom() + 1);
+    const int above = field.top() - area.top();
+    int x = field.left();
+    if (x + width > area.right() + 1)
+        x = qMax(area.left(), area.right() + 1 - width);
+    // Whole rows only, so that the last one shown is not cut in half.
+    auto fitting = [&](int room) { return qMin(wanted, qMax(rowHeight, (room - 2 * frame) / rowHeight * rowHeight) + 2 * frame); };
+    if (wanted <= below || below >= above)
+        return QRect(x, field.bottom() + 1, width, fitting(below));
+    const int height = fitting(above);
+    return QRect(x, field.top() - height, width, height);
 }
 
 bool MultiColumnCombo::isDroppedDown() const

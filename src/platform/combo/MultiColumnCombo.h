@@ -54,6 +54,11 @@ public:
     void dropDown();
     bool isDroppedDown() const;
 
+    // Where the list drops to, for a control at `field` (global): below it when its rows
+    // fit there, otherwise on the side of the screen area with more room, shortened to what
+    // that side holds.
+    static QRect listGeometry(const QRect& field, int width, int rows, int rowHeight, int frame, const QRect& area);
+
     QLineEdit* editor() const { return edit_; }
     QTreeWidget* list() const { return list_; }
 
