@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include <deque>
+
 namespace report {
 
 QFont qtFont(const Font& f)
@@ -50,13 +52,30 @@ Qt::Alignment qtAlign(Align a)
 
 }  // namespace
 
+namespace {
+
+// The fonts of the items, made once: a page repeats a few fonts thousands of times.
+const QFont& cachedFont(const Font& f)
+{
+    static std::deque<std::pair<Font, QFont>> fonts;
+    for (const auto& [font, q] : fonts)
+        if (font == f)
+            return q;
+    return fonts.emplace_back(f, qtFont(f)).second;
+}
+
+}  // namespace
+
 void paintPage(QPainter& p, const Page& page)
 {
     p.save();
+    const Font* currentFont = nullptr;
+    std::int32_t currentColour = -1;
     p.fillRect(QRect(0, 0, page.width, page.height), Qt::white);
     for (const Item& it : page.items) {
         switch (it.kind) {
         case Item::Kind::Line:
+            currentColour = -1;
             p.setPen(QPen(QColor(toQRgb(it.foreColor)), it.lineWidth));
             p.drawLine(it.rect.topLeft(), QPoint(it.rect.right(), it.rect.bottom()));
             break;
@@ -64,6 +83,7 @@ void paintPage(QPainter& p, const Page& page)
             p.fillRect(it.rect, QColor(toQRgb(it.backColor)));
             break;
         case Item::Kind::Check:
+            currentColour = -1;
             p.setPen(QPen(Qt::black, 15));
             p.drawRect(it.rect.adjusted(0, 0, -1, -1));
             if (it.checked) {
@@ -75,15 +95,22 @@ void paintPage(QPainter& p, const Page& page)
             if (it.filled)
                 p.fillRect(it.rect, QColor(toQRgb(it.backColor)));
             if (!it.text.isEmpty()) {
-                p.setFont(qtFont(it.font));
-                p.setPen(QColor(toQRgb(it.foreColor)));
-                const QRect inner = it.rect.adjusted(20, 10, -20, 0);
+                if (!currentFont || !(*currentFont == it.font)) {
+                    p.setFont(cachedFont(it.font));
+                    currentFont = &it.font;
+                }
+                if (currentColour != it.foreColor) {
+                    p.setPen(QColor(toQRgb(it.foreColor)));
+                    currentColour = it.foreColor;
+                }
+                const QRect inner = it.rect.adjusted(TextPadX, TextPadTop + it.baselineShift, -TextPadX, 0);
                 p.drawText(inner, int(qtAlign(it.align) | Qt::AlignTop | (it.wrap ? Qt::TextWordWrap : 0)), it.text);
             }
             if (it.border) {
                 p.setPen(QPen(Qt::black, 15));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(it.rect);
+                currentColour = -1;
             }
             break;
         }
