@@ -8,6 +8,10 @@
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QSaveFile>
 #include <QUuid>
 #include <xlsxwriter.h>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace report {
 namespace {
@@ -89,30 +94,100 @@ bool isAmount(const Item& it)
 
 }  // namespace
 
+namespace {
+
+// Pages [from, to) as one PDF written to the device.
+bool writePdf(const PageCollection& pages, size_t from, size_t to, QIODevice& device)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(1440);
+    writer.setCreator(QStringLiteral("Wintaro"));
+    auto layoutOf = [](const Page& p) {
+        return QPageLayout(QPageSize(QPageSize::A4), p.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    };
+    const Page blank;
+    writer.setPageLayout(layoutOf(from < to ? pages.pages[from] : blank));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+            writer.setPageLayout(layoutOf(pages.pages[i]));
+            writer.newPage();
+        }
+        paintPage(painter, pages.pages[i]);
+    }
+    return painter.end();
+}
+
+// A long report is painted in parts on several threads, each part a PDF of its own, which
+// the poppler tools join into one; a short one, or one whose parts cannot be joined, is
+// painted in one piece.
+constexpr size_t PagesPerPart = 150;
+
+ExportStatus exportPdfInParts(const PageCollection& pages, const QString& path, bool& done)
+{
+    done = false;
+    const size_t parts = std::min<size_t>({pages.pages.size() / PagesPerPart, 4,
+                                           size_t(std::max(1, QThread::idealThreadCount() / 2))});
+    const QString joiner = QStandardPaths::findExecutable(QStringLiteral("pdfunite"));
+    if (parts < 2 || joiner.isEmpty())
+        return {};
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    std::vector<QString> files(parts);
+    std::vector<char> written(parts, 0);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < parts; ++k) {
+        files[k] = dir.filePath(QStringLiteral("%1.pdf").arg(k));
+        const size_t from = pages.pages.size() * k / parts, to = pages.pages.size() * (k + 1) / parts;
+        threads.emplace_back([&, k, from, to] {
+            QFile f(files[k]);
+            written[k] = f.open(QIODevice::WriteOnly) && writePdf(pages, from, to, f) && f.flush();
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    if (std::find(written.begin(), written.end(), 0) != written.end())
+        return {};
+    // Joined beside the target and put in place only when whole.
+    const QFileInfo target(path);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return {};
+    const QString joined = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
+                           + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QStringList args;
+    for (const QString& f : files)
+        args << f;
+    args << joined;
+    QProcess join;
+    join.start(joiner, args);
+    if (!join.waitForFinished(120000) || join.exitStatus() != QProcess::NormalExit || join.exitCode() != 0
+        || !QFileInfo(joined).isFile()) {
+        join.kill();
+        QFile::remove(joined);
+        return {};
+    }
+    done = true;
+    if (std::rename(QFile::encodeName(joined).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(joined);
+        return cannotWrite(path, reason);
+    }
+    return {};
+}
+
+}  // namespace
+
 ExportStatus exportPdf(const PageCollection& pages, const QString& path)
 {
-    return writeAtomically(path, [&](QSaveFile& file) {
-        QPdfWriter writer(&file);
-        writer.setResolution(1440);
-        writer.setCreator(QStringLiteral("Wintaro"));
-        auto layoutOf = [](const Page& p) {
-            return QPageLayout(QPageSize(QPageSize::A4), p.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                               QMarginsF(0, 0, 0, 0));
-        };
-        const Page blank;
-        writer.setPageLayout(layoutOf(pages.pages.empty() ? blank : pages.pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        for (size_t i = 0; i < pages.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(layoutOf(pages.pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, pages.pages[i]);
-        }
-        return painter.end();
-    });
+    bool done = false;
+    const ExportStatus parts = exportPdfInParts(pages, path, done);
+    if (done)
+        return parts;
+    return writeAtomically(path, [&](QSaveFile& file) { return writePdf(pages, 0, pages.pages.size(), file); });
 }
 
 ExportStatus exportXls(const PageCollection& pages, const QString& path)

@@ -5,6 +5,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/NumberFormat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <cmath>
@@ -166,6 +167,28 @@ TEST(ReportLayout, ATextAHandlerWritesIsWhatTheExportsTake)
         if (!c.value.isNull())
             EXPECT_EQ(it->value.toCurrency(), c.value.toCurrency());
     }
+}
+
+TEST(ReportLayout, ALongPdfHasEveryPageInItsOrder)
+{
+    TestEnv env;
+    std::vector<Row> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({QStringLiteral("%1").arg(801 + i / 500), {}, {}, true, QStringLiteral("wiersz %1").arg(i)});
+    ContentsReport t(rows);
+    const auto& pages = t.r.run();
+    ASSERT_GE(pages.pages.size(), 300u);
+    const QString path = env.path(QStringLiteral("dlugi.pdf"));
+    ASSERT_TRUE(report::exportPdf(pages, path).ok);
+    const QStringList printed = pdfText(path).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(size_t(printed.size()), pages.pages.size());
+    for (size_t p : {size_t(0), pages.pages.size() / 2, pages.pages.size() - 1}) {
+        SCOPED_TRACE(p);
+        const QStringList expected = texts(pages.pages[p]);
+        EXPECT_TRUE(printed[qsizetype(p)].contains(expected.at(1))) << expected.at(1).toStdString();
+        EXPECT_TRUE(printed[qsizetype(p)].contains(expected.back()));
+    }
+    EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dlugi.pdf")});
 }
 
 TEST(ReportLayout, NonNumbersPrintEmptyAndLeaveALogLine)
