@@ -17,7 +17,9 @@ namespace {
 constexpr int Margin = 567;
 constexpr int RowHeight = 270;
 constexpr int HeaderWidth = 1600;
-constexpr int HeadingGround = 0xAD7B52;  // VB colour, red in the low byte
+// Headings print lightly shaded with black text: the screen's blue ground would print as a
+// solid block that swallows its captions.
+constexpr int HeadingGround = 0xEBEBEB;  // VB colour, red in the low byte
 
 struct Grid {
     std::vector<int> widths;  // per grid column, twips
@@ -102,7 +104,7 @@ report::Page page(const pivot::Cube& cube, const Grid& g, const std::vector<int>
             if (heading) {
                 item.filled = true;
                 item.backColor = HeadingGround;
-                item.foreColor = 0xFFFFFF;
+                item.foreColor = 0;
             }
             p.items.push_back(item);
         }

@@ -185,7 +185,7 @@ void frmOlap::closeEvent(QCloseEvent* e)
 bool frmOlap::writeExport(const QString& path, const QString& extension)
 {
     const pivot::Cube& cube = CubeX->cube();
-    if (extension == QLatin1String("xls"))
+    if (extension == QLatin1String("xlsx"))
         return report::exportXls(olapexport::pages(cube, true), path).ok;
     if (extension == QLatin1String("doc"))
         return report::exportRtf(olapexport::pages(cube), path).ok;
@@ -203,7 +203,7 @@ void frmOlap::exportCube(const QString& baseName, const QString& extension, bool
         ui::FileDialog d;
         d.kind = ui::FileDialog::Kind::Save;
         d.caption = QStringLiteral("Podaj ścieżkę oraz nazwę pliku");
-        d.filter = QStringLiteral("Pliki excel (*.xls)");
+        d.filter = QStringLiteral("Pliki excel (*.xlsx)");
         d.fileName = fileName.isEmpty() ? baseName + u'.' + extension : fileName;
         d.defaultSuffix = extension;
         const QString chosen = ui::service().file(d);
@@ -215,7 +215,7 @@ void frmOlap::exportCube(const QString& baseName, const QString& extension, bool
         ui::msgBox(WriteFailed + app_.userFolder, ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    if (extension == QLatin1String("xls"))
+    if (extension == QLatin1String("xlsx"))
         cube.setNumberFormat(SpreadsheetNumberFormat);
     bool ok = false;
     try {

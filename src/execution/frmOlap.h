@@ -40,7 +40,7 @@ public:
     void cmdTransposition_Click();
     void cmdTotals_Click();
     void cmdExit_Click();
-    void popMenuXLS_Click() { exportCube(ExportBase, QStringLiteral("xls"), true); }
+    void popMenuXLS_Click() { exportCube(ExportBase, QStringLiteral("xlsx"), true); }
     void popMenuDOC_Click() { exportCube(ExportBase, QStringLiteral("doc"), false); }
     void popMenuHTML_Click() { exportCube(ExportBase, QStringLiteral("html"), false); }
 

@@ -351,6 +351,9 @@ void rptReportSP::ActiveReport_ReportStart()
     bottomMargin = settings_.bottomMargin;
     orientation = settings_.orientation == 2 ? 2 : 1;
     reportHeader()[QStringLiteral("fldHeadText")].text = settings_.headText;
+    // A caption or a name longer than its box takes more lines and its band grows with it.
+    for (const char* band : {"header", "hdrFunction", "hdrSubfunction", "dtlParagraph"})
+        section(QString::fromLatin1(band))->canGrow = true;
 
     std::vector<ResultRow> result;
     // A query that cannot be read prints as an empty result.

@@ -12,6 +12,9 @@ namespace layoutparts {
 
 QString n(const char* s);
 
+// The paragraph cell ends where the description begins, so that the two share one border.
+constexpr int ParagraphWidth = 2252 - 1474;
+
 report::Font fontOf(const rptStyleRecord& s);
 
 // The style on every text box of the section, and with labelsToo on its labels as well.

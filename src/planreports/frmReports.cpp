@@ -70,31 +70,6 @@ QTreeWidgetItem* addCheckRow(QTreeWidget* list, QTreeWidgetItem* parent, const Q
 
 bool ticked(const QTreeWidgetItem* row) { return row->checkState(0) == Qt::Checked; }
 
-// Read the way a number box reads its text: blanks skipped, "." as the point, reading
-// stops at the first character that cannot continue the number; no number reads as 0.
-double leadingValue(const QString& text)
-{
-    QString t = text;
-    t.remove(u' ');
-    int i = 0;
-    QString digits;
-    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
-        digits += t[i++];
-    bool point = false;
-    for (; i < t.size(); ++i) {
-        if (t[i].isDigit())
-            digits += t[i];
-        else if (t[i] == u'.' && !point) {
-            point = true;
-            digits += t[i];
-        } else
-            break;
-    }
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok ? v : 0;
-}
-
 }  // namespace
 
 frmReports* frmReports::openForm(AppState& app, QMdiArea* mdi, int outlays, frmFakeMenuForm* holder)
@@ -907,8 +882,14 @@ void frmReports::cmdClose_Click()
 
 void frmReports::txtStartNumbering_LostFocus()
 {
-    const double v = leadingValue(txtStartNumbering->text());
-    txtStartNumbering->setText(v < 1 ? QStringLiteral("1") : QString::number(v, 'g', 15));
+    // Read as the preview reads it; a number longer than the box (typed as "1E5") stays
+    // as typed, for the preview to refuse rather than a cut copy to be taken.
+    const double v = modLibrary::Vali(txtStartNumbering->text());
+    const QString number = QString::number(v, 'g', 15).replace(u'.', u',');
+    if (v < 1)
+        txtStartNumbering->setText(QStringLiteral("1"));
+    else if (number.size() <= txtStartNumbering->maxLength())
+        txtStartNumbering->setText(number);
 }
 
 void frmReports::enablePreview()
@@ -1002,8 +983,12 @@ void frmReports::cmdPreview_Click()
         s.orientation = 1;
         s.showTasks = chkShowTasks->isChecked();
         s.showUnits = chkShowUnits->isChecked();
-        const double first = modLibrary::Vali(txtStartNumbering->text());
-        s.firstPageNumber = first < 1 ? 1 : std::int16_t(std::nearbyint(first));  // a half goes to the even one
+        proc.step(30, [&] {
+            const double first = std::nearbyint(modLibrary::Vali(txtStartNumbering->text()));  // a half goes to the even one
+            if (first > 32767)
+                throw std::overflow_error("Przepełnienie: numer pierwszej strony może wynosić najwyżej 32767");
+            s.firstPageNumber = first < 1 ? 1 : std::int16_t(first);
+        });
         s.title = txtTitle->text();
 
         QMdiArea* mdi = nullptr;

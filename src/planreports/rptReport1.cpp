@@ -34,6 +34,7 @@ const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
 const QString UnitFormat = QStringLiteral("#,##0.00");
 constexpr int DescLeft = 2252;
 constexpr int DefaultWidth = 1500;
+constexpr int ParWidth = layoutparts::ParagraphWidth;
 
 report::Control& amount(Section& s, const QString& name, int top, int height, const QString& field,
                         Summary summary = Summary::None, const QString& group = {})
@@ -75,7 +76,7 @@ void rptReport1::build()
     auto captions = [](Section& s, int top, bool bold, const QStringList& names, const QStringList& texts) {
         caption(s, names[0], QStringLiteral("Dział"), 5, top, 675, 345).font.bold = bold;
         caption(s, names[1], QStringLiteral("Rozdział"), 680, top, 795, 345).font.bold = bold;
-        caption(s, names[2], QStringLiteral("Paragraf"), 1474, top, 794, 345).font.bold = bold;
+        caption(s, names[2], QStringLiteral("Paragraf"), 1474, top, ParWidth, 345).font.bold = bold;
         for (int k = 0; k < 5; ++k)
             caption(s, names[3 + k], texts[k], DescLeft, top, DefaultWidth, 345).font.bold = bold;
     };
@@ -100,7 +101,7 @@ void rptReport1::build()
 
     Section& header = addGroup(QStringLiteral("header"), QString(), QStringLiteral("GroupFooter2"), 720);
     header.repeatOnEveryPage = true;
-    captions(header, 360, false,
+    captions(header, 375, false,
              {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("lblText"),
               QStringLiteral("lblOwn"), QStringLiteral("lblDel"), QStringLiteral("lblAgr"), QStringLiteral("lblTotal")},
              {QString(), QString(), QString(), QString(), QString()});
@@ -109,12 +110,13 @@ void rptReport1::build()
             s[n(ColumnControls[4][size_t(k)])].text = app_.rptSettings.colText[size_t(k)];
     };
 
-    // Heading lines: three symbol cells, the description and four sums.
+    // Heading lines: three symbol cells, the description and four sums. The cells of every
+    // line fill it from top to foot, so that lines one under another share one border.
     auto headingLine = [&](const QString& name, const QString& field, const QString& footer, int height, int kind,
                            const QStringList& symbolCells, const QStringList& symbolFields, const char* prefix) {
         Section& s = addGroup(name, field, footer, height);
         const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 795, 794};
+        const int widths[] = {675, 795, ParWidth};
         for (int i = 0; i < 3; ++i)
             cell(s, symbolCells[i], lefts[i], 0, widths[i], height, symbolFields[i]);
         cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height);
@@ -138,9 +140,10 @@ void rptReport1::build()
         if (!app_.rptSettings.shading)
             whiten(s);
     };
-    fun.beforePrint = [](Section& s) {
+    fun.beforePrint = [this](Section& s) {
         for (auto& c : s.controls())
             c->height = s.height;
+        clearUnitBreak();
     };
 
     Section& sub = *headingLine(QStringLiteral("hdrSubfunction"), QStringLiteral("sub_symbol"),
@@ -168,10 +171,8 @@ void rptReport1::build()
         // With a schedule under it the line keeps its own height above the schedule.
         if (!s[QStringLiteral("SubReportSub")].report)
             for (auto& c : s.controls())
-                c->height = s.height - 2;
-        s.newPage = false;
-        if (Section* f = section(QStringLiteral("hdrFunction")))
-            f->newPage = false;
+                c->height = s.height;
+        clearUnitBreak();
     };
 
     Section& inv = *headingLine(QStringLiteral("hdrInvest"), QStringLiteral("invst_desc"), QStringLiteral("GroupFooter5"),
@@ -186,8 +187,8 @@ void rptReport1::build()
     };
     inv.beforePrint = [](Section& s) {
         for (auto& c : s.controls()) {
-            c->height = s.height - 4;
-            c->top = 3;
+            c->height = s.height;
+            c->top = 0;
         }
     };
 
@@ -204,8 +205,8 @@ void rptReport1::build()
     };
     grp.beforePrint = [](Section& s) {
         for (auto& c : s.controls()) {
-            c->height = s.height - 5;
-            c->top = 4;
+            c->height = s.height;
+            c->top = 0;
         }
     };
 
@@ -214,7 +215,7 @@ void rptReport1::build()
     det.height = 300;
     cell(det, QStringLiteral("Field20"), 5, 0, 675, 300);
     cell(det, QStringLiteral("Field19"), 680, 0, 795, 300);
-    cell(det, QStringLiteral("txtParagraf"), 1474, 0, 794, 300, QStringLiteral("par_symbol"));
+    cell(det, QStringLiteral("txtParagraf"), 1474, 0, ParWidth, 300, QStringLiteral("par_symbol"));
     cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 300, QStringLiteral("par_desc"));
     amount(det, QStringLiteral("txtfin_valueOwn"), 0, 300, QStringLiteral("ent_value_own"));
     amount(det, QStringLiteral("txtfin_valueDel"), 0, 300, QStringLiteral("ent_value_del"));
@@ -237,7 +238,7 @@ void rptReport1::build()
             return;
         for (auto& c : s.controls()) {
             c->top = 0;
-            c->height = s.height - 9;
+            c->height = s.height;
         }
     };
 
@@ -320,6 +321,14 @@ void rptReport1::build()
     rf.beforePrint = [this](Section&) { reportFooterPrinted_ = true; };
 }
 
+// The unit footer marks the heading lines to start the next unit's page; the first of them
+// printed has done so.
+void rptReport1::clearUnitBreak()
+{
+    for (const char* name : {"hdrFunction", "hdrSubfunction", "hdrGroup", "hdrInvest"})
+        section(n(name))->newPage = false;
+}
+
 report::Section& rptReport1::sectionOfKind(int kind)
 {
     static const char* names[] = {"", "hdrFunction", "hdrSubfunction", "dtlParagraph", "header", "PageHeader", "hdrGroup", "hdrInvest"};
@@ -341,6 +350,9 @@ void rptReport1::ReportStart()
     topMargin = rs.topMargin;
     bottomMargin = rs.bottomMargin;
     detail().canGrow = true;
+    // A long column caption takes a second line rather than hiding it under the first line.
+    section(QStringLiteral("header"))->canGrow = true;
+    pageHeader().canGrow = true;
     orientation = rs.orientation == 2 ? 2 : 1;
     showColumn_ = {rs.showText, rs.showOwn, rs.showDel, rs.showAgr, rs.showTotal};
     reportHeader()[QStringLiteral("fldHeadText")].text = rs.headText;

@@ -28,6 +28,7 @@ public:
 
 private:
     void build();
+    void clearUnitBreak();
     void ReportStart();
     void arrangeControls(int kind);
     void fetch(bool& eof);

@@ -116,7 +116,7 @@ void rptReport2::build()
                        const QStringList& symbolNames, const QStringList& blockNames) {
         caption(s, symbolNames[0], QStringLiteral("Dział"), 5, symbolTop, 675, 700).font.bold = bold;
         caption(s, symbolNames[1], QStringLiteral("Rozdział"), 680, symbolTop, 794, 700).font.bold = bold;
-        caption(s, symbolNames[2], QStringLiteral("Paragraf"), 1474, symbolTop, 794, 700).font.bold = bold;
+        caption(s, symbolNames[2], QStringLiteral("Paragraf"), 1474, symbolTop, layoutparts::ParagraphWidth, 700).font.bold = bold;
         caption(s, n("lblText") + n(suffix), QStringLiteral("Treść"), DescLeft, symbolTop, DefaultWidth, 700).font.bold = bold;
         for (const QString& name : blockNames) {
             auto& c = s.addTextBox(name, DescLeft, blockTop, DefaultWidth, 360);
@@ -168,7 +168,7 @@ void rptReport2::build()
                            const QString& descField) -> Section& {
         Section& s = addGroup(name, field, footer, height);
         const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 794, 794};
+        const int widths[] = {675, 794, layoutparts::ParagraphWidth};
         for (int i = 0; i < 3; ++i)
             cell(s, symbolCells[i], lefts[i], 0, widths[i], height, i == symbolAt ? symbolField : QString());
         cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height, descField);
@@ -259,7 +259,7 @@ void rptReport2::build()
     det.height = 300;
     cell(det, QStringLiteral("Field20"), 5, 0, 675, 300);
     cell(det, QStringLiteral("Field19"), 680, 0, 794, 300);
-    cell(det, QStringLiteral("txtParagraf"), 1475, 0, 825, 300, QStringLiteral("par_symbol"));
+    cell(det, QStringLiteral("txtParagraf"), 1474, 0, layoutparts::ParagraphWidth, 300, QStringLiteral("par_symbol"));
     cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 300, QStringLiteral("par_desc"));
     for (int b = 0; b < 3; ++b)
         for (int k = 1; k < 5; ++k)
@@ -367,6 +367,22 @@ void rptReport2::placeBlockCaptions(Section& s, const char* before, const char* 
     s[n(after)].text = dateCaption(rs.dateTo);
     s[n(before)].text = dateCaption(rs.dateFrom);
     s[n(change)].text = QStringLiteral("Zmiana");
+
+    // A date caption too long for a narrow block takes a second line: the column captions
+    // under it, the cells beside it and the band move down by as much.
+    int extra = 0;
+    for (const char* name : names)
+        extra = std::max(extra, report::textHeight(s[n(name)]) - s[n(name)].height);
+    if (extra <= 0)
+        return;
+    const int blockTop = s[n(before)].top;
+    for (auto& c : s.controls()) {
+        if (c->top > blockTop + 100)
+            c->top += extra;
+        else if (c->top + c->height > blockTop + 100)
+            c->height += extra;
+    }
+    s.height += extra;
 }
 
 void rptReport2::ReportStart()

@@ -73,7 +73,7 @@ void rptReport3::build()
 
     auto captions = [](Section& s, int top, bool bold, const char* suffix, const QStringList& symbolNames) {
         const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 794, 794};
+        const int widths[] = {675, 794, layoutparts::ParagraphWidth};
         const char* texts[] = {"Dział", "Rozdział", "Paragraf"};
         for (int i = 0; i < 3; ++i) {
             auto& c = s.addLabel(symbolNames[i], QString::fromUtf8(texts[i]), lefts[i], top, widths[i], 700);
@@ -124,7 +124,7 @@ void rptReport3::build()
         Section& s = addGroup(name, field, footer, height);
         s.canGrow = false;
         const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 794, 794};
+        const int widths[] = {675, 794, layoutparts::ParagraphWidth};
         for (int i = 0; i < 3; ++i)
             cell(s, symbolCells[i], lefts[i], 0, widths[i], height, i == symbolAt ? field : QString());
         cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height, descField);
@@ -202,7 +202,7 @@ void rptReport3::build()
     det.canGrow = true;
     cell(det, QStringLiteral("Field20"), 5, 0, 675, 285);
     cell(det, QStringLiteral("Field19"), 680, 0, 794, 285);
-    cell(det, QStringLiteral("txtParagraf"), 1474, 0, 825, 285, QStringLiteral("par_symbol"));
+    cell(det, QStringLiteral("txtParagraf"), 1474, 0, layoutparts::ParagraphWidth, 285, QStringLiteral("par_symbol"));
     cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 285, QStringLiteral("par_desc"));
     const QString detFields[] = {QString(), QStringLiteral("negChange"), QStringLiteral("posChange"), QStringLiteral("par1")};
     for (int i = 0; i < 4; ++i)

@@ -153,7 +153,7 @@ void frmPreview::exportTo(int id)
     };
     static const Kind kinds[] = {
         {"Portable Document Format (*.pdf)", "pdf", &report::exportPdf},
-        {"Plik formatu Excel (*.xls)", "xls", &report::exportXls},
+        {"Plik formatu Excel (*.xlsx)", "xlsx", &report::exportXls},
         {"Plik formatu HTML (*.htm *.html)", "", &report::exportHtml},
         {"Plik formatu RTF (*.rtf)", "", &report::exportRtf},
     };

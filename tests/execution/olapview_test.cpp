@@ -412,13 +412,13 @@ TEST_F(OlapViewTest, ExcelExportAsksWritesNumbersAndRestoresTheFormat)
     frmOlap* v = open();
     pivot::Cube& cube = v->CubeX->cube();
     cube.setNumberFormat("# ##0.00");
-    const QString path = env.path("analiza.xls");
+    const QString path = env.path("analiza.xlsx");
     script.files = {path};
     holder.item("mnu_cubeExportXLS")->trigger();
     ASSERT_EQ(script.fileDialogs.size(), 1u);
     EXPECT_EQ(script.fileDialogs[0].caption, "Podaj ścieżkę oraz nazwę pliku");
-    EXPECT_EQ(script.fileDialogs[0].filter, "Pliki excel (*.xls)");
-    EXPECT_EQ(QFileInfo(script.fileDialogs[0].fileName).fileName(), "wintarop7.xls");
+    EXPECT_EQ(script.fileDialogs[0].filter, "Pliki excel (*.xlsx)");
+    EXPECT_EQ(QFileInfo(script.fileDialogs[0].fileName).fileName(), "wintarop7.xlsx");
     EXPECT_EQ(cube.numberFormat(), "# ##0.00");
     ASSERT_EQ(script.openedDocuments, std::vector<QString>{path});
     const QString csv = convert(path, "csv:Text - txt - csv (StarCalc):44,34,76");
@@ -429,7 +429,7 @@ TEST_F(OlapViewTest, ExcelExportAsksWritesNumbersAndRestoresTheFormat)
     script.files = {""};
     holder.item("mnu_cubeExportXLS")->trigger();
     EXPECT_EQ(script.openedDocuments.size(), 1u);
-    const QString bad = env.path("brak/analiza.xls");
+    const QString bad = env.path("brak/analiza.xlsx");
     script.files = {bad};
     holder.item("mnu_cubeExportXLS")->trigger();
     EXPECT_EQ(script.lastText(), "Błąd podczas zapisu pliku: " + bad);

@@ -3,6 +3,7 @@
 #include "execution/rptReportSP.h"
 #include "platform/report/Export.h"
 
+#include <QFontMetricsF>
 #include <QProcess>
 
 namespace {
@@ -184,6 +185,30 @@ TEST_F(ReportTest, ThePdfShowsAmountsPercentagesMarksAndTotals)
     EXPECT_EQ(dzial->font.size, 11);
     EXPECT_EQ(dzial->backColor, 0xC0C0C0);
     EXPECT_EQ(pages.pages[0].orientation, 1);
+}
+
+TEST_F(ReportTest, LongNamesAndCaptionsGrowTheirBandsAndSymbolsShareTheBaseline)
+{
+    data().execute(QStringLiteral("update %1 set fun_desc = ? where fun_symbol = '750'").arg(app.tableFunctions),
+                   {QStringLiteral("Bezpieczeństwo publiczne i ochrona przeciwpożarowa")});
+    settings.colWidth[0] = 2000;
+    auto r = layout();
+    const report::PageCollection& pages = r->pages();
+    const QString text = pdf(pages);
+    for (const char* whole : {"Bezpieczeństwo", "przeciwpożarowa", "Procent", "wykonania"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(whole))) << whole << "\n" << text.toStdString();
+    const report::Item* name = item(pages, QStringLiteral("Bezpieczeństwo publiczne i ochrona przeciwpożarowa"));
+    const report::Item* percent = item(pages, QStringLiteral("Procent wykonania"));
+    const report::Item* dzial = item(pages, QStringLiteral("750"));
+    ASSERT_TRUE(name && percent && dzial);
+    EXPECT_GT(name->rect.height(), 345);  // the dział band grew with its name
+    EXPECT_EQ(dzial->rect.height(), name->rect.height());
+    EXPECT_GT(percent->rect.height(), 345);  // the caption took its second line
+    EXPECT_LE(percent->rect.bottom(), dzial->rect.top());
+    // The larger symbol and the description print on one baseline.
+    const double symbolAscent = QFontMetricsF(report::qtFont(dzial->font)).ascent();
+    const double nameAscent = QFontMetricsF(report::qtFont(name->font)).ascent();
+    EXPECT_NEAR(dzial->rect.top() + dzial->baselineShift + symbolAscent, name->rect.top() + name->baselineShift + nameAscent, 1.0);
 }
 
 TEST_F(ReportTest, ShadingOffPrintsDzialAndRozdzialOnWhiteAndAWideTextColumnTurnsThePage)

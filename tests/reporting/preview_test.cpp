@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -165,8 +166,8 @@ TEST_F(PreviewTest, CancelWritesNothingAndShowsNothing)
     EXPECT_TRUE(script.messages.empty());
     EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files).size(), 0);
     ASSERT_EQ(script.fileDialogs.size(), 4u);
-    EXPECT_EQ(script.fileDialogs[1].filter, QStringLiteral("Plik formatu Excel (*.xls)"));
-    EXPECT_EQ(script.fileDialogs[1].defaultSuffix, QStringLiteral("xls"));
+    EXPECT_EQ(script.fileDialogs[1].filter, QStringLiteral("Plik formatu Excel (*.xlsx)"));
+    EXPECT_EQ(script.fileDialogs[1].defaultSuffix, QStringLiteral("xlsx"));
     EXPECT_EQ(script.fileDialogs[2].filter, QStringLiteral("Plik formatu HTML (*.htm *.html)"));
     EXPECT_TRUE(script.fileDialogs[2].defaultSuffix.isEmpty());
     EXPECT_EQ(script.fileDialogs[3].filter, QStringLiteral("Plik formatu RTF (*.rtf)"));
@@ -206,7 +207,7 @@ TEST_F(PreviewTest, HtmlIsOneUtf8FileWithABlockPerPageAndEscapedText)
 TEST_F(PreviewTest, SpreadsheetAndRtfReadBackInLibreOffice)
 {
     form->ARViewer->setReportSource(samplePlan(4));
-    const QString xls = exportTo(frmPreview::XlsTool, QStringLiteral("plan.xls"));
+    const QString xls = exportTo(frmPreview::XlsTool, QStringLiteral("plan.xlsx"));
     EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + xls + QStringLiteral(" zakończony pomyślnie."));
     const QString csv = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"));
     // A row per line, cells by left edge, amounts as numbers shown in their format.
@@ -227,6 +228,66 @@ TEST_F(PreviewTest, SpreadsheetAndRtfReadBackInLibreOffice)
     const QString text = convert(rtfPath, QStringLiteral("txt:Text (encoded):UTF8"));
     EXPECT_TRUE(text.contains(QStringLiteral("Paragraf 2 – opłaty <za> \"wodę\" & ścieki"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Razem")));
+}
+
+// A table as a treasurer prints it: bold shaded captions in bordered cells, amounts, and a
+// page footer numbered from 5 by its handler.
+std::shared_ptr<report::Report> gridFromPage5()
+{
+    auto r = std::make_shared<report::Report>();
+    feed(*r, {{"801", {}, zl("1234.5"), true, QStringLiteral("Oświata i wychowanie")}});
+    auto& captions = r->reportHeader();
+    captions.height = 345;
+    for (auto [name, text, left] : {std::tuple{"lblDzial", "Dział", 0}, {"lblOpis", "Treść", 800}, {"lblKwota", "Kwota", 4800}}) {
+        auto& c = captions.addLabel(QString::fromLatin1(name), QString::fromUtf8(text), left, 0, left == 800 ? 4000 : 800 + 400 * (left > 0), 345);
+        c.border = true;
+        c.font.bold = true;
+        c.applyStyle(c.font, 0, 0xD0D0D0);
+    }
+    auto& det = r->detail();
+    det.height = 300;
+    det.addTextBox(QStringLiteral("txtDzial"), 0, 0, 800, 300, QStringLiteral("dzial")).border = true;
+    det.addTextBox(QStringLiteral("txtOpis"), 800, 0, 4000, 300, QStringLiteral("opis")).border = true;
+    auto& kw = det.addTextBox(QStringLiteral("txtKwota"), 4800, 0, 1200, 300, QStringLiteral("kwota"));
+    kw.border = true;
+    kw.alignment = report::Align::Right;
+    kw.outputFormat = QStringLiteral("#,###,##0.00;-,#,###,##0.00;0.00");
+    auto& pf = r->pageFooter();
+    pf.height = 300;
+    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 0, 0, 800, 300);
+    pf.addTextBox(QStringLiteral("fldPage"), 800, 0, 800, 300).summary = report::Summary::PageNumber;
+    pf.beforePrint = [](report::Section& s) {
+        auto& page = s[QStringLiteral("fldPage")];
+        page.text = QString::number(page.text.toLongLong() + 5 - 1);
+    };
+    return r;
+}
+
+TEST_F(PreviewTest, TheSpreadsheetAndTheRtfCarryWhatIsPrinted)
+{
+    form->ARViewer->setReportSource(gridFromPage5());
+    const QString xlsx = exportTo(frmPreview::XlsTool, QStringLiteral("siatka.xlsx"));
+    // Cell by cell, numbers as numbers (unformatted), the page number as the page shows it.
+    const QString csv = convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
+    const QStringList rows = csv.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3) << csv.toStdString();
+    EXPECT_EQ(rows[0].trimmed(), QStringLiteral("Dział,Treść,Kwota"));
+    EXPECT_EQ(rows[1].trimmed(), QStringLiteral("801,Oświata i wychowanie,1234.5"));
+    EXPECT_EQ(rows[2].trimmed(), QStringLiteral("Strona:,5,"));
+    // Bold, shading and borders as LibreOffice reads them.
+    const QString flat = convert(xlsx, QStringLiteral("fods"));
+    EXPECT_TRUE(flat.contains(QStringLiteral("fo:font-weight=\"bold\""))) << flat.left(4000).toStdString();
+    EXPECT_TRUE(flat.contains(QStringLiteral("fo:background-color=\"#d0d0d0\"")));
+    EXPECT_TRUE(flat.contains(QStringLiteral("fo:border")));
+
+    const QString rtf = exportTo(frmPreview::RtfTool, QStringLiteral("siatka.rtf"));
+    const QString document = convert(rtf, QStringLiteral("fodt"));
+    EXPECT_TRUE(document.contains(QStringLiteral("<table:table-cell"))) << document.left(4000).toStdString();
+    EXPECT_TRUE(document.contains(QStringLiteral("fo:border")));
+    EXPECT_TRUE(document.contains(QStringLiteral("fo:background-color=\"#d0d0d0\"")));
+    const QString text = convert(rtf, QStringLiteral("txt:Text (encoded):UTF8"));
+    for (const char* t : {"Oświata i wychowanie", "1 234,50", "Strona:", "5"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
 }
 
 TEST_F(PreviewTest, ARtfHasAPageBreakBetweenPages)

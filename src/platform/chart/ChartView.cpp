@@ -10,6 +10,7 @@
 #include <QPieSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
+#include <QLocale>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -229,6 +230,21 @@ std::vector<QLineSeries*> statisticsLines(const DrawnSeries& d)
     return out;
 }
 
+int decimalsFor(double step)
+{
+    int decimals = 0;
+    // The digits a step needs, up to four: 0,25 needs two, 50 000 none.
+    while (decimals < 4 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
+    return decimals;
+}
+
+// Labels in Polish: a blank between thousands and a decimal comma (the chart's locale).
+void labelDecimals(QValueAxis* axis, int decimals)
+{
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + u'f');
+}
+
 void styleValueAxis(QValueAxis* axis, const Axis& a)
 {
     if (a.ValueScale.Auto == 0) {
@@ -236,6 +252,8 @@ void styleValueAxis(QValueAxis* axis, const Axis& a)
         if (a.ValueScale.MajorDivision >= 1)
             axis->setTickCount(int(a.ValueScale.MajorDivision) + 1);
         axis->setMinorTickCount(std::max(0, int(a.ValueScale.MinorDivision)));
+        const double step = (a.ValueScale.Maximum - a.ValueScale.Minimum) / std::max(1, axis->tickCount() - 1);
+        labelDecimals(axis, decimalsFor(std::abs(step)));
     }
 }
 
@@ -292,6 +310,9 @@ QAbstractAxis* ChartView::drawnAxis(int number) const
 void ChartView::refresh()
 {
     auto* c = new QChart;
+    // Axis labels as a Polish clerk writes numbers: "1 500 000", "2,5".
+    c->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    c->setLocalizeNumbers(true);
     axes_ = {};
     const Chart& d = chart_;
     const int type = drawnType(d.chartType);
@@ -371,7 +392,10 @@ void ChartView::refresh()
         }
     };
     auto autoRange = [](QValueAxis* axis, const std::pair<double, double>& r) {
-        axis->setRange(r.first, r.second > r.first ? r.second * 1.05 : r.first + 1);
+        const NiceScale scale = niceScale(r.first, r.second);
+        axis->setRange(scale.minimum, scale.maximum);
+        axis->setTickCount(int(std::lround((scale.maximum - scale.minimum) / scale.step)) + 1);
+        labelDecimals(axis, scale.decimals);
     };
 
     QAbstractBarSeries* bars = nullptr;
@@ -465,6 +489,39 @@ void ChartView::refresh()
         delete y2Axis;
     }
     setChart(c);
+}
+
+NiceScale niceScale(double low, double high)
+{
+    NiceScale s;
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return s;
+    if (low > high)
+        std::swap(low, high);
+    if (high - low < 1e-9) {
+        // One value (or none): a span from zero to it, or a unit around zero.
+        if (high > 0)
+            low = 0;
+        else if (low < 0)
+            high = 0;
+        else
+            high = 1;
+    }
+    const double rough = (high - low) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (double m : {1.0, 2.0, 5.0})
+        if (rough <= m * power * (1 + 1e-9)) {
+            step = m * power;
+            break;
+        }
+    s.step = step;
+    s.minimum = std::floor(low / step + 1e-9) * step;
+    s.maximum = std::ceil(high / step - 1e-9) * step;
+    if (s.maximum <= s.minimum)
+        s.maximum = s.minimum + step;
+    s.decimals = decimalsFor(step);
+    return s;
 }
 
 void ChartView::mouseDoubleClickEvent(QMouseEvent* e)

@@ -43,6 +43,16 @@ private:
     std::array<QAbstractAxis*, 3> axes_{};
 };
 
+// A value axis's scale: round ends and a round step (1, 2 or 5 times a power of ten) that
+// cut the span into about five parts, and the decimals its labels need.
+struct NiceScale {
+    double minimum = 0;
+    double maximum = 1;
+    double step = 1;
+    int decimals = 0;
+};
+NiceScale niceScale(double low, double high);
+
 // A chart colour as Qt's, and the pen of a chart line (its width in twentieths of a point).
 QColor toQColor(const VtColorRecord& c);
 QPen toQPen(const PenRecord& p);

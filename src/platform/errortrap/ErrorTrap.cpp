@@ -135,6 +135,12 @@ int fsERROR(const ErrorInfo& e)
     return dialog ? dialog(e) : LeaveProcedure;
 }
 
+void logError(const ErrorInfo& e)
+{
+    std::lock_guard lock(stateMutex);
+    appendToLog(e);
+}
+
 int libErrHandler(const ErrorInfo&)
 {
     entry("modLibrary.bas", "Function libErrHandler");

@@ -47,6 +47,9 @@ QStringList callStack();
 // Logs the error and returns the dialog's action; with no dialog installed: LeaveProcedure.
 int fsERROR(const ErrorInfo& e);
 
+// Logs the error and shows nothing: for a fault the program has already mended.
+void logError(const ErrorInfo& e);
+
 void setDialog(std::function<int(const ErrorInfo&)> dialog);  // nullptr: none
 void setLogFolder(const QString& folder);                     // empty: the per-user default
 QString logFilePath();

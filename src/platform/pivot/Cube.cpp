@@ -35,6 +35,7 @@ struct Fact {
     std::int64_t factor = 1;
     std::int16_t integer = 0;
     double real = 1400;
+    bool realSet = false;
     int order = 0;
     int base = -1;  // column of the summed values
 };
@@ -367,7 +368,7 @@ Cell Table::cell(int row, int column) const
     if (row < L.headerRows) {
         const int entry = (column - L.headerColumns) / F;
         const int fact = (column - L.headerColumns) % F;
-        const bool total = L.columns.entries[size_t(entry)].total;
+        const bool total = L.columns.entries[size_t(entry)].total && !noColumnDims;
         if (row == L.headerRows - 1) {
             c.kind = total ? Cell::Kind::Total : Cell::Kind::ColumnHeader;
             c.total = total;
@@ -414,7 +415,9 @@ Cell Table::cell(int row, int column) const
     const int ci = (column - L.headerColumns) / F;
     const auto& ce = L.columns.entries[size_t(ci)];
     const int fact = L.facts[size_t((column - L.headerColumns) % F)];
-    c.total = re.total || ce.total;
+    // An axis without dimensions has one entry, its grand total: its values are the table's
+    // plain values, not totals.
+    c.total = (re.total && !L.rows.dims.empty()) || (ce.total && !L.columns.dims.empty());
     const auto r = L.evaluate(fact, L.slot(re.node, ce.node));
     switch (r.kind) {
     case Layout::Result::Kind::Empty:
@@ -848,8 +851,10 @@ double Cube::factReal(const QString& name) const { return d->fact(name).real; }
 void Cube::setFactReal(const QString& name, double value)
 {
     d->fact(name).real = value;
+    d->fact(name).realSet = true;
     d->changed();
 }
+bool Cube::factRealSet(const QString& name) const { return d->fact(name).realSet; }
 QString Cube::caption(const QString& name) const
 {
     if (const int i = d->factIndex(name); i >= 0)

@@ -107,6 +107,8 @@ public:
     void setFactInteger(const QString& name, std::int16_t value);
     double factReal(const QString& name) const;
     void setFactReal(const QString& name, double value);
+    // Whether the width was set (from a layout file) rather than left at its default.
+    bool factRealSet(const QString& name) const;
     QString caption(const QString& name) const;
     void setCaption(const QString& name, const QString& caption);
 

@@ -92,6 +92,11 @@ QVariant Model::data(const QModelIndex& index, int role) const
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return int(Qt::AlignRight | Qt::AlignVCenter);
     }
+    case Qt::ToolTipRole: {
+        // A caption cut by its column shows whole here.
+        const QString text = t.text(index.row(), index.column());
+        return header && !text.isEmpty() ? QVariant(text) : QVariant();
+    }
     case Qt::BackgroundRole:
         return header ? QBrush(HeadingGround) : QBrush(Qt::white);
     case Qt::ForegroundRole:
@@ -108,6 +113,42 @@ QVariant Model::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariant Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const Table& t = cube_.table();
+    if (role == Qt::DisplayRole) {
+        if (t.headerRows() == 0)
+            return {};
+        // A caption spanning several columns stands in the cell where it starts.
+        for (int r = t.headerRows() - 1; r >= 0; --r)
+            for (int c = section; c >= 0; --c) {
+                const Cell cell = t.cell(r, c);
+                if (cell.columnSpan == 0 && cell.rowSpan == 0)
+                    continue;
+                if (c + cell.columnSpan > section && !cell.text.isEmpty())
+                    return cell.text;
+                break;
+            }
+        return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        QStringList path;
+        for (int r = 0; r < t.headerRows(); ++r)
+            for (int c = section; c >= 0; --c) {
+                const Cell cell = t.cell(r, c);
+                if (cell.columnSpan == 0 && cell.rowSpan == 0)
+                    continue;
+                if (c + cell.columnSpan > section && !cell.text.isEmpty() && (path.isEmpty() || path.back() != cell.text))
+                    path << cell.text;
+                break;
+            }
+        return path.isEmpty() ? QVariant() : QVariant(path.join(QStringLiteral(" / ")));
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QSize Model::span(int row, int column) const
@@ -201,10 +242,13 @@ View::View(QWidget* parent) : QWidget(parent)
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("pivotTable"));
     table_->setModel(model_);
-    table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(20);
-    table_->horizontalHeader()->setDefaultSectionSize(100);
+    // The captions stand over the columns, which the user widens by dragging their edges.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    table_->horizontalHeader()->setMinimumSectionSize(24);
     table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -262,6 +306,7 @@ void View::cubeChanged()
 {
     model_->refresh();
     applySpans();
+    fitColumns();
     const bool t = cube_.transposed();
     rows_->setDimensions(cube_.area(t ? ColumnArea : RowArea));
     columns_->setDimensions(cube_.area(t ? RowArea : ColumnArea));
@@ -284,6 +329,42 @@ void View::applySpans()
     for (int r = t.headerRows(); r < t.rowCount(); ++r)
         for (int c = 0; c < t.headerColumns(); ++c)
             spanAt(r, c);
+}
+
+void View::fitColumns()
+{
+    const Table& t = cube_.table();
+    const QStringList facts = cube_.shownFacts();
+    const int perEntry = std::max<int>(1, int(facts.size()));
+    const QFontMetrics plain(table_->font());
+    QFont boldFont = table_->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    const QFontMetrics head(table_->horizontalHeader()->font());
+    constexpr int Padding = 14;      // the cell's margins and grid line
+    constexpr int MaxWidth = 420;    // a longer caption is cut and shows whole in its tooltip
+    constexpr int ScannedRows = 2000;
+    std::vector<int> widths(size_t(t.columnCount()), 40);
+    const int rows = std::min(t.rowCount(), t.headerRows() + ScannedRows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const Cell cell = t.cell(r, c);
+            if (cell.columnSpan != 1 || cell.text.isEmpty())
+                continue;
+            const QFontMetrics& fm = cell.total || cell.kind == Cell::Kind::Corner ? bold : plain;
+            widths[size_t(c)] = std::max(widths[size_t(c)], fm.horizontalAdvance(cell.text) + Padding);
+        }
+    for (int c = 0; c < t.columnCount(); ++c) {
+        int w = std::max(widths[size_t(c)], head.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + Padding);
+        w = std::min(w, MaxWidth);
+        // A width kept in the layout file (twips) stands for every column of its fact.
+        if (c >= t.headerColumns() && !facts.isEmpty() && !cube_.transposed()) {
+            const QString& fact = facts[(c - t.headerColumns()) % perEntry];
+            if (cube_.factRealSet(fact) && cube_.factReal(fact) > 0)
+                w = std::max(24, int(std::lround(cube_.factReal(fact) / 15.0)));
+        }
+        table_->setColumnWidth(c, w);
+    }
 }
 
 void View::dropDimension(const QString& field, int area, int index)

@@ -26,6 +26,9 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Above each column: its lowest caption (the fact's, or the row dimension's); the tooltip
+    // holds every caption over it.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The span of the cell that starts there (1, 1 for a plain cell; 0, 0 when covered).
     QSize span(int row, int column) const;
     // The cube changed: the model is laid out again.
@@ -82,6 +85,7 @@ public:
 private:
     void cubeChanged();
     void applySpans();
+    void fitColumns();
 
     Cube cube_;
     Model* model_;

@@ -8,15 +8,21 @@
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QSaveFile>
 #include <QUuid>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <thread>
 
 namespace report {
 namespace {
@@ -47,12 +53,19 @@ ExportStatus writeAtomically(const QString& path, Write write)
     return {};
 }
 
+// A box that prints something: a text, or with emptyCells also an empty cell of a grid
+// (bordered or shaded).
+bool printsAsCell(const Item& it, bool emptyCells)
+{
+    return it.kind == Item::Kind::Text && (!it.text.isEmpty() || (emptyCells && (it.border || it.filled)));
+}
+
 // The text boxes of a page as printed lines, top to bottom, each left to right.
-std::vector<std::vector<const Item*>> linesOf(const Page& page)
+std::vector<std::vector<const Item*>> linesOf(const Page& page, bool emptyCells = false)
 {
     std::vector<const Item*> texts;
     for (const Item& it : page.items)
-        if (it.kind == Item::Kind::Text && !it.text.isEmpty())
+        if (printsAsCell(it, emptyCells) && it.rect.width() > 0 && it.rect.height() > 0)
             texts.push_back(&it);
     std::stable_sort(texts.begin(), texts.end(), [](const Item* a, const Item* b) {
         return a->rect.top() != b->rect.top() ? a->rect.top() < b->rect.top() : a->rect.left() < b->rect.left();
@@ -76,35 +89,105 @@ bool isAmount(const Item& it)
 {
     using T = db::Value::Type;
     const T t = it.value.type();
-    return t == T::Currency || t == T::Double || t == T::Long;
+    return t == T::Currency || (t == T::Double && std::isfinite(it.value.toDouble())) || t == T::Long;
+}
+
+}  // namespace
+
+namespace {
+
+// Pages [from, to) as one PDF written to the device.
+bool writePdf(const PageCollection& pages, size_t from, size_t to, QIODevice& device)
+{
+    QPdfWriter writer(&device);
+    writer.setResolution(1440);
+    writer.setCreator(QStringLiteral("Wintaro"));
+    auto layoutOf = [](const Page& p) {
+        return QPageLayout(QPageSize(QPageSize::A4), p.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           QMarginsF(0, 0, 0, 0));
+    };
+    const Page blank;
+    writer.setPageLayout(layoutOf(from < to ? pages.pages[from] : blank));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return false;
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+            writer.setPageLayout(layoutOf(pages.pages[i]));
+            writer.newPage();
+        }
+        paintPage(painter, pages.pages[i]);
+    }
+    return painter.end();
+}
+
+// A long report is painted in parts on several threads, each part a PDF of its own, which
+// the poppler tools join into one; a short one, or one whose parts cannot be joined, is
+// painted in one piece.
+constexpr size_t PagesPerPart = 150;
+
+ExportStatus exportPdfInParts(const PageCollection& pages, const QString& path, bool& done)
+{
+    done = false;
+    const size_t parts = std::min<size_t>({pages.pages.size() / PagesPerPart, 4,
+                                           size_t(std::max(1, QThread::idealThreadCount() / 2))});
+    const QString joiner = QStandardPaths::findExecutable(QStringLiteral("pdfunite"));
+    if (parts < 2 || joiner.isEmpty())
+        return {};
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return {};
+    std::vector<QString> files(parts);
+    std::vector<char> written(parts, 0);
+    std::vector<std::thread> threads;
+    for (size_t k = 0; k < parts; ++k) {
+        files[k] = dir.filePath(QStringLiteral("%1.pdf").arg(k));
+        const size_t from = pages.pages.size() * k / parts, to = pages.pages.size() * (k + 1) / parts;
+        threads.emplace_back([&, k, from, to] {
+            QFile f(files[k]);
+            written[k] = f.open(QIODevice::WriteOnly) && writePdf(pages, from, to, f) && f.flush();
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    if (std::find(written.begin(), written.end(), 0) != written.end())
+        return {};
+    // Joined beside the target and put in place only when whole.
+    const QFileInfo target(path);
+    if (!QFileInfo(target.absolutePath()).isDir())
+        return {};
+    const QString joined = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
+                           + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QStringList args;
+    for (const QString& f : files)
+        args << f;
+    args << joined;
+    QProcess join;
+    join.start(joiner, args);
+    if (!join.waitForFinished(120000) || join.exitStatus() != QProcess::NormalExit || join.exitCode() != 0
+        || !QFileInfo(joined).isFile()) {
+        join.kill();
+        QFile::remove(joined);
+        return {};
+    }
+    done = true;
+    if (std::rename(QFile::encodeName(joined).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(joined);
+        return cannotWrite(path, reason);
+    }
+    return {};
 }
 
 }  // namespace
 
 ExportStatus exportPdf(const PageCollection& pages, const QString& path)
 {
-    return writeAtomically(path, [&](QSaveFile& file) {
-        QPdfWriter writer(&file);
-        writer.setResolution(1440);
-        writer.setCreator(QStringLiteral("Wintaro"));
-        auto layoutOf = [](const Page& p) {
-            return QPageLayout(QPageSize(QPageSize::A4), p.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                               QMarginsF(0, 0, 0, 0));
-        };
-        const Page blank;
-        writer.setPageLayout(layoutOf(pages.pages.empty() ? blank : pages.pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return false;
-        for (size_t i = 0; i < pages.pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageLayout(layoutOf(pages.pages[i]));
-                writer.newPage();
-            }
-            paintPage(painter, pages.pages[i]);
-        }
-        return painter.end();
-    });
+    bool done = false;
+    const ExportStatus parts = exportPdfInParts(pages, path, done);
+    if (done)
+        return parts;
+    return writeAtomically(path, [&](QSaveFile& file) { return writePdf(pages, 0, pages.pages.size(), file); });
 }
 
 ExportStatus exportXls(const PageCollection& pages, const QString& path)
@@ -113,7 +196,7 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     std::set<int> lefts;
     for (const Page& p : pages.pages)
         for (const Item& it : p.items)
-            if (it.kind == Item::Kind::Text && !it.text.isEmpty())
+            if (printsAsCell(it, true) && it.rect.width() > 0 && it.rect.height() > 0)
                 lefts.insert(it.rect.left());
     const std::vector<int> columns(lefts.begin(), lefts.end());
 
@@ -128,17 +211,43 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     if (!book)
         return cannotWrite(path, QStringLiteral("nie można utworzyć skoroszytu"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Raport");
+    // One format per look: number format, font, shading, border and alignment as printed.
     QMap<QString, lxw_format*> formats;
-    auto formatFor = [&](const QString& numberFormat, bool bold) {
-        const QString key = numberFormat + (bold ? QStringLiteral("|b") : QStringLiteral("|-"));
-        auto it = formats.find(key);
-        if (it != formats.end())
-            return *it;
+    auto formatFor = [&](const Item& it, const QString& numberFormat) {
+        const bool shaded = it.filled && (it.backColor & 0xFFFFFF) != 0xFFFFFF;
+        const bool multiline = it.text.contains(u'\n');
+        const QString key = numberFormat + u'|' + QString::number(it.font.size) + (it.font.bold ? u'b' : u'-')
+                            + (it.font.italic ? u'i' : u'-') + (it.font.underline ? u'u' : u'-') + u'|'
+                            + QString::number(it.foreColor) + u'|' + (shaded ? QString::number(it.backColor) : QString())
+                            + u'|' + (it.border ? u'B' : u'-') + QString::number(int(it.align)) + (multiline ? u'w' : u'-');
+        auto found = formats.find(key);
+        if (found != formats.end())
+            return *found;
         lxw_format* f = workbook_add_format(book);
         if (!numberFormat.isEmpty())
             format_set_num_format(f, numberFormat.toUtf8().constData());
-        if (bold)
+        format_set_font_size(f, it.font.size);
+        if (it.font.bold)
             format_set_bold(f);
+        if (it.font.italic)
+            format_set_italic(f);
+        if (it.font.underline)
+            format_set_underline(f, LXW_UNDERLINE_SINGLE);
+        if ((it.foreColor & 0xFFFFFF) != 0)
+            format_set_font_color(f, lxw_color_t(toQRgb(it.foreColor) & 0xFFFFFF));
+        if (shaded) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxw_color_t(toQRgb(it.backColor) & 0xFFFFFF));
+        }
+        if (it.border)
+            format_set_border(f, LXW_BORDER_THIN);
+        if (it.align == Align::Right)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+        else if (it.align == Align::Center)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (multiline)
+            format_set_text_wrap(f);
         return *formats.insert(key, f);
     };
     for (size_t c = 0; c < columns.size(); ++c) {
@@ -147,15 +256,16 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     }
     lxw_row_t row = 0;
     for (const Page& p : pages.pages) {
-        for (const auto& line : linesOf(p)) {
+        for (const auto& line : linesOf(p, true)) {
             for (const Item* it : line) {
                 const auto col = lxw_col_t(std::lower_bound(columns.begin(), columns.end(), it->rect.left()) - columns.begin());
-                if (isAmount(*it)) {
+                if (it->text.isEmpty()) {
+                    worksheet_write_blank(sheet, row, col, formatFor(*it, QString()));
+                } else if (isAmount(*it)) {
                     const QString numberFormat = it->format.isEmpty() ? QString() : spreadsheetFormat(it->format);
-                    worksheet_write_number(sheet, row, col, it->value.toDouble(), formatFor(numberFormat, it->font.bold));
+                    worksheet_write_number(sheet, row, col, it->value.toDouble(), formatFor(*it, numberFormat));
                 } else {
-                    worksheet_write_string(sheet, row, col, it->text.toUtf8().constData(),
-                                           it->font.bold ? formatFor(QString(), true) : nullptr);
+                    worksheet_write_string(sheet, row, col, it->text.toUtf8().constData(), formatFor(*it, QString()));
                 }
             }
             ++row;
@@ -264,9 +374,17 @@ QByteArray rtfText(const QString& text)
 
 ExportStatus exportRtf(const PageCollection& pages, const QString& path)
 {
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n"
-                     "{\\fonttbl{\\f0\\fswiss\\fcharset238 Liberation Sans;}}\n"
-                     "{\\colortbl;\\red0\\green0\\blue0;}\n";
+    // Colours of texts and shading, numbered in the colour table from 1.
+    QMap<std::int32_t, int> colours;
+    auto colourOf = [&](std::int32_t vb) {
+        vb &= 0xFFFFFF;
+        auto it = colours.find(vb);
+        if (it == colours.end())
+            it = colours.insert(vb, int(colours.size()) + 1);
+        return *it;
+    };
+    colourOf(0);
+    QByteArray body;
     for (size_t i = 0; i < pages.pages.size(); ++i) {
         const Page& p = pages.pages[i];
         const QByteArray setup = "\\paperw" + QByteArray::number(p.width) + "\\paperh" + QByteArray::number(p.height)
@@ -274,17 +392,61 @@ ExportStatus exportRtf(const PageCollection& pages, const QString& path)
                                  + "\\margt" + QByteArray::number(p.topMargin) + "\\margb" + QByteArray::number(p.bottomMargin)
                                  + (p.orientation == 2 ? "\\landscape" : "");
         if (i == 0)
-            rtf += setup + "\n";
+            body += setup + "\n";
         else
-            rtf += "\\sect\\sectd\\pgwsxn" + QByteArray::number(p.width) + "\\pghsxn" + QByteArray::number(p.height)
-                   + (p.orientation == 2 ? "\\lndscpsxn" : "") + "\\page\n";
+            body += "\\sect\\sectd\\pgwsxn" + QByteArray::number(p.width) + "\\pghsxn" + QByteArray::number(p.height)
+                    + (p.orientation == 2 ? "\\lndscpsxn" : "") + "\\page\n";
         int lastBottom = p.topMargin;
-        for (const auto& line : linesOf(p)) {
-            QByteArray tabs, text;
+        for (const auto& line : linesOf(p, true)) {
             const int lineTop = line.front()->rect.top();
             int lineHeight = 0;
+            for (const Item* it : line)
+                lineHeight = std::max(lineHeight, it->rect.height());
+            auto run = [&](const Item& it) {
+                QByteArray r = "{\\fs" + QByteArray::number(int(std::lround(it.font.size * 2))) + (it.font.bold ? "\\b" : "")
+                               + (it.font.italic ? "\\i" : "") + (it.font.underline ? "\\ul" : "");
+                if ((it.foreColor & 0xFFFFFF) != 0)
+                    r += "\\cf" + QByteArray::number(colourOf(it.foreColor));
+                return r + " " + rtfText(it.text) + "}";
+            };
+            const bool grid = std::any_of(line.begin(), line.end(), [](const Item* it) {
+                return it->border || (it->filled && (it->backColor & 0xFFFFFF) != 0xFFFFFF);
+            });
+            if (grid) {
+                // A line of the table's grid: a row whose cells carry the borders and shading.
+                const int gap = lineTop - lastBottom;
+                if (gap > 20)
+                    body += "\\pard\\plain\\f0\\fs2\\sl-" + QByteArray::number(gap) + "\\slmult0\\par\n";
+                QByteArray row = "\\trowd\\trgaph" + QByteArray::number(TextPadX) + "\\trleft0\\trrh"
+                                 + QByteArray::number(lineHeight);
+                QByteArray cells;
+                int right = 0;
+                for (const Item* it : line) {
+                    const int left = std::max(0, it->rect.left() - p.leftMargin);
+                    if (left > right + 20) {  // the free space up to the box
+                        row += "\\cellx" + QByteArray::number(left);
+                        cells += "\\pard\\intbl\\plain\\f0\\fs2\\cell ";
+                        right = left;
+                    }
+                    const int end = std::max(right + 20, left + it->rect.width());
+                    if (it->border)
+                        row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+                    if (it->filled && (it->backColor & 0xFFFFFF) != 0xFFFFFF)
+                        row += "\\clcbpat" + QByteArray::number(colourOf(it->backColor));
+                    row += "\\cellx" + QByteArray::number(end);
+                    right = end;
+                    const QByteArray align = it->align == Align::Right ? "\\qr" : it->align == Align::Center ? "\\qc" : "\\ql";
+                    cells += "\\pard\\intbl\\plain\\f0" + align + " " + (it->text.isEmpty() ? QByteArray() : run(*it)) + "\\cell ";
+                }
+                body += row + "\n" + cells + "\\row\n";
+                lastBottom = lineTop + lineHeight;
+                continue;
+            }
+            QByteArray tabs, text;
             bool first = true;
             for (const Item* it : line) {
+                if (it->text.isEmpty())
+                    continue;
                 const int left = std::max(0, it->rect.left() - p.leftMargin);
                 int stop = left;
                 QByteArray kind;
@@ -295,21 +457,28 @@ ExportStatus exportRtf(const PageCollection& pages, const QString& path)
                     kind = "\\tqc";
                     stop = left + it->rect.width() / 2;
                 }
-                if (!(first && kind.isEmpty() && left == 0))
+                if (!(first && kind.isEmpty() && left == 0)) {
                     tabs += kind + "\\tx" + QByteArray::number(std::max(stop, 1));
-                if (!(first && kind.isEmpty() && left == 0))
                     text += "\\tab ";
+                }
                 first = false;
-                text += "{\\fs" + QByteArray::number(int(std::lround(it->font.size * 2))) + (it->font.bold ? "\\b" : "")
-                        + (it->font.italic ? "\\i" : "") + (it->font.underline ? "\\ul" : "") + " " + rtfText(it->text) + "}";
-                lineHeight = std::max(lineHeight, it->rect.height());
+                text += run(*it);
             }
-            rtf += "\\pard\\plain\\f0\\sb" + QByteArray::number(std::max(0, lineTop - lastBottom)) + "\\sa0" + tabs + " "
-                   + text + "\\par\n";
+            body += "\\pard\\plain\\f0\\sb" + QByteArray::number(std::max(0, lineTop - lastBottom)) + "\\sa0" + tabs + " "
+                    + text + "\\par\n";
             lastBottom = lineTop + std::max(lineHeight, 200);
         }
     }
-    rtf += "}\n";
+    QByteArray table = "{\\colortbl;";
+    std::vector<std::int32_t> byNumber(size_t(colours.size()));
+    for (auto it = colours.begin(); it != colours.end(); ++it)
+        byNumber[size_t(it.value() - 1)] = it.key();
+    for (std::int32_t vb : byNumber)
+        table += "\\red" + QByteArray::number(vb & 0xFF) + "\\green" + QByteArray::number((vb >> 8) & 0xFF) + "\\blue"
+                 + QByteArray::number((vb >> 16) & 0xFF) + ";";
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n"
+                           "{\\fonttbl{\\f0\\fswiss\\fcharset238 Liberation Sans;}}\n"
+                           + table + "}\n" + body + "}\n";
     return writeAtomically(path, [&](QSaveFile& f) { return f.write(rtf) == rtf.size(); });
 }
 

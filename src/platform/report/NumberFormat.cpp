@@ -1,6 +1,9 @@
 #include "platform/report/NumberFormat.h"
 
+#include "platform/errortrap/ErrorTrap.h"
+
 #include <QRegularExpression>
+#include <cmath>
 #include <QStringList>
 
 namespace report {
@@ -296,6 +299,17 @@ QString formatValue(const db::Value& value, const QString& format)
         number = fromDigits(value.toLong() < 0, QString::number(std::abs(value.toLong())), {});
         break;
     case T::Double:
+        // A division by zero upstream: the cell stays empty rather than print "nan" or "inf".
+        if (!std::isfinite(value.toDouble())) {
+            errortrap::ErrorInfo e;
+            e.number = 6;
+            e.description = QStringLiteral("Wartość nie jest liczbą (%1) w polu o formacie \"%2\"")
+                                .arg(QString::number(value.toDouble()), format);
+            e.module = QStringLiteral("report");
+            e.procedure = QStringLiteral("formatValue");
+            errortrap::logError(e);
+            return {};
+        }
         number = fromDouble(value.toDouble());
         break;
     case T::Currency:

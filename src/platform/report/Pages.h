@@ -20,6 +20,11 @@ constexpr int A4Height = 16838;
 
 enum class Align { Left, Center, Right };
 
+// The inner margin of a box: its text stands this far from the box's edges (twips).
+constexpr int TextPadX = 60;
+constexpr int TextPadTop = 30;
+constexpr int TextPadBottom = 30;
+
 struct Font {
     QString name = QStringLiteral("Arial CE");
     double size = 8;  // points; 8.5 is usual
@@ -49,6 +54,7 @@ struct Item {
     Align align = Align::Left;
     bool border = false;
     bool wrap = true;
+    int baselineShift = 0;  // twips the text stands lower, so that a line's boxes share a baseline
     int lineWidth = 15;  // twips
     bool checked = false;
 };

@@ -5,7 +5,10 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
+#include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace report {
 
@@ -125,6 +128,8 @@ Report::Report() : d(std::make_unique<Impl>())
     detail_ = add("Detail", SectionKind::Detail, 0);
     pageFooter_ = add("PageFooter", SectionKind::PageFooter, 0);
     reportFooter_ = add("ReportFooter", SectionKind::ReportFooter, 0);
+    // A title or header text of several lines prints whole.
+    reportHeader_->canGrow = true;
 }
 
 Report::~Report() = default;
@@ -418,22 +423,59 @@ void Layouter::emitControl(const Control& c, int boxHeight, int x0, int y, std::
 
 namespace {
 
+// The value behind a text a handler wrote: a plain number ("5", "-1 234,50") as that
+// number, anything else (a symbol with its leading zeros, a percentage, words) as text only.
+db::Value printedValue(const QString& text)
+{
+    static const QRegularExpression plainNumber(QStringLiteral(R"(^-?(0|[1-9][0-9]*)([.,][0-9]+)?$)"));
+    QString t = text;
+    t.remove(u' ').remove(QChar(0xA0));
+    if (!plainNumber.match(t).hasMatch())
+        return {};
+    if (const auto c = Currency::parse(t))
+        return *c;
+    return {};
+}
+
+// A report uses a handful of fonts: a short list beats hashing a key for every box.
+const QFontMetricsF& metricsOf(const Font& f)
+{
+    static std::deque<std::pair<Font, QFontMetricsF>> metrics;
+    for (const auto& [font, m] : metrics)
+        if (font.size == f.size && font.bold == f.bold && font.italic == f.italic && font.name == f.name)
+            return m;
+    return metrics.emplace_back(f, QFontMetricsF(qtFont(f))).second;
+}
+
+// Boxes of one band that start at one height print their first lines on one baseline,
+// whatever their font sizes: the smaller texts move down to the largest one's.
+void alignBaselines(std::vector<Item>& items, size_t first)
+{
+    QHash<int, double> ascentAt;  // by the box's top
+    for (size_t i = first; i < items.size(); ++i)
+        if (items[i].kind == Item::Kind::Text && !items[i].text.isEmpty()) {
+            double& a = ascentAt[items[i].rect.top()];
+            a = std::max(a, metricsOf(items[i].font).ascent());
+        }
+    for (size_t i = first; i < items.size(); ++i) {
+        Item& it = items[i];
+        if (it.kind == Item::Kind::Text && !it.text.isEmpty())
+            it.baselineShift = int(std::lround(ascentAt.value(it.rect.top()) - metricsOf(it.font).ascent()));
+    }
+}
+
 int measureText(const Control& c)
 {
     if (c.text.isEmpty())
         return 0;
-    static QHash<QString, QFont> fonts;
-    const QString key = c.font.name + u'|' + QString::number(c.font.size) + u'|' + QChar(c.font.bold ? u'b' : u'-')
-                        + QChar(c.font.italic ? u'i' : u'-');
-    auto it = fonts.find(key);
-    if (it == fonts.end())
-        it = fonts.insert(key, qtFont(c.font));
-    const QFontMetricsF fm(*it);
-    const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(c.width - 40, 1), 1e7), Qt::TextWordWrap, c.text);
-    return int(std::ceil(r.height())) + 20;
+    const QFontMetricsF& fm = metricsOf(c.font);
+    const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(c.width - 2 * TextPadX, 1), 1e7), Qt::TextWordWrap, c.text);
+    return int(std::ceil(r.height())) + TextPadTop + TextPadBottom;
 }
 
 }  // namespace
+
+int textHeight(const Control& c) { return measureText(c); }
 
 int Layouter::place(Section& s, int row, Place how, int fixedY)
 {
@@ -452,7 +494,8 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
         }
     };
 
-    d_.pendingToc.clear();
+    // Entries of an enclosing section (placed around a page break) stay its own.
+    const std::vector<QString> outerToc = std::exchange(d_.pendingToc, {});
     fill(s, row);
     std::vector<QString> before;
     for (auto& c : s.controls())
@@ -471,8 +514,14 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
         if (c.kind == Control::Kind::TextBox && c.outputFormat != formats[i] && c.text == before[i])
             c.text = formatValue(c.value, c.outputFormat);
     }
+    // The texts the engine gave the boxes: one a handler writes over stands alone, without the
+    // value it no longer shows.
+    std::vector<QString> engineTexts;
+    for (auto& c : s.controls())
+        engineTexts.push_back(c->text);
+    // Taken now: the page footer and the repeated headers placed at a break add their own.
+    std::vector<QString> toc = std::exchange(d_.pendingToc, outerToc);
     if (!s.visible) {
-        d_.pendingToc.clear();
         restore();
         return 0;
     }
@@ -480,13 +529,18 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
     // Height: grown boxes and sub-reports.
     std::vector<int> boxHeight;
     int h = s.height;
+    const int ungrown = s.height;
+    int grown = s.height;  // what the boxes need, sub-reports aside
     Control* flowing = nullptr;
     std::vector<Band> subBands;
     for (auto& cp : s.controls()) {
         Control& c = *cp;
         int bh = c.height;
-        if (c.visible && s.canGrow && c.canGrow && c.wordWrap && c.kind == Control::Kind::TextBox)
+        const bool text = c.kind == Control::Kind::TextBox || c.kind == Control::Kind::Label;
+        if (c.visible && s.canGrow && c.canGrow && c.wordWrap && text) {
             bh = std::max(bh, measureText(c));
+            grown = std::max(grown, c.top + bh);
+        }
         boxHeight.push_back(bh);
         if (!c.visible)
             continue;
@@ -508,10 +562,20 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
         }
     }
 
+    // The cells of a grown line keep one bottom edge, as a table's row does.
+    if (grown > ungrown)
+        for (size_t i = 0; i < s.controls().size(); ++i) {
+            const Control& c = *s.controls()[i];
+            if (c.border && c.top + c.height >= ungrown - 30 && c.kind != Control::Kind::SubReport)
+                boxHeight[i] = std::max(boxHeight[i], grown - c.top);
+        }
+
     int top = fixedY;
     if (paged_ && how == Place::Flow) {
-        if (s.newPage && y_ > contentTop_)
-            newPage();
+        // The group headers just placed above a section that starts a page go with it;
+        // a page that holds only such headers is new enough.
+        if (s.newPage && y_ > contentTop_ && (pendingHeaders_.empty() || pendingHeaders_.front().top > contentTop_))
+            breakKeepingHeaders();
         // A section longer than a whole page starts where it is and flows on.
         const bool longer = flowing && h > bottomLimit_ - contentTop_;
         const int needed = longer ? flowing->top + subBands.front().height : h;
@@ -523,11 +587,14 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
     }
 
     s.height = h;
-    for (auto& cp : s.controls())
-        if (cp->summary == Summary::PageNumber && cp->value.toLong() != d_.page) {
-            cp->value = db::Value(d_.page);
-            cp->text = formatValue(cp->value, cp->outputFormat);
+    for (size_t i = 0; i < s.controls().size(); ++i) {
+        Control& c = *s.controls()[i];
+        if (c.summary == Summary::PageNumber && c.value.toLong() != d_.page) {
+            c.value = db::Value(d_.page);
+            c.text = formatValue(c.value, c.outputFormat);
+            engineTexts[i] = c.text;
         }
+    }
     const std::vector<int> beforePrintHeights = [&] {
         std::vector<int> v;
         for (auto& c : s.controls())
@@ -548,13 +615,19 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
     const size_t firstToc = d_.pages.toc.size();
     out = paged_ ? &page_->items : &bandItems;
     const int x0 = contentLeft();
-    for (size_t i = 0; i < s.controls().size(); ++i)
-        emitControl(*s.controls()[i], boxHeight[i], x0, top, *out, split ? ownHeight : 0);
+    const size_t firstEmitted = out->size();
+    for (size_t i = 0; i < s.controls().size(); ++i) {
+        const Control& c = *s.controls()[i];
+        const size_t emitted = out->size();
+        emitControl(c, boxHeight[i], x0, top, *out, split ? ownHeight : 0);
+        if (out->size() > emitted && c.kind == Control::Kind::TextBox && c.text != engineTexts[i])
+            out->back().value = printedValue(c.text);
+    }
+    alignBaselines(*out, firstEmitted);
     if (paged_ && how == Place::Flow) {
-        for (const QString& path : d_.pendingToc)
+        for (const QString& path : toc)
             d_.pages.toc.push_back({path, int(d_.pages.pages.size()) - 1, top});
     }
-    d_.pendingToc.clear();
 
     auto placeBand = [&](const Band& b, int x, int y, std::vector<Item>& into) {
         for (Item it : b.items) {

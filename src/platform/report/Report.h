@@ -28,8 +28,15 @@
 // - Per section instance: Format (before layout: hide, move, restyle, set a sub-report's
 //   query or the new-page mark), then, once the final height is known and the page is
 //   chosen, BeforePrint (every box's text, sums included, can be read and overwritten).
+// - A section that may grow takes the height its texts need (labels too), and its bordered
+//   cells that reach its foot stretch with it, as the cells of a table's row; the report
+//   header always may. The first lines of boxes at one height share one baseline.
+// - A handler that writes over a box's text also sets what the exports take: a plain
+//   number as that number, any other text as text.
 // - A section taller than what is left on the page starts a new one; a group header is
-//   never left alone at the foot of a page; a sub-report re-runs for every instance of
+//   never left alone at the foot of a page, not even before a section marked to start a
+//   new page (a page that holds only such headers is new enough for it); a contents entry
+//   stays with its section wherever that lands; a sub-report re-runs for every instance of
 //   its section, takes no height when empty and flows on over pages when long.
 // - Errors thrown while it runs (a failing query, a handler's exception) end the run:
 //   the pages made so far stay, PageCollection::error says why and the Error handler
@@ -136,6 +143,10 @@ private:
     SectionKind kind_;
     std::vector<std::unique_ptr<Control>> controls_;
 };
+
+// The height a box needs for its text at its width, inner margins included (twips); 0 for
+// an empty text. For layouts that make room for a caption before the engine lays it out.
+int textHeight(const Control& c);
 
 // A query that feeds a bound report; the layout may change it up to the run (a
 // sub-report's query is set in its parent's Format).

@@ -1,0 +1,173 @@
+#include "PlanFixtures.h"
+
+#include "platform/report/Viewer.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+// The plan report as a treasurer holds it: which lines stand on which page, the contents
+// pane, the header text and the first page number.
+namespace {
+
+using namespace plantest;
+
+class PlanPrintout : public PlanPdf {
+protected:
+    void SetUp() override
+    {
+        PlanPdf::SetUp();
+        // The look of a stored set-up: light dział and rozdział lines, black on white elsewhere.
+        const std::int32_t grounds[] = {0xE0E0E0, 0xF0F0F0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+        for (int i = 0; i < 8; ++i) {
+            rptStyleRecord& st = app.rptStyles[size_t(i)];
+            st.fontName = QStringLiteral("Arial CE");
+            st.fontSize = i == rptStyle::Head ? 12 : 8;
+            st.bold = i == rptStyle::Function || i == rptStyle::Head || i == rptStyle::Foot;
+            st.foreColor = 0;
+            st.backColor = grounds[i];
+        }
+    }
+    // The PDF's text page by page, each page's lines simplified.
+    std::vector<QStringList> pagesOf(frmReports* w)
+    {
+        std::vector<QStringList> out;
+        for (const QString& page : pdfOf(w).split(u'\f', Qt::SkipEmptyParts)) {
+            QStringList lines;
+            for (const QString& line : page.split(u'\n', Qt::SkipEmptyParts))
+                if (!line.simplified().isEmpty())
+                    lines << line.simplified();
+            if (!lines.isEmpty())
+                out.push_back(lines);
+        }
+        return out;
+    }
+    static int lineWith(const QStringList& lines, const QString& what, int from = 0)
+    {
+        for (int i = from; i < lines.size(); ++i)
+            if (lines[i].contains(what))
+                return i;
+        return -1;
+    }
+    std::int32_t addUnit(const char* name, const char* symbol)
+    {
+        data().execute(QStringLiteral("insert into units (unt_name, unt_symbol) values (?, ?)"),
+                       {QString::fromUtf8(name), QString::fromLatin1(symbol)});
+        const auto unit = std::int32_t(data().lastInsertId());
+        const struct {
+            const char* sub;
+            const char* par;
+            int value;
+        } lines[] = {{"60004", "421", 100}, {"60004", "430", 200}, {"60016", "605", 300}};
+        for (const auto& l : lines)
+            data().execute(QStringLiteral("insert into unit_items (utm_bill, utm_unit, utm_sub, utm_par, utm_sufix, "
+                                          "utm_outlays, utm_value_own) values (?, ?, ?, ?, 0, -1, ?)"),
+                           {bill1, unit, QString::fromLatin1(l.sub), QString::fromLatin1(l.par), zl(l.value)});
+        return unit;
+    }
+};
+
+TEST_F(PlanPrintout, EveryUnitBeginsItsOwnPageUnderItsNameAndCaptionsWithItsContentsEntry)
+{
+    const auto school = addUnit("Szkoła nr 1", "SP1");
+    const auto kindergarten = addUnit("Przedszkole nr 2", "P2");
+    auto s = store();
+    s.selectAllSubFunctions();
+    s.selectAllParagraphs();
+    frmReports* w = open();
+    w->chkShowUnits->setChecked(true);
+    w->optUnits[2]->setChecked(true);
+    for (auto unit : {school, kindergarten})
+        w->rowByKey(w->lstUnits, QStringLiteral("J%1").arg(unit))->setCheckState(0, Qt::Checked);
+    const std::vector<QStringList> pages = pagesOf(w);
+    ASSERT_TRUE(app.rptSettings.perUnitReports);
+    ASSERT_EQ(pages.size(), 2u) << pages.front().join(u'\n').toStdString();
+    // In the query's order of units, each on a page of its own.
+    const bool schoolFirst = lineWith(pages[0], QStringLiteral("Szkoła nr 1")) >= 0;
+    const char* units[] = {schoolFirst ? "Szkoła nr 1" : "Przedszkole nr 2", schoolFirst ? "Przedszkole nr 2" : "Szkoła nr 1"};
+    for (size_t p = 0; p < 2; ++p) {
+        SCOPED_TRACE(units[p]);
+        const QStringList& lines = pages[p];
+        const int name = lineWith(lines, QString::fromUtf8(units[p]));
+        const int captions = lineWith(lines, QStringLiteral("Dział"));
+        ASSERT_GE(name, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lineWith(lines, QString::fromUtf8(units[1 - p])), -1);
+        EXPECT_LT(name, captions);
+        // The unit's three lines under its dział and rozdziały, then its totals.
+        int last = captions;
+        for (const char* line : {"Transport i łączność", "Zakup materiałów", "Zakup usług", "Inwestycje", "Razem"}) {
+            const int at = lineWith(lines, QString::fromUtf8(line), last + 1);
+            ASSERT_GT(at, last) << line << "\n" << lines.join(u'\n').toStdString();
+            last = at;
+        }
+        EXPECT_TRUE(lines[last].endsWith(QStringLiteral("600,00"))) << lines[last].toStdString();
+    }
+    // The contents: every unit with its dział, in the viewer's pane too.
+    QStringList entries;
+    for (const auto& e : w->previewWindow->ARViewer->pages().toc)
+        entries << e.path + u'@' + QString::number(e.page);
+    for (size_t p = 0; p < 2; ++p)
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(units[p]) + QStringLiteral("\\600 - Transport i łączność@")
+                                     + QString::number(p)))
+            << entries.join(u' ').toStdString();
+    QStringList tree;
+    QTreeWidget* pane = w->previewWindow->ARViewer->contents();
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        for (int k = 0; k < pane->topLevelItem(i)->childCount(); ++k)
+            tree << pane->topLevelItem(i)->text(0) + u'\\' + pane->topLevelItem(i)->child(k)->text(0);
+    EXPECT_TRUE(tree.contains(QStringLiteral("Szkoła nr 1\\600 - Transport i łączność"))) << tree.join(u' ').toStdString();
+    EXPECT_TRUE(tree.contains(QStringLiteral("Przedszkole nr 2\\600 - Transport i łączność")));
+}
+
+TEST_F(PlanPrintout, AThreeLineHeaderAndAWrappingTitlePrintWhole)
+{
+    frmReports* w = open();
+    w->txtHead->setPlainText(QStringLiteral("Załącznik nr 2\ndo uchwały nr XII/85/2004\nRady Gminy z dnia 30 czerwca 2004"));
+    w->txtTitle->setText(QStringLiteral("Plan wydatków budżetu gminy na rok 2004 według działów, rozdziałów i paragrafów"));
+    const std::vector<QStringList> pages = pagesOf(w);
+    ASSERT_FALSE(pages.empty());
+    const QString first = pages.front().join(u'\n');
+    for (const char* line : {"Załącznik nr 2", "do uchwały nr XII/85/2004", "Rady Gminy z dnia 30 czerwca 2004",
+                             "Plan wydatków budżetu gminy", "paragrafów"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(line))) << line << "\n" << first.toStdString();
+    // The captions follow under the header, not over it.
+    EXPECT_GT(lineWith(pages.front(), QStringLiteral("Dział")), lineWith(pages.front(), QStringLiteral("Rady Gminy")));
+}
+
+TEST_F(PlanPrintout, TheFirstPageNumberIsReadAlikeAndNeverWraps)
+{
+    frmReports* w = open();
+    int dialogs = 0;
+    errortrap::setDialog([&](const errortrap::ErrorInfo& e) {
+        ++dialogs;
+        EXPECT_EQ(e.number, 6);
+        EXPECT_TRUE(e.description.contains(QStringLiteral("32767"))) << e.description.toStdString();
+        return int(errortrap::LeaveProcedure);
+    });
+    const struct {
+        const char* typed;
+        const char* kept;  // after the box loses the focus
+        int first;         // 0: refused by the preview
+    } cases[] = {{"1E5", "1E5", 0}, {"1E4", "1E4", 10000}, {"2,6", "2,6", 3}, {"3x", "3", 3}, {"0", "1", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->txtStartNumbering->setText(QString::fromLatin1(c.typed));
+        w->txtStartNumbering_LostFocus();
+        EXPECT_EQ(w->txtStartNumbering->text(), QString::fromLatin1(c.kept));
+        app.rptSettings.firstPageNumber = -7;
+        const int before = dialogs;
+        w->cmdPreview_Click();
+        if (c.first == 0) {
+            EXPECT_EQ(dialogs, before + 1);
+            EXPECT_EQ(app.rptSettings.firstPageNumber, -7);
+        } else {
+            EXPECT_EQ(dialogs, before);
+            EXPECT_EQ(app.rptSettings.firstPageNumber, c.first);
+        }
+    }
+    errortrap::setDialog(nullptr);
+}
+
+}  // namespace
