@@ -1,4 +1,5 @@
 #include "BillTextFixture.h"
+#include "support/CraftedTexts.h"
 
 #include "shell/CompactCommand.h"
 #include "shell/DataFolder.h"
@@ -121,6 +122,8 @@ TEST_F(BillTextFixture, UnreadableStoredTextIsNeitherShownNorOverwritten)
         {"another program's", QByteArray("tekst uchwały"), "został zapisany w formacie, którego program nie zna"},
         {"damaged", damaged, "jest uszkodzony"},
         {"newer", newerBytes, "został zapisany nowszą wersją programu"},
+        {"a table of a paragraph's format", crafted::tableOfCharFormat(), "jest uszkodzony"},
+        {"a value nested 30,000 deep", crafted::deeplyNested(30000), "jest uszkodzony"},
     };
     for (const Case& c : cases) {
         const std::int32_t id = resolution();
