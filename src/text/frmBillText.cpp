@@ -205,6 +205,9 @@ void frmBillText::buildControls()
     cboZoom->setObjectName(QStringLiteral("cboZoom"));
     cboZoom->setEditable(true);
     cboZoom->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what counts: the list must not complete "9" to "90%".
+    cboZoom->setCompleter(nullptr);
+    cboFontSize->setCompleter(nullptr);
     tbrStatic->addWidget(cboZoom);
     tbrStatic->setToolButtonStyle(Qt::ToolButtonIconOnly);
     auto button = [this](const char* key, const QString& tip, QStyle::StandardPixmap picture) {
@@ -232,6 +235,7 @@ void frmBillText::buildControls()
     txEdit->ruler()->setParent(this);
     txEdit->statusBar()->setParent(this);
     txEdit->textArea()->installEventFilter(this);
+    txEdit->headerArea()->installEventFilter(this);
     cboZoom->lineEdit()->installEventFilter(this);
     cboFontSize->lineEdit()->installEventFilter(this);
 

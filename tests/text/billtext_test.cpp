@@ -1,4 +1,5 @@
 #include "BillTextFixture.h"
+#include "support/CraftedTexts.h"
 
 #include "shell/CompactCommand.h"
 #include "shell/DataFolder.h"
@@ -121,6 +122,8 @@ TEST_F(BillTextFixture, UnreadableStoredTextIsNeitherShownNorOverwritten)
         {"another program's", QByteArray("tekst uchwały"), "został zapisany w formacie, którego program nie zna"},
         {"damaged", damaged, "jest uszkodzony"},
         {"newer", newerBytes, "został zapisany nowszą wersją programu"},
+        {"a table of a paragraph's format", crafted::tableOfCharFormat(), "jest uszkodzony"},
+        {"a value nested 30,000 deep", crafted::deeplyNested(30000), "jest uszkodzony"},
     };
     for (const Case& c : cases) {
         const std::int32_t id = resolution();
@@ -404,35 +407,58 @@ TEST_F(BillTextFixture, CtrlAltLettersArePolishLettersEachOneUndoStep)
     w->frame()->close();
 }
 
-TEST_F(BillTextFixture, ZoomBoxReadsItsNumberAndRefusesWhatIsOutOfRange)
+TEST_F(BillTextFixture, ZoomAndSizeBoxesTakeWhatIsTyped)
 {
+    // Typed key by key into the box, then Enter; the list never completes what is typed.
     struct Case {
+        bool sizeBox;
         const char* typed;
-        int zoom;      // the zoom afterwards
+        int value;     // the zoom, or the selection's size, afterwards
         bool emptied;  // the box's text emptied
     };
     const Case cases[] = {
-        {"125", 125, false}, {"125%", 125, false}, {"12.5", 12, false}, {"13.5", 14, false},
-        {" 200 %", 200, false}, {"9", 90, true},     {"401", 90, true},   {"abc", 90, true},
-        {"70000", 90, true},  {"10", 10, false},    {"400", 400, false}, {"", 90, true},
+        {false, "125", 125, false}, {false, "125%", 125, false}, {false, "12.5", 12, false},
+        {false, "13.5", 14, false}, {false, " 200 %", 200, false}, {false, "9", 90, true},
+        {false, "401", 90, true},   {false, "abc", 90, true},     {false, "70000", 90, true},
+        {false, "10", 10, false},   {false, "400", 400, false},   {false, "", 90, true},
+        {false, "40", 40, false},   {false, "12", 12, false},     {true, "7", 7, false},
+        {true, "13", 13, false},    {true, "1", 1, false},        {true, "xyz", 12, false},
     };
+    mainWindow.resize(1200, 800);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QApplication::setActiveWindow(&mainWindow);
     const std::int32_t id = resolution();
     frmBillText* w = open(id);
+    QTextEdit* edit = w->txEdit->textArea();
+    type(w, QStringLiteral("abc"));
     for (const Case& c : cases) {
         w->txEdit->setZoom(90);
-        w->cboZoom->setEditText(QString::fromUtf8(c.typed));
-        QTest::keyClick(w->cboZoom->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(w->txEdit->zoom(), c.zoom) << c.typed;
-        EXPECT_EQ(w->cboZoom->currentText().isEmpty(), c.emptied) << c.typed;
+        edit->selectAll();
+        QTextCharFormat twelve;
+        twelve.setFontPointSize(12);
+        edit->mergeCurrentCharFormat(twelve);
+        QComboBox* box = c.sizeBox ? w->cboFontSize : w->cboZoom;
+        box->lineEdit()->clear();
+        box->lineEdit()->setFocus();
+        QTest::keyClicks(box->lineEdit(), QString::fromUtf8(c.typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        if (c.sizeBox) {
+            EXPECT_EQ(edit->textCursor().charFormat().fontPointSize(), c.value) << c.typed;
+        } else {
+            EXPECT_EQ(w->txEdit->zoom(), c.value) << c.typed;
+            EXPECT_EQ(box->currentText().isEmpty(), c.emptied) << c.typed;
+        }
     }
-    // The list's first and last item.
+    // The zoom list's first and last item.
     w->cboZoom->setCurrentIndex(9);
     w->cboZoom_Click();
     EXPECT_EQ(w->txEdit->zoom(), 400);
     w->cboZoom->setCurrentIndex(0);
     w->cboZoom_Click();
     EXPECT_EQ(w->txEdit->zoom(), 10);
-    EXPECT_FALSE(w->documentChanged);
+    ui.answers = {Answer::No};
+    w->frame()->close();
 }
 
 TEST_F(BillTextFixture, SizeAndFontBoxesFormatTheSelection)

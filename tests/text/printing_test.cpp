@@ -7,9 +7,12 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,12 +82,45 @@ protected:
                 c.insertBlock(broken);
             }
             c.insertText(QString::fromLatin1(page));
+            if (c.block().text() == u"Tresc A")
+                addListsAndTable(c);
         }
         QTextCursor(editor.document().addHeaderFooter(wordproc::FirstHeader)).insertText(QStringLiteral("Naglowek pierwszy"));
         QTextCursor(editor.document().addHeaderFooter(wordproc::DefaultHeader)).insertText(QStringLiteral("Naglowek zwykly"));
         QTextCursor footer(editor.document().addHeaderFooter(wordproc::DefaultFooter));
         footer.insertText(QStringLiteral("Numer "));
         wordproc::PageNumberField::insert(footer);
+    }
+
+    // Page 1 also has numbered points with a lettered level, a bulleted point and a table.
+    static void addListsAndTable(QTextCursor& c)
+    {
+        QTextListFormat numbered;
+        numbered.setStyle(QTextListFormat::ListDecimal);
+        numbered.setNumberSuffix(QStringLiteral("."));
+        QTextListFormat lettered;
+        lettered.setStyle(QTextListFormat::ListLowerAlpha);
+        lettered.setNumberSuffix(QStringLiteral(")"));
+        lettered.setIndent(2);
+        QTextListFormat bullets;
+        bullets.setStyle(QTextListFormat::ListDisc);
+        c.insertBlock(QTextBlockFormat());
+        QTextList* points = c.createList(numbered);
+        c.insertText(QStringLiteral("pierwszy"));
+        c.insertBlock();
+        c.createList(lettered);
+        c.insertText(QStringLiteral("podpunkt"));
+        c.insertBlock();
+        points->add(c.block());
+        c.insertText(QStringLiteral("drugi"));
+        c.insertBlock(QTextBlockFormat());
+        c.createList(bullets);
+        c.insertText(QStringLiteral("punktor"));
+        c.insertBlock(QTextBlockFormat());
+        QTextTable* table = c.insertTable(1, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("kolumna1"));
+        table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("kolumna2"));
+        c.movePosition(QTextCursor::End);
     }
 
     // The sheets of the printed file: which content, header and page number each shows.
@@ -158,6 +194,35 @@ TEST_F(Printing, PageViewDrawsThePagesThePrinterGets)
     QImage shot(editor.textArea()->viewport()->size(), QImage::Format_RGB32);
     editor.textArea()->viewport()->render(&shot);
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(Printing, ListsArePrintedWithTheirNumbersAndBullets)
+{
+    const ui::ScopedService scoped(script);
+    const QString file = dir.filePath(QStringLiteral("lists.pdf"));
+    script.printFiles = {file};
+    ASSERT_TRUE(modTX::txPrint(editor));
+    const QString page = sheet(file, 1);
+    for (const char* shown : {"1. pierwszy", "a) podpunkt", "2. drugi", "kolumna1 kolumna2"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(shown))) << shown << " in " << page.toStdString();
+
+    // The bullet is drawn, not written: dark pixels left of its point's text, on its line.
+    const QString box = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                                          QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">punktor<"));
+    const QRegularExpressionMatch m = word.match(box);
+    ASSERT_TRUE(m.hasMatch()) << box.toStdString();
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), file,
+                                     dir.filePath(QStringLiteral("lists"))});
+    const QImage image(dir.filePath(QStringLiteral("lists-1.png")));
+    ASSERT_FALSE(image.isNull());
+    const int left = int(70.0), right = int(m.captured(1).toDouble()) - 2;
+    int dark = 0;
+    for (int y = int(m.captured(2).toDouble()); y <= int(m.captured(3).toDouble()); ++y)
+        for (int x = left; x < right; ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 3);
 }
 
 }  // namespace

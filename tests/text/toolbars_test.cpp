@@ -10,6 +10,12 @@
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QTest>
+#include <cmath>
+#include <functional>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -332,3 +338,179 @@ TEST_F(BillTextFixture, PageNumberFieldFromTheButtonPrintsOnEachPage)
 }
 
 }  // namespace
+
+namespace {
+
+// The window as the clerk has it: shown, active, the caret in the text.
+frmBillText* shownWindow(BillTextFixture& f, QMainWindow& mainWindow, frmBillText* w)
+{
+    Q_UNUSED(f);
+    mainWindow.resize(1366, 768);
+    mainWindow.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QApplication::setActiveWindow(&mainWindow);
+    w->txEdit->textArea()->setFocus();
+    return w;
+}
+
+}  // namespace
+
+TEST_F(BillTextFixture, EverySelectionChangeRefreshesTheToolbar)
+{
+    frmBillText* w = shownWindow(*this, mainWindow, open(resolution()));
+    QTextEdit* edit = w->txEdit->textArea();
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(12);
+    QTextCharFormat small;
+    small.setFontPointSize(10);
+    edit->textCursor().insertText(QStringLiteral("gruby"), bold);
+    edit->textCursor().insertText(QStringLiteral(" mały"), small);
+    struct Case {
+        const char* how;
+        std::function<void()> select;
+        bool bold;
+        QString size;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", [&] { QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); }, false, QString()},
+        {"the menu", [&] { w->mnuEditSelectAll->trigger(); }, false, QString()},
+        {"Shift+Home", [&] { QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier); }, false, QString()},
+        {"a cursor set by the program",
+         [&] {
+             QTextCursor c = edit->textCursor();
+             c.setPosition(0);
+             c.setPosition(5, QTextCursor::KeepAnchor);
+             edit->setTextCursor(c);
+         },
+         true, QStringLiteral("12")},
+        {"Shift+Right from the start", [&] {
+             edit->moveCursor(QTextCursor::Start);
+             QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+         }, true, QStringLiteral("12")},
+    };
+    for (const Case& c : cases) {
+        edit->moveCursor(QTextCursor::End);
+        ASSERT_FALSE(w->button(QStringLiteral("copy"))->isEnabled()) << c.how;
+        c.select();
+        ASSERT_TRUE(edit->textCursor().hasSelection()) << c.how;
+        EXPECT_TRUE(w->button(QStringLiteral("copy"))->isEnabled()) << c.how;
+        EXPECT_TRUE(w->button(QStringLiteral("cut"))->isEnabled()) << c.how;
+        EXPECT_EQ(w->button(QStringLiteral("bold"))->isChecked(), c.bold) << c.how;
+        EXPECT_EQ(w->button(QStringLiteral("bold"))->property("mixed").toBool(), !c.bold) << c.how;
+        EXPECT_EQ(w->cboFontSize->currentText(), c.size) << c.how;
+    }
+    ui.answers = {ui::Answer::No};
+    w->frame()->close();
+}
+
+TEST_F(BillTextFixture, PageViewPaginatesFromTheStartAndEnterMakesNoFurtherPage)
+{
+    frmBillText* w = shownWindow(*this, mainWindow, open(resolution()));
+    QTextEdit* edit = w->txEdit->textArea();
+    QTest::keyClicks(edit, QStringLiteral("przed"));
+    w->mnuInsertPageBreak->trigger();
+    QTest::keyClicks(edit, QStringLiteral("po"));
+    EXPECT_EQ(w->txEdit->pageCount(), 2);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, QStringLiteral("dalej"));
+    EXPECT_EQ(w->txEdit->pageCount(), 2);
+    EXPECT_EQ(w->txEdit->currentPage(), 2);
+    const QLabel* page = w->txEdit->statusBar()->findChildren<QLabel*>().value(2);
+    EXPECT_EQ(page->text(), QStringLiteral("Strona: 2"));
+    int breaks = 0;
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        breaks += b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? 1 : 0;
+    EXPECT_EQ(breaks, 1);
+    // One undo step takes back an Enter whole.
+    const int blocks = edit->document()->blockCount();
+    QTest::keyClick(edit, Qt::Key_Return);
+    edit->undo();
+    EXPECT_EQ(edit->document()->blockCount(), blocks);
+
+    // Text past the page's end goes on to a new page at once.
+    int lines = 0;
+    for (; w->txEdit->pageCount() < 3 && lines < 500; ++lines)
+        edit->textCursor().insertText(QStringLiteral("\nwiersz %1").arg(lines));
+    EXPECT_EQ(w->txEdit->pageCount(), 3);
+    EXPECT_GT(lines, 20);
+    EXPECT_LT(lines, 100);
+    // The page stands in the middle of the view.
+    const int left = edit->viewport()->geometry().left();
+    const int right = edit->width() - edit->viewport()->geometry().right();
+    EXPECT_GT(left, 20);
+    EXPECT_NEAR(left, right - edit->verticalScrollBar()->width(), 4);
+    // The view reaches the bottom of the last page.
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+    EXPECT_GE(edit->verticalScrollBar()->value() + edit->viewport()->height(),
+              int(3 * w->txEdit->document().page().height * std::lround(w->txEdit->logicalDpiY() * 0.9) / 1440.0));
+    ui.answers = {ui::Answer::No};
+    w->frame()->close();
+}
+
+TEST_F(BillTextFixture, HeadersAndFootersAreEditedOnTheirPageAndLeftForTheBody)
+{
+    const std::int32_t id = resolution();
+    frmBillText* w = shownWindow(*this, mainWindow, open(id));
+    QTextEdit* body = w->txEdit->textArea();
+    body->textCursor().insertText(QStringLiteral("treść"));
+    w->mnuInsertPageBreak->trigger();
+    QTest::keyClicks(body, QStringLiteral("strona druga"));
+    w->mnuViewHeaderFooter->trigger();  // a default header and footer; the header entered
+    ASSERT_EQ(w->txEdit->activeHeaderFooter(), wordproc::DefaultHeader);
+    QTextEdit* header = w->txEdit->textArea();
+    ASSERT_NE(header, body);
+    // The page goes on showing: the body's area keeps the body, the header stands on it.
+    EXPECT_EQ(body->document(), w->txEdit->document().body());
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_EQ(header->parentWidget(), body->viewport());
+    EXPECT_GT(header->geometry().left(), 0);
+    header->textCursor().insertText(QStringLiteral("Nagłówek"));
+    EXPECT_EQ(w->txEdit->document().headerFooter(wordproc::DefaultHeader)->toPlainText(), QStringLiteral("Nagłówek"));
+    EXPECT_EQ(w->txEdit->document().body()->toPlainText(), QStringLiteral("treść\nstrona druga"));
+
+    // Left by Esc, by a click in the body; entered by a double click on its place.
+    const auto left = [&](const char* how) {
+        EXPECT_EQ(w->txEdit->activeHeaderFooter(), 0) << how;
+        EXPECT_EQ(w->txEdit->textArea(), body) << how;
+        EXPECT_FALSE(header->isVisible()) << how;
+        for (const char* key : {"switchheaderfooter", "gotofirst", "gotodefault", "insertpagenumber"}) {
+            EXPECT_FALSE(w->button(QString::fromLatin1(key))->isEnabled()) << how << key;
+            EXPECT_FALSE(w->button(QString::fromLatin1(key))->isChecked()) << how << key;
+        }
+    };
+    const auto entered = [&](int kind, const char* how) {
+        EXPECT_EQ(w->txEdit->activeHeaderFooter(), kind) << how;
+        EXPECT_EQ(w->activeHeaderFooter, kind) << how;
+        EXPECT_TRUE(w->button(QStringLiteral("switchheaderfooter"))->isEnabled()) << how;
+        EXPECT_TRUE(w->button(QStringLiteral("gotodefault"))->isChecked()) << how;
+        EXPECT_TRUE(w->button(QStringLiteral("insertpagenumber"))->isEnabled()) << how;
+        EXPECT_TRUE(header->hasFocus()) << how;
+    };
+    QTest::keyClick(header, Qt::Key_Escape);
+    left("Esc");
+    body->verticalScrollBar()->setValue(0);
+    const QPoint pageTop = body->viewport()->rect().topLeft() + QPoint(200, 30);
+    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, pageTop);
+    entered(wordproc::DefaultHeader, "double click on the header's place");
+    QTest::mouseClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, pageTop + QPoint(0, 150));
+    left("a click in the body");
+    const int pageBottom = int(w->txEdit->document().page().height * std::lround(w->txEdit->logicalDpiY() * 0.9) / 1440.0);
+    body->verticalScrollBar()->setValue(pageBottom - body->viewport()->height() + 10);
+    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(200, body->viewport()->height() - 40));
+    entered(wordproc::DefaultFooter, "double click on the footer's place");
+    QTest::keyClicks(header, QStringLiteral("Stopka"));
+    QTest::mouseDClick(body->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
+    left("a double click in the body");
+
+    // Stored and read back in a fresh window.
+    ASSERT_TRUE(w->SaveTemplate());
+    w->frame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmBillText* again = open(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->txEdit->document().headerFooter(wordproc::DefaultHeader)->toPlainText(), QStringLiteral("Nagłówek"));
+    EXPECT_EQ(again->txEdit->document().headerFooter(wordproc::DefaultFooter)->toPlainText(), QStringLiteral("Stopka"));
+}

@@ -3,7 +3,11 @@
 #include "platform/wordproc/PageNumberField.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBrush>
 #include <QBuffer>
+#include <QColor>
+#include <QPen>
+#include <QTextLength>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFont>
@@ -13,10 +17,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace wordproc {
 
@@ -28,82 +36,282 @@ constexpr int MaxDepth = 8;   // tables inside table cells
 constexpr int MaxTableCells = 100000;
 constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 
-enum Element : quint8 { BlockElement = 1, TableElement = 2 };
+constexpr int MaxValueDepth = 2;  // a list of values inside a format's value
+constexpr int MaxDashes = 64;     // entries of a line's dash pattern
+
+enum Element : quint8 { BlockElement = 1, TableElement = 2, ListBlockElement = 3 };
 
 struct Corrupt : std::runtime_error {
     Corrupt() : std::runtime_error("damaged document") {}
 };
+
+const QByteArray TextLengthListName("QList<QTextLength>");
+
+// The kinds of value a format keeps that the container takes. Anything else (a picture
+// inside a brush, a gradient, a value Qt cannot write back) is left out when writing and
+// refused when reading, so that what is written can always be read.
+bool storable(const QVariant& v, int depth = 0)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QStringList:
+    case QMetaType::QColor:
+    case QMetaType::QTextLength:
+        return true;
+    case QMetaType::QBrush:
+        return v.value<QBrush>().style() <= Qt::DiagCrossPattern;
+    case QMetaType::QPen:
+        return v.value<QPen>().brush().style() <= Qt::DiagCrossPattern && v.value<QPen>().dashPattern().size() <= MaxDashes;
+    case QMetaType::QVariantList:
+        if (depth >= MaxValueDepth)
+            return false;
+        for (const QVariant& item : v.toList())
+            if (!storable(item, depth + 1))
+                return false;
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<QList<QTextLength>>();
+    }
+}
 
 // The index of the frame a format belongs to is the document's own bookkeeping, given anew
 // when the text is built: it is neither written nor taken from the bytes.
 QTextFormat stored(QTextFormat f)
 {
     f.clearProperty(QTextFormat::ObjectIndex);
+    const QMap<int, QVariant> properties = f.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        if (!storable(it.value()))
+            f.clearProperty(it.key());
     return f;
 }
 
+// Walks a format in the stream's encoding without building it, so that nothing Qt would
+// read without bounds (values nested without end, pictures inside brushes, types it does
+// not know) reaches Qt's own reading. Throws on anything storable() does not take.
+class FormatCheck {
+public:
+    explicit FormatCheck(QDataStream& in) : in_(in) {}
+
+    void format()
+    {
+        qint32 type = 0;
+        quint32 count = 0;
+        in_ >> type >> count;
+        ok();
+        if (count > quint32(remaining() / 9))  // a key, a type and a null flag at least
+            throw Corrupt();
+        for (quint32 i = 0; i < count; ++i) {
+            qint32 key = 0;
+            in_ >> key;
+            value(0);
+        }
+    }
+
+private:
+    void ok() const
+    {
+        if (in_.status() != QDataStream::Ok)
+            throw Corrupt();
+    }
+    qint64 remaining() const { return in_.device()->size() - in_.device()->pos(); }
+    void skip(qint64 bytes)
+    {
+        if (bytes > remaining() || in_.skipRawData(int(bytes)) != bytes)
+            throw Corrupt();
+    }
+    quint32 count(qint64 least)
+    {
+        quint32 n = 0;
+        in_ >> n;
+        ok();
+        if (qint64(n) * least > remaining())
+            throw Corrupt();
+        return n;
+    }
+    void string()
+    {
+        const quint32 bytes = count(1);
+        if (bytes == 0xFFFFFFFF)  // a null string
+            return;
+        if (bytes % 2)
+            throw Corrupt();
+        skip(bytes);
+    }
+    void brush()
+    {
+        quint8 style = 0;
+        in_ >> style;
+        ok();
+        if (style > Qt::DiagCrossPattern)
+            throw Corrupt();
+        skip(11 + 9 * 8);  // the colour, then the transform's nine numbers
+    }
+
+    void value(int depth)
+    {
+        quint32 type = 0;
+        qint8 isNull = 0;
+        in_ >> type >> isNull;
+        ok();
+        if (type == QMetaType::User) {
+            quint32 length = 0;
+            in_ >> length;
+            ok();
+            if (length != quint32(TextLengthListName.size() + 1))
+                throw Corrupt();
+            QByteArray name(int(length), Qt::Uninitialized);
+            if (in_.readRawData(name.data(), int(length)) != int(length) || name.chopped(1) != TextLengthListName
+                || !name.endsWith('\0'))
+                throw Corrupt();
+            skip(qint64(count(12)) * 12);
+            return;
+        }
+        switch (type) {
+        case QMetaType::UnknownType: return;
+        case QMetaType::Bool: skip(1); return;
+        case QMetaType::Int:
+        case QMetaType::UInt: skip(4); return;
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double: skip(8); return;
+        case QMetaType::QString: string(); return;
+        case QMetaType::QStringList: {
+            const quint32 n = count(4);
+            for (quint32 i = 0; i < n; ++i)
+                string();
+            return;
+        }
+        case QMetaType::QColor: skip(11); return;
+        case QMetaType::QTextLength: skip(12); return;
+        case QMetaType::QBrush: brush(); return;
+        case QMetaType::QPen: {
+            skip(2 + 1 + 8);  // style, cosmetic, width
+            brush();
+            skip(8);  // miter limit
+            const quint32 dashes = count(8);
+            if (dashes > MaxDashes)
+                throw Corrupt();
+            skip(qint64(dashes) * 8 + 8 + 1);  // the dashes, their offset, the default width
+            return;
+        }
+        case QMetaType::QVariantList: {
+            if (depth >= MaxValueDepth)
+                throw Corrupt();
+            const quint32 n = count(5);
+            for (quint32 i = 0; i < n; ++i)
+                value(depth + 1);
+            return;
+        }
+        default: throw Corrupt();
+        }
+    }
+
+    QDataStream& in_;
+};
+
 // ---- writing ----
 
-void writeFlow(QDataStream& out, QTextFrame::iterator begin, QTextFrame::iterator end);
+// The lists of a part by the order of their first paragraph; a paragraph names its list by
+// that number.
+using ListNumbers = std::map<const QTextList*, quint32>;
 
-void writeBlock(QDataStream& out, const QTextBlock& block)
+ListNumbers listsOf(const QTextDocument* doc)
 {
-    out << quint8(BlockElement) << stored(block.blockFormat()) << stored(block.charFormat());
-    quint32 count = 0;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        ++count;
-    out << count;
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        out << it.fragment().text() << stored(it.fragment().charFormat());
+    ListNumbers lists;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (const QTextList* list = b.textList())
+            lists.emplace(list, quint32(lists.size()));
+    return lists;
 }
 
-void writeTable(QDataStream& out, QTextTable* table)
-{
-    out << quint8(TableElement) << stored(table->format()) << qint32(table->rows()) << qint32(table->columns());
-    std::vector<QTextTableCell> anchors;
-    for (int r = 0; r < table->rows(); ++r)
-        for (int c = 0; c < table->columns(); ++c) {
-            const QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() == r && cell.column() == c)
-                anchors.push_back(cell);
-        }
-    out << quint32(anchors.size());
-    for (const QTextTableCell& cell : anchors) {
-        out << qint32(cell.row()) << qint32(cell.column()) << qint32(cell.rowSpan()) << qint32(cell.columnSpan())
-            << stored(cell.format());
-        writeFlow(out, cell.begin(), cell.end());
-    }
-}
+class Writer {
+public:
+    Writer(QDataStream& out, const ListNumbers& lists) : out_(out), lists_(lists) {}
 
-void writeFlow(QDataStream& out, QTextFrame::iterator begin, QTextFrame::iterator end)
-{
-    quint32 count = 0;
-    for (auto it = begin; it != end; ++it)
-        ++count;
-    out << count;
-    for (auto it = begin; it != end; ++it) {
-        if (QTextFrame* frame = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(frame))
-                writeTable(out, table);
-            else  // frames other than tables are not made by this layer: their text as blocks
-                throw std::logic_error("a frame that is not a table");
-        } else {
-            writeBlock(out, it.currentBlock());
+    void flow(QTextFrame::iterator begin, QTextFrame::iterator end)
+    {
+        quint32 count = 0;
+        for (auto it = begin; it != end; ++it)
+            ++count;
+        out_ << count;
+        for (auto it = begin; it != end; ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(frame))
+                    this->table(table);
+                else  // frames other than tables are not made by this layer
+                    throw std::logic_error("a frame that is not a table");
+            } else {
+                block(it.currentBlock());
+            }
         }
     }
-}
 
-void writePart(QDataStream& out, const QTextDocument* doc)
+private:
+    void block(const QTextBlock& block)
+    {
+        if (const QTextList* list = block.textList())
+            out_ << quint8(ListBlockElement) << lists_.at(list);
+        else
+            out_ << quint8(BlockElement);
+        out_ << stored(block.blockFormat()) << stored(block.charFormat());
+        quint32 count = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            ++count;
+        out_ << count;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            out_ << it.fragment().text() << stored(it.fragment().charFormat());
+    }
+
+    void table(QTextTable* table)
+    {
+        out_ << quint8(TableElement) << stored(table->format()) << qint32(table->rows()) << qint32(table->columns());
+        std::vector<QTextTableCell> anchors;
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() == r && cell.column() == c)
+                    anchors.push_back(cell);
+            }
+        out_ << quint32(anchors.size());
+        for (const QTextTableCell& cell : anchors) {
+            out_ << qint32(cell.row()) << qint32(cell.column()) << qint32(cell.rowSpan()) << qint32(cell.columnSpan())
+                 << stored(cell.format());
+            flow(cell.begin(), cell.end());
+        }
+    }
+
+    QDataStream& out_;
+    const ListNumbers& lists_;
+};
+
+void writePart(QDataStream& out, const QTextDocument* doc, std::uint16_t version)
 {
     out << doc->defaultFont().family() << doc->defaultFont().pointSizeF();
-    writeFlow(out, doc->rootFrame()->begin(), doc->rootFrame()->end());
+    const ListNumbers lists = listsOf(doc);
+    if (version >= 2) {
+        std::vector<const QTextList*> inOrder(lists.size());
+        for (const auto& [list, number] : lists)
+            inOrder[number] = list;
+        out << quint32(inOrder.size());
+        for (const QTextList* list : inOrder)
+            out << stored(list->format());
+    }
+    Writer(out, lists).flow(doc->rootFrame()->begin(), doc->rootFrame()->end());
 }
 
 // ---- reading ----
 
 class Reader {
 public:
-    Reader(QDataStream& in, qint64 size) : in_(in), size_(size) {}
+    Reader(QDataStream& in, qint64 size, std::uint16_t version) : in_(in), size_(size), version_(version) {}
 
     void check() const
     {
@@ -131,6 +339,10 @@ public:
     }
     QTextFormat format()
     {
+        const qint64 start = in_.device()->pos();
+        FormatCheck(in_).format();
+        if (!in_.device()->seek(start))
+            throw Corrupt();
         QTextFormat f;
         in_ >> f;
         check();
@@ -154,9 +366,25 @@ public:
         if (size > 0 && size < 2000)
             font.setPointSizeF(size);
         doc->setDefaultFont(font);
+        listFormats_.clear();
+        lists_.clear();
+        if (version_ >= 2) {
+            const quint32 n = count();
+            for (quint32 i = 0; i < n; ++i) {
+                const QTextFormat f = format();
+                if (!f.isListFormat())
+                    throw Corrupt();
+                listFormats_.push_back(f.toListFormat());
+            }
+            lists_.assign(listFormats_.size(), nullptr);
+        }
         QTextCursor cursor(doc);
         bool fresh = true;
         readFlow(cursor, fresh, 0);
+        // A list no paragraph belongs to would not come back when written again.
+        for (QTextList* list : lists_)
+            if (!list)
+                throw Corrupt();
     }
 
 private:
@@ -170,7 +398,9 @@ private:
             in_ >> kind;
             check();
             if (kind == BlockElement)
-                readBlock(cursor, fresh);
+                readBlock(cursor, fresh, -1);
+            else if (kind == ListBlockElement && version_ >= 2)
+                readBlock(cursor, fresh, qint64(number(0, qint32(std::min<size_t>(lists_.size(), INT32_MAX)) - 1)));
             else if (kind == TableElement)
                 readTable(cursor, fresh, depth);
             else
@@ -178,10 +408,36 @@ private:
         }
     }
 
-    void readBlock(QTextCursor& cursor, bool& fresh)
+    // Characters Qt takes for the start or end of a paragraph, a table or a cell: inside a
+    // fragment they would make parts of the text the container did not describe.
+    static bool breaksStructure(const QString& t)
     {
-        const QTextBlockFormat blockFormat = format().toBlockFormat();
-        const QTextCharFormat charFormat = format().toCharFormat();
+        for (QChar ch : t)
+            if (ch == QChar::ParagraphSeparator || ch == u'\n' || ch == u'\r' || ch == QChar(0xFDD0)
+                || ch == QChar(0xFDD1))
+                return true;
+        return false;
+    }
+
+    // A character format of a fragment: plain text, a picture or the page-number field.
+    static bool textFormat(const QTextFormat& f)
+    {
+        if (!f.isCharFormat() || f.isTableCellFormat())
+            return false;
+        const int object = f.objectType();
+        return object == QTextFormat::NoObject || object == QTextFormat::ImageObject || object == PageNumberFieldType;
+    }
+
+    void readBlock(QTextCursor& cursor, bool& fresh, qint64 list)
+    {
+        const QTextFormat block = format();
+        const QTextFormat chars = format();
+        // The first paragraph of a cell has the cell's format for its own characters.
+        if (!block.isBlockFormat() || block.objectType() != QTextFormat::NoObject
+            || !(textFormat(chars) || chars.isTableCellFormat()))
+            throw Corrupt();
+        const QTextBlockFormat blockFormat = block.toBlockFormat();
+        const QTextCharFormat charFormat = chars.toCharFormat();
         if (fresh) {
             cursor.setBlockFormat(blockFormat);
             cursor.setBlockCharFormat(charFormat);
@@ -189,15 +445,20 @@ private:
             cursor.insertBlock(blockFormat, charFormat);
         }
         fresh = false;
+        if (list >= 0) {
+            QTextList*& made = lists_[size_t(list)];
+            if (made)
+                made->add(cursor.block());
+            else
+                made = cursor.createList(listFormats_[size_t(list)]);
+        }
         const quint32 n = count();
         for (quint32 i = 0; i < n; ++i) {
             const QString t = text();
-            const QTextCharFormat f = format().toCharFormat();
-            // A paragraph separator inside a fragment would make blocks the container did
-            // not describe.
-            if (t.isEmpty() || t.contains(QChar::ParagraphSeparator) || t.contains(u'\n'))
+            const QTextFormat f = format();
+            if (t.isEmpty() || breaksStructure(t) || !textFormat(f))
                 throw Corrupt();
-            cursor.insertText(t, f);
+            cursor.insertText(t, f.toCharFormat());
         }
     }
 
@@ -206,7 +467,10 @@ private:
         // Qt keeps a paragraph before every table; the container has it already.
         if (fresh)
             throw Corrupt();
-        const QTextTableFormat tableFormat = format().toTableFormat();
+        const QTextFormat f = format();
+        if (!f.isTableFormat())
+            throw Corrupt();
+        const QTextTableFormat tableFormat = f.toTableFormat();
         const qint32 rows = number(1, MaxTableCells);
         const qint32 columns = number(1, MaxTableCells);
         if (qint64(rows) * columns > MaxTableCells || qint64(rows) * columns > size_ - in_.device()->pos())
@@ -218,11 +482,14 @@ private:
             const qint32 c = number(0, columns - 1);
             const qint32 rowSpan = number(1, rows - r);
             const qint32 colSpan = number(1, columns - c);
-            const QTextTableCellFormat cellFormat = format().toTableCellFormat();
+            const QTextFormat cf = format();
+            if (!cf.isTableCellFormat())
+                throw Corrupt();
+            const QTextTableCellFormat cellFormat = cf.toTableCellFormat();
             if (rowSpan > 1 || colSpan > 1)
                 table->mergeCells(r, c, rowSpan, colSpan);
             QTextTableCell cell = table->cellAt(r, c);
-            if (cell.row() != r || cell.column() != c)
+            if (cell.row() != r || cell.column() != c || cell.rowSpan() != rowSpan || cell.columnSpan() != colSpan)
                 throw Corrupt();
             cell.setFormat(cellFormat);
             QTextCursor inCell = cell.firstCursorPosition();
@@ -236,6 +503,24 @@ private:
 
     QDataStream& in_;
     qint64 size_;
+    std::uint16_t version_;
+    std::vector<QTextListFormat> listFormats_;
+    std::vector<QTextList*> lists_;
+};
+
+QString pictureName(const QByteArray& bytes)
+{
+    return QStringLiteral("picture:") + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// A text part that shows only the pictures the document holds: a picture name it does not
+// know is never looked up on disk or elsewhere.
+class Part : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
 }  // namespace
@@ -266,7 +551,7 @@ Document::~Document() = default;
 
 QTextDocument* Document::makePart()
 {
-    auto* part = new QTextDocument(this);
+    auto* part = new Part(this);
     part->setUndoRedoEnabled(true);
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSizeF(12);
@@ -337,8 +622,7 @@ QString Document::addPicture(const QByteArray& bytes)
     QImageReader reader(&buffer);
     if (reader.read().isNull())
         return {};
-    const QString name = QStringLiteral("picture:")
-        + QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+    const QString name = pictureName(bytes);
     if (!pictures_.contains(name)) {
         pictures_.insert(name, bytes);
         body_->addResource(QTextDocument::ImageResource, QUrl(name), bytes);
@@ -373,18 +657,23 @@ void Document::clear()
 
 QByteArray Document::write() const
 {
+    // A text without lists keeps the first layout, which every earlier program reads.
+    std::uint16_t version = 1;
+    for (const QTextDocument* part : {body_, parts_[0], parts_[1], parts_[2], parts_[3]})
+        if (part && !listsOf(part).empty())
+            version = FormatVersion;
     QByteArray payload;
     {
         QDataStream out(&payload, QIODevice::WriteOnly);
         out.setVersion(StreamVersion);
         out << page_.marginLeft << page_.marginTop << page_.marginRight << page_.marginBottom << page_.height
             << page_.width;
-        writePart(out, body_);
+        writePart(out, body_, version);
         const int set = headerFooterSet();
         out << quint8(set);
         for (int kind : {DefaultHeader, FirstHeader, DefaultFooter, FirstFooter})
             if (set & kind)
-                writePart(out, headerFooter(kind));
+                writePart(out, headerFooter(kind), version);
         out << quint32(pictures_.size());
         for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
             out << it.key() << it.value();
@@ -392,7 +681,7 @@ QByteArray Document::write() const
     QByteArray bytes = Magic;
     QDataStream head(&bytes, QIODevice::Append);
     head.setVersion(StreamVersion);
-    head << FormatVersion << quint32(payload.size());
+    head << version << quint32(payload.size());
     bytes += payload;
     bytes += QCryptographicHash::hash(payload, QCryptographicHash::Sha1);
     return bytes;
@@ -422,7 +711,7 @@ ReadResult Document::read(const QByteArray& bytes)
     // parts have no layout while they are filled, which would lay them out at every step.
     Document fresh{Bare{}};
     try {
-        fresh.parse(payload);
+        fresh.parse(payload, version);
     } catch (const Corrupt&) {
         return ReadResult::Damaged;
     }
@@ -444,14 +733,16 @@ ReadResult Document::read(const QByteArray& bytes)
     return ReadResult::Ok;
 }
 
-void Document::parse(const QByteArray& payload)
+void Document::parse(const QByteArray& payload, std::uint16_t version)
 {
+    // Qt finds the column widths' type by its name only once it is registered.
+    qRegisterMetaType<QList<QTextLength>>();
     QBuffer buffer;
     buffer.setData(payload);
     buffer.open(QIODevice::ReadOnly);
     QDataStream in(&buffer);
     in.setVersion(StreamVersion);
-    Reader r(in, payload.size());
+    Reader r(in, payload.size(), version);
     PageFormat page;
     page.marginLeft = r.number(INT32_MIN, INT32_MAX);
     page.marginTop = r.number(INT32_MIN, INT32_MAX);
@@ -478,6 +769,9 @@ void Document::parse(const QByteArray& payload)
         QByteArray data;
         in >> data;
         r.check();
+        // Pictures are named by their bytes, each once.
+        if (name != pictureName(data) || pictures_.contains(name))
+            throw Corrupt();
         pictures_.insert(name, data);
     }
     if (!in.atEnd())

@@ -48,7 +48,8 @@ enum class ReadResult { Ok, Damaged, NewerVersion, Foreign };
 class Document : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::uint16_t FormatVersion = 1;
+    // Version 2 adds lists; a text without them is still written as version 1.
+    static constexpr std::uint16_t FormatVersion = 2;
 
     explicit Document(QObject* parent = nullptr);
     ~Document() override;
@@ -89,7 +90,7 @@ private:
     explicit Document(Bare);
     QTextDocument* makePart();
     // Throws when the payload does not describe a document.
-    void parse(const QByteArray& payload);
+    void parse(const QByteArray& payload, std::uint16_t version);
     void adopt(QTextDocument* part);
 
     QTextDocument* body_ = nullptr;

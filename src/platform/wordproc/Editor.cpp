@@ -10,6 +10,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -46,7 +49,7 @@ QImage* zoomDevice(int dpi)
 
 class Ruler : public QWidget {
 public:
-    explicit Ruler(Editor* editor) : QWidget(editor), editor_(editor)
+    Ruler(Editor* editor, QTextEdit* body) : QWidget(editor), editor_(editor), body_(body)
     {
         setObjectName(QStringLiteral("TXRuler"));
         setFixedHeight(22);
@@ -59,7 +62,9 @@ protected:
         p.fillRect(rect(), palette().window());
         const double pxPerTwip = logicalDpiX() * editor_->zoom() / 100.0 / TwipsPerInch;
         const PageFormat page = editor_->pageFormat();
-        const double left = page.marginLeft * pxPerTwip - editor_->textArea()->horizontalScrollBar()->value();
+        // The ruler stands over the page, wherever the view placed it.
+        const double left = body_->viewport()->mapTo(editor_, QPoint(0, 0)).x() + page.marginLeft * pxPerTwip
+            - body_->horizontalScrollBar()->value();
         const double textWidth = (page.width - page.marginLeft - page.marginRight) * pxPerTwip;
         p.fillRect(QRectF(left, 3, std::max(0.0, textWidth), height() - 6), Qt::white);
         p.setPen(Qt::black);
@@ -73,9 +78,42 @@ protected:
 
 private:
     Editor* editor_;
+    QTextEdit* body_;
 };
 
 }  // namespace
+
+// A header or footer edited where it stands: over its place on the page in page view, over
+// the top of the text in normal view. Esc goes back to the body.
+class HeaderArea : public QTextEdit {
+public:
+    HeaderArea(Editor* editor, QWidget* parent) : QTextEdit(parent), editor_(editor)
+    {
+        setObjectName(QStringLiteral("txHeaderFooter"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAcceptRichText(true);
+        setDocument(&idle_);
+        hide();
+    }
+    // Nothing of the document stays shown once the editing ends.
+    void release() { setDocument(&idle_); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            editor_->editBody();
+            return;
+        }
+        QTextEdit::keyPressEvent(e);
+    }
+
+private:
+    Editor* editor_;
+    QTextDocument idle_;
+};
 
 // The text area: a text edit that marks where pages end in page view and draws the grid
 // of tables without borders; neither reaches the printer.
@@ -84,9 +122,81 @@ public:
     TextArea(Editor* editor) : QTextEdit(editor), editor_(editor) { setObjectName(QStringLiteral("txEdit")); }
 
     double pagePixelHeight = 0;  // the height of a page in page view, 0 in normal view
+    double pageWidth = 0;        // the width of a page in page view
     double pxPerTwip = 0;
 
+    // Qt's text edit gives its document an endless page whenever it lays it out again (on
+    // every resize): the page view puts the page's height back, and centres the page.
+    void keepPages()
+    {
+        if (pagePixelHeight > 0)
+            document()->setPageSize(QSizeF(pageWidth, pagePixelHeight));
+        int margin = 0;
+        if (pagePixelHeight > 0) {
+            const int room = width() - 2 * frameWidth()
+                - (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
+            margin = std::max(0, int((room - pageWidth) / 2));
+        }
+        if (viewportMargins().left() != margin)
+            setViewportMargins(margin, 0, margin, 0);
+        QAbstractTextDocumentLayout* layout = document()->documentLayout();
+        if (layout != followed_) {
+            followed_ = layout;
+            connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { reachLastPage(); });
+        }
+        reachLastPage();
+    }
+
+    // The text ends part way down its last page; the view goes on to that page's bottom.
+    void reachLastPage()
+    {
+        if (pagePixelHeight <= 0)
+            return;
+        const int pages = std::max(1, document()->pageCount());
+        const int total = int(std::ceil(pages * pagePixelHeight));
+        QScrollBar* bar = verticalScrollBar();
+        const int maximum = std::max(0, total - viewport()->height());
+        if (bar->maximum() < maximum)
+            bar->setRange(0, maximum);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QTextEdit::resizeEvent(e);
+        keepPages();
+    }
+
+    // The grey desk around the page.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && viewportMargins().left() > 0) {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::gray);
+        }
+        return QTextEdit::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int blocks = document()->blockCount();
+        QTextEdit::keyPressEvent(e);
+        // A page break belongs to the paragraph that starts the page: the new paragraph of a
+        // split does not start yet another one.
+        if (document()->blockCount() == blocks + 1) {
+            QTextCursor c = textCursor();
+            const QTextBlock previous = c.block().previous();
+            if (previous.isValid() && c.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore
+                && previous.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+                QTextBlockFormat f = c.blockFormat();
+                f.setPageBreakPolicy(f.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+                c.joinPreviousEditBlock();
+                c.setBlockFormat(f);
+                c.endEditBlock();
+            }
+        }
+    }
+
     // A pasted picture becomes one of the document's own, as an inserted one is; pasted
     // HTML gets no picture, style sheet or frame that would be fetched from disk or network.
     void insertFromMimeData(const QMimeData* source) override
@@ -130,7 +240,7 @@ protected:
         const int dx = horizontalScrollBar()->value();
         if (editor_->gridLines())
             paintGrid(p, dx, dy);
-        if (pagePixelHeight <= 0 || editor_->activeHeaderFooter() != 0)
+        if (pagePixelHeight <= 0)
             return;
         // The pages as the printer gets them: the same headers, footers and frames, drawn
         // by the same painter at the screen's zoom.
@@ -146,9 +256,35 @@ protected:
         }
         p.fillRect(QRectF(pageWidth, dy, std::max(0.0, viewport()->width() + dx - pageWidth), viewport()->height()),
                    Qt::gray);
+        p.translate(dx, dy);
+        editor_->paintHeaderFrame(p);
+    }
+
+    // A double click on the header's or footer's place on a page enters it; while one is
+    // edited, a click in the body leaves it.
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (editor_->activeHeaderFooter() != 0)
+            editor_->editBody();
+        else if (editor_->enterHeaderFooterAt(e->position().toPoint()))
+            return;
+        QTextEdit::mouseDoubleClickEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (editor_->activeHeaderFooter() != 0)
+            editor_->editBody();
+        QTextEdit::mousePressEvent(e);
+    }
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTextEdit::scrollContentsBy(dx, dy);
+        editor_->placeHeaderArea();
     }
 
 private:
+    QAbstractTextDocumentLayout* followed_ = nullptr;
+
     void paintGrid(QPainter& p, int dx, int dy)
     {
         p.setPen(QPen(Qt::lightGray, 1, Qt::DotLine));
@@ -182,7 +318,8 @@ Editor::Editor(QWidget* parent) : QWidget(parent)
     fill->addWidget(area_);
     area_->setDocument(doc_.body());
     area_->setAcceptRichText(true);
-    ruler_ = new Ruler(this);
+    ruler_ = new Ruler(this, area_);
+    header_ = new HeaderArea(this, area_->viewport());
     status_ = new QWidget(this);
     status_->setObjectName(QStringLiteral("txStatus"));
     auto* row = new QHBoxLayout(status_);
@@ -199,14 +336,22 @@ Editor::Editor(QWidget* parent) : QWidget(parent)
     // before the text area takes it.
     connect(&doc_, &Document::bodyReplaced, this, [this] {
         editing_ = 0;
+        header_->hide();
+        header_->release();
         relayout();
         area_->setDocument(doc_.body());
         relayout();
     });
-    connect(area_, &QTextEdit::cursorPositionChanged, this, [this] {
-        updateStatus();
-        emit positionChanged();
-    });
+    // A selection made without moving the caret (select all at the end of the text) is a
+    // change of position for whoever follows the caret.
+    for (QTextEdit* surface : {static_cast<QTextEdit*>(area_), static_cast<QTextEdit*>(header_)})
+        for (auto signal : {&QTextEdit::cursorPositionChanged, &QTextEdit::selectionChanged})
+            connect(surface, signal, this, [this] {
+                updateStatus();
+                emit positionChanged();
+            });
+    // A header growing or shrinking as it is typed keeps to its place (a footer grows upwards).
+    connect(header_, &QTextEdit::textChanged, this, &Editor::placeHeaderArea);
     area_->viewport()->installEventFilter(this);
     relayout();
     updateStatus();
@@ -222,7 +367,14 @@ Editor::~Editor()
 
 QTextEdit* Editor::textArea() const
 {
+    if (editing_ != 0)
+        return header_;
     return area_;
+}
+
+QTextEdit* Editor::headerArea() const
+{
+    return header_;
 }
 
 QTextDocument* Editor::shown() const
@@ -298,12 +450,18 @@ void Editor::relayout()
                 part->setTextWidth(std::max(1, page.width - page.marginLeft - page.marginRight) * pxPerTwip);
             }
         area_->pagePixelHeight = std::max(1, page.height) * pxPerTwip;
+        area_->pageWidth = std::max(1, page.width) * pxPerTwip;
+        header_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        header_->setLineWrapColumnOrWidth(std::max(1, int((page.width - page.marginLeft - page.marginRight) * pxPerTwip)));
     } else {
         body->setDocumentMargin(4);
         area_->setLineWrapMode(QTextEdit::WidgetWidth);
         area_->pagePixelHeight = 0;
+        header_->setLineWrapMode(QTextEdit::WidgetWidth);
     }
     area_->pxPerTwip = pxPerTwip;
+    area_->keepPages();
+    placeHeaderArea();
     body->setModified(modified);
     area_->viewport()->update();
     ruler_->update();
@@ -312,12 +470,36 @@ void Editor::relayout()
 
 void Editor::editHeaderFooter(int kind)
 {
+    editHeaderFooterOn(kind, 0);
+}
+
+void Editor::editHeaderFooterOn(int kind, int page)
+{
     QTextDocument* part = doc_.addHeaderFooter(kind);
     if (!part)
         return;
+    if (page <= 0) {
+        // The first page's kinds stand on page 1; the default ones on the caret's page, or
+        // on page 2 when page 1 has a first page's one of its own.
+        const bool footer = kind == DefaultFooter || kind == FirstFooter;
+        page = kind == FirstHeader || kind == FirstFooter ? 1 : bodyPage();
+        if (page == 1 && doc_.headerFooter(footer ? FirstFooter : FirstHeader))
+            page = 2;
+    }
     editing_ = kind;
+    headerPage_ = page;
+    header_->setDocument(part);
     relayout();
-    area_->setDocument(part);
+    header_->show();
+    placeHeaderArea();
+    const QRect placed = header_->geometry();
+    if (area_->pagePixelHeight > 0 && (placed.top() < 0 || placed.bottom() > area_->viewport()->height())) {
+        QScrollBar* bar = area_->verticalScrollBar();
+        bar->setValue(bar->value() + placed.top() - area_->viewport()->height() / 4);
+    }
+    header_->setFocus();
+    area_->viewport()->update();
+    updateStatus();
     emit headerFooterActivated(kind);
 }
 
@@ -326,17 +508,82 @@ void Editor::editBody()
     if (editing_ == 0)
         return;
     editing_ = 0;
-    area_->setDocument(doc_.body());
+    headerPage_ = 0;
+    header_->hide();
+    header_->release();
     relayout();
+    area_->setFocus();
     emit headerFooterDeactivated();
+}
+
+bool Editor::enterHeaderFooterAt(const QPoint& at)
+{
+    if (area_->pagePixelHeight <= 0)
+        return false;
+    const double y = at.y() + area_->verticalScrollBar()->value();
+    const int page = int(y / area_->pagePixelHeight) + 1;
+    const double onPage = y - (page - 1) * area_->pagePixelHeight;
+    const PageFormat& format = doc_.page();
+    const double px = area_->pxPerTwip;
+    int kind = 0;
+    if (onPage < format.marginTop * px)
+        kind = headerFooterShown(doc_, false, page);
+    else if (onPage > area_->pagePixelHeight - format.marginBottom * px)
+        kind = headerFooterShown(doc_, true, page);
+    if (kind == 0)
+        return false;
+    editHeaderFooterOn(kind, page);
+    return true;
+}
+
+void Editor::placeHeaderArea()
+{
+    if (editing_ == 0)
+        return;
+    QTextDocument* part = doc_.headerFooter(editing_);
+    if (!part)
+        return;
+    const int line = QFontMetrics(part->defaultFont()).height();
+    const int height = std::max(line, int(std::ceil(part->size().height())));
+    QRect r;
+    if (area_->pagePixelHeight > 0) {
+        const QPointF origin = headerFooterOrigin(doc_, editing_, headerPage_, area_->pxPerTwip);
+        const PageFormat& format = doc_.page();
+        const int width = int(std::max(1, format.width - format.marginLeft - format.marginRight) * area_->pxPerTwip);
+        r = QRect(int(origin.x()) - area_->horizontalScrollBar()->value(),
+                  int(origin.y()) - area_->verticalScrollBar()->value(), width, height);
+        if (editing_ == DefaultFooter || editing_ == FirstFooter)
+            r.moveBottom(int(headerFooterOrigin(doc_, editing_, headerPage_, area_->pxPerTwip).y() + part->size().height())
+                         - area_->verticalScrollBar()->value());
+    } else {
+        r = QRect(0, 0, area_->viewport()->width(), height);
+    }
+    header_->setGeometry(r);
+    area_->viewport()->update();
+}
+
+void Editor::paintHeaderFrame(QPainter& p) const
+{
+    if (editing_ == 0 || !header_->isVisible())
+        return;
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(header_->geometry().adjusted(-3, -3, 2, 2));
+}
+
+int Editor::bodyPage() const
+{
+    if (area_->pagePixelHeight <= 0)
+        return 1;
+    const QRectF caret = area_->cursorRect();
+    return int((caret.top() + area_->verticalScrollBar()->value()) / area_->pagePixelHeight) + 1;
 }
 
 int Editor::currentPage() const
 {
-    if (editing_ != 0 || area_->pagePixelHeight <= 0)
-        return 1;
-    const QRectF caret = area_->cursorRect();
-    return int((caret.top() + area_->verticalScrollBar()->value()) / area_->pagePixelHeight) + 1;
+    if (editing_ != 0)
+        return std::max(1, headerPage_);
+    return bodyPage();
 }
 
 int Editor::pageCount() const
@@ -354,7 +601,7 @@ ReadResult Editor::load(const QByteArray& bytes)
 
 void Editor::updateStatus()
 {
-    const QTextCursor c = area_->textCursor();
+    const QTextCursor c = textArea()->textCursor();
     const int values[3] = {c.positionInBlock() + 1, c.blockNumber() + 1, currentPage()};
     for (int i = 0; i < 3; ++i)
         statusLabels_[i]->setText(captions_[i] + QStringLiteral(": ") + QString::number(values[i]));

@@ -6,10 +6,12 @@
 #include <QWidget>
 
 class QLabel;
+class QPainter;
 
 namespace wordproc {
 
 class TextArea;
+class HeaderArea;
 
 // The editing surface: one document shown in a text area (normal view, or page view
 // with the page's width and its page breaks), zoomed 10 to 400 %, with a ruler above it
@@ -26,7 +28,10 @@ public:
     ~Editor() override;
 
     Document& document() { return doc_; }
+    // Where the text is edited: the body's text area, or while a header or footer is
+    // edited the area over its place on the page.
     QTextEdit* textArea() const;
+    QTextEdit* headerArea() const;
     QWidget* ruler() const { return ruler_; }
     QWidget* statusBar() const { return status_; }
 
@@ -43,10 +48,18 @@ public:
     PageFormat pageFormat() const { return doc_.page(); }
     void setPageFormat(const PageFormat& page);
 
-    // Which header or footer is edited, 0 for the body.
+    // Which header or footer is edited, 0 for the body. It is edited on its page; the page
+    // stays in view and a click in the body, or Esc, goes back to the body.
     int activeHeaderFooter() const { return editing_; }
     void editHeaderFooter(int kind);
     void editBody();
+    // A double click at a point of the body's view: enters the header or footer whose place
+    // on its page that is. False when there is none.
+    bool enterHeaderFooterAt(const QPoint& viewportPoint);
+    // The page the edited header or footer stands on, 0 while none is edited.
+    int headerPage() const { return headerPage_; }
+    void placeHeaderArea();
+    void paintHeaderFrame(QPainter& painter) const;
 
     int currentPage() const;
     int pageCount() const;
@@ -68,9 +81,13 @@ private:
     void relayout();
     void updateStatus();
     QTextDocument* shown() const;
+    void editHeaderFooterOn(int kind, int page);
+    int bodyPage() const;
 
     Document doc_;
     TextArea* area_ = nullptr;
+    HeaderArea* header_ = nullptr;
+    int headerPage_ = 0;
     QWidget* ruler_ = nullptr;
     QWidget* status_ = nullptr;
     QLabel* statusLabels_[3] = {};

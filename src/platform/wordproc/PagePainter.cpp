@@ -119,6 +119,29 @@ void paintFrames(QPainter& painter, const QTextDocument* body, const QRectF& she
 
 }  // namespace
 
+int headerFooterShown(const Document& doc, bool footer, int page)
+{
+    const int first = footer ? FirstFooter : FirstHeader;
+    const int other = footer ? DefaultFooter : DefaultHeader;
+    if (page == 1 && doc.headerFooter(first))
+        return first;
+    return doc.headerFooter(other) ? other : 0;
+}
+
+QPointF headerFooterOrigin(const Document& doc, int kind, int page, double unitsPerTwip)
+{
+    const PageFormat& format = doc.page();
+    const double height = format.height * unitsPerTwip;
+    const double top = (page - 1) * height;
+    const double left = format.marginLeft * unitsPerTwip;
+    const double distance = HeaderDistance * unitsPerTwip;
+    if (kind == DefaultFooter || kind == FirstFooter) {
+        const QTextDocument* part = doc.headerFooter(kind);
+        return {left, top + height - distance - (part ? part->size().height() : 0)};
+    }
+    return {left, top + distance};
+}
+
 void paintPageDecorations(QPainter& painter, const Document& doc, int page, double unitsPerTwip)
 {
     const PageFormat& format = doc.page();
@@ -129,16 +152,11 @@ void paintPageDecorations(QPainter& painter, const Document& doc, int page, doub
 
     const int previous = PageNumberField::currentPage();
     PageNumberField::setCurrentPage(page);
-    QTextDocument* header = page == 1 && doc.headerFooter(FirstHeader) ? doc.headerFooter(FirstHeader)
-                                                                        : doc.headerFooter(DefaultHeader);
-    QTextDocument* footer = page == 1 && doc.headerFooter(FirstFooter) ? doc.headerFooter(FirstFooter)
-                                                                        : doc.headerFooter(DefaultFooter);
-    const double left = format.marginLeft * unitsPerTwip;
-    const double distance = HeaderDistance * unitsPerTwip;
-    if (header)
-        paintPart(painter, header, left, top + distance);
-    if (footer)
-        paintPart(painter, footer, left, top + height - distance - footer->size().height());
+    for (bool footer : {false, true})
+        if (const int kind = headerFooterShown(doc, footer, page)) {
+            const QPointF at = headerFooterOrigin(doc, kind, page, unitsPerTwip);
+            paintPart(painter, doc.headerFooter(kind), at.x(), at.y());
+        }
     PageNumberField::setCurrentPage(previous);
 }
 

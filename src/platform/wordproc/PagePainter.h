@@ -2,6 +2,7 @@
 
 #include "platform/wordproc/Document.h"
 
+#include <QPointF>
 #include <memory>
 
 class QPainter;
@@ -40,6 +41,13 @@ private:
 // headers and footers must be laid out in the same units (the screen's at its zoom, the
 // printer's in twips).
 void paintPageDecorations(QPainter& painter, const Document& doc, int page, double unitsPerTwip);
+
+// Where the header or footer of a kind stands on a page, in the units of
+// paintPageDecorations: its top left corner.
+QPointF headerFooterOrigin(const Document& doc, int kind, int page, double unitsPerTwip);
+
+// The header or footer a page shows: the first page's on page 1 when the document has one.
+int headerFooterShown(const Document& doc, bool footer, int page);
 
 // Prints on a printer whose dialog has been answered: its copies and page range (the whole
 // document when no range was chosen), each page on its own sheet.

@@ -1,5 +1,6 @@
 #include "platform/wordproc/Document.h"
 #include "platform/wordproc/PageNumberField.h"
+#include "support/CraftedTexts.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -9,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <gtest/gtest.h>
 
@@ -140,19 +142,6 @@ QByteArray withVersion(QByteArray bytes, quint16 version)
     return bytes;
 }
 
-// A payload of our own making, correctly framed, so that the checksum does not hide what
-// the reader does with lying counts.
-QByteArray framed(const QByteArray& payload)
-{
-    QByteArray bytes("WTXD");
-    QDataStream head(&bytes, QIODevice::Append);
-    head.setVersion(QDataStream::Qt_6_4);
-    head << quint16(1) << quint32(payload.size());
-    bytes += payload;
-    bytes += QCryptographicHash::hash(payload, QCryptographicHash::Sha1);
-    return bytes;
-}
-
 QByteArray hostile(quint32 elements, int rows = 0)
 {
     QByteArray payload;
@@ -166,6 +155,8 @@ QByteArray hostile(quint32 elements, int rows = 0)
     }
     return payload;
 }
+
+using namespace crafted;
 
 TEST(DocumentContainer, UnreadableBytesLeaveTheDocumentAsItWas)
 {
@@ -187,7 +178,7 @@ TEST(DocumentContainer, UnreadableBytesLeaveTheDocumentAsItWas)
         {"head only", bytes.left(8), ReadResult::Damaged},
         {"one byte changed", flipped, ReadResult::Damaged},
         {"a byte more", bytes + 'x', ReadResult::Damaged},
-        {"newer version", withVersion(bytes, 2), ReadResult::NewerVersion},
+        {"newer version", withVersion(bytes, Document::FormatVersion + 1), ReadResult::NewerVersion},
         {"version 0", withVersion(bytes, 0), ReadResult::Damaged},
         {"a huge element count", framed(hostile(0xFFFFFFFF)), ReadResult::Damaged},
         {"a huge table", framed(hostile(2, 30000)), ReadResult::Damaged},
@@ -234,4 +225,156 @@ TEST(DocumentContainer, PicturesQtCannotDecodeAreRefused)
     EXPECT_EQ(doc.pictures().size(), 1);
 }
 
+// Every list form the window makes, nested and inside a table cell, in the body and a header.
+void fillLists(Document& doc)
+{
+    QTextCursor c(doc.body());
+    c.insertText(QStringLiteral("Wstęp"));
+    const std::pair<QTextListFormat::Style, const char*> forms[] = {
+        {QTextListFormat::ListDisc, ""},         {QTextListFormat::ListCircle, ""},
+        {QTextListFormat::ListSquare, ""},       {QTextListFormat::ListDecimal, "."},
+        {QTextListFormat::ListDecimal, ")"},     {QTextListFormat::ListLowerAlpha, ")"},
+        {QTextListFormat::ListUpperAlpha, "."},  {QTextListFormat::ListLowerRoman, "."},
+        {QTextListFormat::ListUpperRoman, "."},
+    };
+    for (const auto& [style, suffix] : forms) {
+        QTextListFormat f;
+        f.setStyle(style);
+        f.setNumberSuffix(QString::fromLatin1(suffix));
+        f.setIndent(1);
+        c.insertBlock(QTextBlockFormat());
+        QTextList* list = c.createList(f);
+        c.insertText(QStringLiteral("pierwszy"));
+        c.insertBlock();
+        c.insertText(QStringLiteral("drugi"));
+        // A nested level under the second point, then the outer list goes on.
+        QTextListFormat inner;
+        inner.setStyle(QTextListFormat::ListLowerAlpha);
+        inner.setNumberSuffix(QStringLiteral(")"));
+        inner.setIndent(2);
+        c.insertBlock();
+        c.createList(inner);
+        c.insertText(QStringLiteral("podpunkt"));
+        c.insertBlock();
+        list->add(c.block());
+        c.insertText(QStringLiteral("trzeci"));
+    }
+    c.insertBlock(QTextBlockFormat());
+    QTextTable* table = c.insertTable(1, 2);
+    QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+    QTextListFormat numbered;
+    numbered.setStyle(QTextListFormat::ListDecimal);
+    numbered.setNumberSuffix(QStringLiteral("."));
+    cell.createList(numbered);
+    cell.insertText(QStringLiteral("w komórce"));
+    QTextCursor header(doc.addHeaderFooter(DefaultHeader));
+    header.createList(numbered);
+    header.insertText(QStringLiteral("w nagłówku"));
+}
+
+// Each paragraph as text | list style | suffix | level | number shown.
+QStringList describeLists(const QTextDocument* doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextList* list = b.textList();
+        out << (list ? QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(b.text())
+                           .arg(int(list->format().style()))
+                           .arg(list->format().numberSuffix())
+                           .arg(list->format().indent())
+                           .arg(list->itemText(b))
+                     : b.text());
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(DocumentContainer, ListsOfEveryFormReadBackAndWriteTheSameBytes)
+{
+    Document doc;
+    fillLists(doc);
+    const QByteArray first = doc.write();
+    EXPECT_EQ(first.mid(4, 2), QByteArray("\0\2", 2));
+    Document back;
+    ASSERT_EQ(back.read(first), ReadResult::Ok);
+    EXPECT_EQ(describeLists(back.body()), describeLists(doc.body()));
+    EXPECT_EQ(describeLists(back.headerFooter(DefaultHeader)), describeLists(doc.headerFooter(DefaultHeader)));
+    const QStringList shown = describeLists(back.body());
+    EXPECT_TRUE(shown.contains(QStringLiteral("trzeci|%1|.|1|3.").arg(int(QTextListFormat::ListDecimal))));
+    EXPECT_TRUE(shown.contains(QStringLiteral("podpunkt|%1|)|2|a)").arg(int(QTextListFormat::ListLowerAlpha))));
+    EXPECT_TRUE(shown.contains(QStringLiteral("trzeci|%1|)|1|c)").arg(int(QTextListFormat::ListLowerAlpha))));
+    EXPECT_EQ(back.write(), first);
+
+    // A text without lists keeps the first layout.
+    Document plain;
+    QTextCursor(plain.body()).insertText(QStringLiteral("bez list"));
+    EXPECT_EQ(plain.write().mid(4, 2), QByteArray("\0\1", 2));
+}
+
+TEST(DocumentContainer, StructuralDamageIsRefusedBeforeAnythingIsBuilt)
+{
+    const QByteArray block = bytesOf(QTextBlockFormat());
+    const QByteArray chars = bytesOf(QTextCharFormat());
+    QTextCharFormat textured;
+    textured.setBackground(QBrush(QImage(2, 2, QImage::Format_RGB32)));
+    QTextCharFormat tableObject;
+    tableObject.setObjectType(QTextFormat::TableObject);
+    // A table element whose format is a paragraph's, then one whose cell format is not a cell's.
+    const QByteArray tableOfCharFormat = elements([&](QDataStream& out) {
+        out << quint8(2) << QTextFormat(QTextCharFormat()) << qint32(1) << qint32(1) << quint32(0);
+    });
+    const QByteArray cellOfBlockFormat = elements([&](QDataStream& out) {
+        out << quint8(2) << QTextFormat(QTextTableFormat()) << qint32(1) << qint32(1) << quint32(1) << qint32(0)
+            << qint32(0) << qint32(1) << qint32(1) << QTextFormat(QTextBlockFormat()) << quint32(0);
+    });
+    const QByteArray listParagraph = elements([&](QDataStream& out) {
+        out << quint8(3) << quint32(0) << QTextFormat(QTextBlockFormat()) << QTextFormat(QTextCharFormat()) << quint32(0);
+    });
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a table whose format is not a table's", framed(oneParagraph(block, chars, QStringLiteral("a"), tableOfCharFormat))},
+        {"a cell whose format is not a cell's", framed(oneParagraph(block, chars, QStringLiteral("a"), cellOfBlockFormat))},
+        {"a value nested 30,000 deep", framed(oneParagraph(nestedFormat(30000), chars, QStringLiteral("a")))},
+        {"a value nested three deep", framed(oneParagraph(nestedFormat(3), chars, QStringLiteral("a")))},
+        {"a paragraph with a character format for its own", framed(oneParagraph(chars, chars, QStringLiteral("a")))},
+        {"a brush with a picture", framed(oneParagraph(block, bytesOf(textured), QStringLiteral("a")))},
+        {"a fragment that claims to be a table", framed(oneParagraph(block, bytesOf(tableObject), QStringLiteral("a")))},
+        {"a frame mark inside the text", framed(oneParagraph(block, chars, QStringLiteral("a\uFDD0b")))},
+        {"a carriage return inside the text", framed(oneParagraph(block, chars, QStringLiteral("a\rb")))},
+        {"a list paragraph in the first layout", framed(oneParagraph(block, chars, QStringLiteral("a"), listParagraph))},
+        {"a list paragraph naming no list", framed(oneParagraph(block, chars, QStringLiteral("a"), listParagraph), 2)},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        QTextCursor(doc.body()).insertText(QStringLiteral("stays"));
+        EXPECT_EQ(doc.read(c.bytes), ReadResult::Damaged) << c.what;
+        EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("stays")) << c.what;
+    }
+    // The same paragraph with a value one list deep is read.
+    Document doc;
+    ASSERT_EQ(doc.read(framed(oneParagraph(nestedFormat(1), chars, QStringLiteral("a")))), ReadResult::Ok);
+    EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("a"));
+}
+
+TEST(DocumentContainer, WhatCannotBeReadBackIsNotWritten)
+{
+    Document doc;
+    QTextCursor c(doc.body());
+    QTextCharFormat textured;
+    textured.setBackground(QBrush(QImage(2, 2, QImage::Format_RGB32)));
+    textured.setFontItalic(true);
+    c.insertText(QStringLiteral("tekst"), textured);
+    QTextBlockFormat tabs;
+    tabs.setTabPositions({QTextOption::Tab(100, QTextOption::LeftTab)});
+    c.insertBlock(tabs);
+    c.insertText(QStringLiteral("dalej"));
+    Document back;
+    ASSERT_EQ(back.read(doc.write()), ReadResult::Ok);
+    EXPECT_EQ(back.body()->toPlainText(), QStringLiteral("tekst\ndalej"));
+    EXPECT_TRUE(back.body()->begin().begin().fragment().charFormat().fontItalic());
+}
