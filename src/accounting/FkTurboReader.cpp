@@ -83,20 +83,24 @@ public:
         for (;;) {
             if (!fill())
                 return true;
-            const char ch = buffer_[pos_++];
-            if (ch == '\n')
-                return true;
-            if (ch == '\r') {
-                if (fill() && buffer_[pos_] == '\n')
-                    ++pos_;
-                return true;
-            }
-            if (line.size() == LongestLine) {
-                --pos_;
+            const char* b = buffer_.constData();
+            qsizetype end = pos_;
+            while (end < buffer_.size() && b[end] != '\n' && b[end] != '\r')
+                ++end;
+            const qsizetype room = LongestLine - line.size();
+            if (end - pos_ > room) {
+                line.append(b + pos_, room);
+                pos_ += room;
                 tooLong = true;
                 return true;
             }
-            line += ch;
+            line.append(b + pos_, end - pos_);
+            pos_ = end;
+            if (pos_ == buffer_.size())
+                continue;
+            if (b[pos_++] == '\r' && fill() && buffer_.at(pos_) == '\n')
+                ++pos_;
+            return true;
         }
     }
 
