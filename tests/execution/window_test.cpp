@@ -238,6 +238,14 @@ TEST_F(WindowTest, AFillThatEndsOnItsMessageOpensNoReport)
               QStringList{QStringLiteral("message: Nie można połączyć się z bazą InterBase. Sprawdź połączenie")});
     EXPECT_EQ(sessionRows(), 0);
     EXPECT_EQ(count(data(), QStringLiteral("select count(*) from selectedItems where SessionId=?"), {app.sessionId}), 0);
+
+    // From the main window's command: no child window is left in its area.
+    frmMain window(app);
+    window.setMenu(true);
+    window.runCommand(QStringLiteral("mnu_outlaysReal"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmReportsSP::instance(window.mdiArea()), nullptr);
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(errors.empty());
 }
 
