@@ -170,7 +170,7 @@ Refusal checkRadixExpression(const QString& folder, const QString& extra)
     const db::dbase::Table header(db::dbase::findTable(folder, QStringLiteral("uf_ko01")));
     for (const db::dbase::FieldInfo& f : header.fields())
         columns << f.name;
-    const SqlFragment::Checked c = SqlFragment::check(piece, columns, true);
+    const SqlFragment::Checked c = SqlFragment::check(piece, columns, SqlFragment::Dialect::Jet);
     if (c.ok)
         return {};
     return {QStringLiteral("Wyrażenie dodatkowe \"%1\" jest niedozwolone: %2").arg(piece, c.error), Field::Extra};

@@ -23,7 +23,7 @@ namespace {
 
 using db::dbase::FieldInfo;
 using db::dbase::Loaded;
-using db::dbase::amountOf;
+using db::dbase::Wanted;
 using db::dbase::textOf;
 
 // The configured file, found as the tables are: whatever the case of its name.
@@ -64,14 +64,6 @@ QString notBlank(const QString& piece) { return QStringLiteral("ifnull(trim(%1),
 QString digitOrZero(const QString& piece)
 {
     return QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(blank(piece), piece);
-}
-
-void requireField(const std::vector<FieldInfo>& fields, const QString& column, const QString& table)
-{
-    for (const FieldInfo& fi : fields)
-        if (fi.name.compare(column, Qt::CaseInsensitive) == 0)
-            return;
-    throw db::DbError(db::err::NoSuchField, 0, QStringLiteral("Tabela %1 nie ma pola %2.").arg(table, column));
 }
 
 QString twoDigits(int month) { return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')); }
@@ -118,7 +110,7 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
         const db::dbase::Table header(january);
         for (const FieldInfo& fi : header.fields())
             columns << fi.name;
-        expression = SqlFragment::check(piece, columns, true);
+        expression = SqlFragment::check(piece, columns, SqlFragment::Dialect::Jet);
         if (!expression.ok)
             throw db::DbError(db::err::Syntax, 0,
                               QStringLiteral("Wyrażenie dodatkowe \"%1\" w ustawieniach systemu Radix jest niedozwolone: %2")
@@ -127,19 +119,19 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
             if (!needed.contains(c, Qt::CaseInsensitive))
                 needed << c;
     }
-    std::vector<FieldInfo> first;
     for (int m = 1; m <= 12; ++m) {
-        const std::vector<FieldInfo> fields = tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m),
-                                                         QStringLiteral("radix_") + twoDigits(m), needed, true);
-        if (m == 1)
-            first = fields;
+        tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m), QStringLiteral("radix_") + twoDigits(m),
+                   Wanted{.required = needed,
+                          .amounts = {QStringLiteral("KWOTA_WN"), QStringLiteral("KWOTA_MA")},
+                          .dates = {QStringLiteral("DATA_DOWOD")},
+                          .onlyRequired = true});
     }
 
     const QString sign = QStringLiteral("(CASE WHEN ZNAK='-' THEN -1 ELSE 1 END)");
     QString value;
     db::Params valueParams;
-    const QString debit = QStringLiteral("ifnull(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_WN")));
-    const QString credit = QStringLiteral("ifnull(%1,0)").arg(amountOf(first, QStringLiteral("KWOTA_MA")));
+    const QString debit = QStringLiteral("ifnull(KWOTA_WN,0)");
+    const QString credit = QStringLiteral("ifnull(KWOTA_MA,0)");
     if (isTurnoverMode(extra)) {
         value = (side == 1 ? credit : debit) + u'*' + sign;
     } else {
@@ -236,12 +228,14 @@ void readQwant(Fill& f)
             const QString base = name.left(name.size() - 5);
             const QString folder = db::dbase::folderOf(row.path);
             Loaded tables(f.c);
-            const auto lines = tables.add(folder, base + u'P', QStringLiteral("qwant_lines"), {QStringLiteral("DOC_NR")});
-            const auto headers = tables.add(folder, base + u'N', QStringLiteral("qwant_headers"), {QStringLiteral("NR")});
+            // Either table of the pair may hold the amount and the date.
+            Wanted w{.amounts = {amount}, .dates = {QStringLiteral("DATADK")}};
+            w.required = {QStringLiteral("DOC_NR")};
+            const auto lines = tables.add(folder, base + u'P', QStringLiteral("qwant_lines"), w);
+            w.required = {QStringLiteral("NR")};
+            const auto headers = tables.add(folder, base + u'N', QStringLiteral("qwant_headers"), w);
             requireSomewhere(lines, headers, {account, amount, QStringLiteral("DATADK"), QStringLiteral("PLA")},
                              base + QStringLiteral("P, ") + base + u'N');
-            std::vector<FieldInfo> both = lines;
-            both.insert(both.end(), headers.begin(), headers.end());
             const QString k = account;
             const QString par = row.outlays ? QStringLiteral("substr(%1,12,3)").arg(k)
                                             : QStringLiteral("CASE WHEN substr(%1,12,1)=' ' THEN substr(%1,13,3) "
@@ -253,7 +247,7 @@ void readQwant(Fill& f)
                                "select %1, DATADK, substr(%2,7,5), %3, substr(%2,15,1), ?, 1, ?, PLA "
                                "from qwant_lines inner join qwant_headers on DOC_NR=NR "
                                "where %2 like ? and %4 and %5 and %6")
-                    .arg(amountOf(both, amount), k, par,
+                    .arg(amount, k, par,
                          notBlank(QStringLiteral("substr(%1,7,5)").arg(k)),
                          notBlank(QStringLiteral("substr(%1,12,3)").arg(k)), notBlank(QStringLiteral("substr(%1,15,1)").arg(k)));
             f.c.execute(sql, {f.app.sessionId, int(row.outlays), row.account1 + row.account2 + u'%'});
@@ -286,11 +280,13 @@ void readSigid(Fill& f)
             const QString folder = db::dbase::folderOf(row.path);
             Loaded tables(f.c);
             const auto b = tables.add(folder, bookings, QStringLiteral("sigid_bookings"),
-                                      {account, amount, QStringLiteral("NAZWA")});
+                                      Wanted{.required = {account, amount, QStringLiteral("NAZWA")}, .amounts = {amount}});
             const auto k = tables.add(folder, QStringLiteral("KONTA"), QStringLiteral("sigid_accounts"),
-                                      {QStringLiteral("NUMER"), QStringLiteral("ROZDZIAL"), QStringLiteral("PARAGRAF")});
+                                      Wanted{.required = {QStringLiteral("NUMER"), QStringLiteral("ROZDZIAL"),
+                                                          QStringLiteral("PARAGRAF")}});
             tables.add(folder, headersName, QStringLiteral("sigid_headers"),
-                       {QStringLiteral("NAZWA"), QStringLiteral("dat_dok")});
+                       Wanted{.required = {QStringLiteral("NAZWA"), QStringLiteral("dat_dok")},
+                              .dates = {QStringLiteral("dat_dok")}});
             const QString par = textOf(k, QStringLiteral("PARAGRAF"));
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_sub, sp_par, sp_sufix, sp_own, sp_outlay, sp_sign, "
@@ -300,7 +296,7 @@ void readSigid(Fill& f)
                                "from (sigid_bookings inner join sigid_accounts on %4=%5) "
                                "inner join sigid_headers on sigid_bookings.NAZWA=sigid_headers.NAZWA "
                                "where %4 like ? and %6 and Nz(Left(%2,3),'')<>''")
-                    .arg(textOf(k, QStringLiteral("ROZDZIAL")), par, amountOf(b, amount), textOf(b, account),
+                    .arg(textOf(k, QStringLiteral("ROZDZIAL")), par, amount, textOf(b, account),
                          textOf(k, QStringLiteral("NUMER")), notBlank(textOf(k, QStringLiteral("ROZDZIAL"))));
             f.c.execute(sql, {int(row.outlays), f.app.sessionId, row.account1 + row.account2 + u'%'});
         });
@@ -326,9 +322,12 @@ void readInfoSystem(Fill& f)
             const QString amount = outlays ? QStringLiteral("WYDATKI") : QStringLiteral("WPLATY");
             const auto fields =
                 tables.add(folder, outlays ? QStringLiteral("Wydatki") : QStringLiteral("DOCHODY"),
-                           QStringLiteral("infosystem"), {QStringLiteral("KL_BUDZ"), QStringLiteral("DAT_DOK"), amount});
+                           QStringLiteral("infosystem"),
+                           Wanted{.required = {QStringLiteral("KL_BUDZ"), QStringLiteral("DAT_DOK"), amount},
+                                  .amounts = {amount},
+                                  .dates = {QStringLiteral("DAT_DOK")}});
             // A dział beginning with 0 is lost from the number: the 16 digits bring it back.
-            const QString paid = amountOf(fields, amount);
+            const QString paid = amount;
             const QString kl = QStringLiteral("Right('0000000000000000' & Trim(%1),16)")
                                    .arg(textOf(fields, QStringLiteral("KL_BUDZ")));
             const QString sql =
@@ -359,28 +358,30 @@ void readFkZeto(Fill& f, const std::vector<accountRow>& rows)
         const QString name = db::dbase::fileNameOf(row.path);
         const QString table = name.left(name.size() - 4);
         const QString folder = db::dbase::folderOf(row.path);
-        Loaded tables(f.c);
-        std::vector<FieldInfo> fields;
-        if (!f.proc.step(700, [&] {
-                fields = tables.add(folder, table, QStringLiteral("zeto"), {QStringLiteral("KONTO"), QStringLiteral("RODZAJ")});
-            }))
-            continue;
-        for (int m = 1; m <= 12; ++m) {
-            f.proc.step(710, [&] {
-                const QString turnover = (row.outlays ? QStringLiteral("WN") : QStringLiteral("MA")) + twoDigits(m);
-                requireField(fields, turnover, table);
-                const QString sql =
-                    QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
-                                   "sp_sessionId, sp_outlay) "
-                                   "select %3, substr(KONTO,12,5), substr(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
-                                   "where %1 is not null and %1<>0 and KONTO like ? and substr(KONTO,8,3) like ? "
-                                   "and RODZAJ=?")
-                        .arg(turnover, digitOrZero(QStringLiteral("substr(KONTO,21,1)")), amountOf(fields, turnover));
-                f.c.execute(sql, {JetDate::fromDate(QDate(f.app.currentBudgetYear, m, 1)), f.app.sessionId,
-                                  int(row.outlays), account + u'%', row.dzialPattern,
-                                  row.outlays ? QStringLiteral("W") : QStringLiteral("D")});
+        QStringList turnovers;
+        for (int m = 1; m <= 12; ++m)
+            turnovers << (row.outlays ? QStringLiteral("WN") : QStringLiteral("MA")) + twoDigits(m);
+        f.proc.step(700, [&] {
+            Loaded tables(f.c);
+            tables.add(folder, table, QStringLiteral("zeto"),
+                       Wanted{.required = QStringList{QStringLiteral("KONTO"), QStringLiteral("RODZAJ")} + turnovers,
+                              .amounts = turnovers});
+            // The twelve months of a row go in together: a row is read whole or not at all.
+            wholeOrNothing(f.c, [&] {
+                for (int m = 1; m <= 12; ++m) {
+                    const QString sql =
+                        QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
+                                       "sp_sessionId, sp_outlay) "
+                                       "select %1, substr(KONTO,12,5), substr(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
+                                       "where %1 is not null and %1<>0 and KONTO like ? and substr(KONTO,8,3) like ? "
+                                       "and RODZAJ=?")
+                            .arg(turnovers[m - 1], digitOrZero(QStringLiteral("substr(KONTO,21,1)")));
+                    f.c.execute(sql, {JetDate::fromDate(QDate(f.app.currentBudgetYear, m, 1)), f.app.sessionId,
+                                      int(row.outlays), account + u'%', row.dzialPattern,
+                                      row.outlays ? QStringLiteral("W") : QStringLiteral("D")});
+                }
             });
-        }
+        });
     }
     f.closePanel();
 }
@@ -392,14 +393,15 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows)
         f.proc.step(800, [&] {
             const QString name = db::dbase::fileNameOf(row.path);
             Loaded tables(f.c);
-            const auto fields = tables.add(db::dbase::folderOf(row.path), name.left(name.size() - 4),
-                                           QStringLiteral("fk2004"), {QStringLiteral("PM_KONTO"), QStringLiteral("PM_SALDO")});
+            tables.add(db::dbase::folderOf(row.path), name.left(name.size() - 4), QStringLiteral("fk2004"),
+                       Wanted{.required = {QStringLiteral("PM_KONTO"), QStringLiteral("PM_SALDO")},
+                              .amounts = {QStringLiteral("PM_SALDO")}});
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
                                "sp_sessionId, sp_outlay) "
                                "select %2, substr(PM_KONTO,8,5), substr(PM_KONTO,13,3), %1, ?, 1, ?, ? from fk2004 "
                                "where PM_KONTO like ?")
-                    .arg(digitOrZero(QStringLiteral("substr(PM_KONTO,16,1)")), amountOf(fields, QStringLiteral("PM_SALDO")));
+                    .arg(digitOrZero(QStringLiteral("substr(PM_KONTO,16,1)")), QStringLiteral("PM_SALDO"));
             f.c.execute(sql, {JetDate::fromDate(Clock::today()), f.app.sessionId, int(row.outlays), row.account + u'%'});
         });
         Fill::yield();
@@ -423,24 +425,26 @@ void readBryk(Fill& f)
         const QString table = name.left(name.size() - 4);
         const QString folder = db::dbase::folderOf(row.path);
         const QString pattern = row.account1 + u'-' + row.account2 + u'%';
-        Loaded tables(f.c);
-        std::vector<FieldInfo> fields;
-        if (!f.proc.step(910, [&] { fields = tables.add(folder, table, QStringLiteral("bryk"), {QStringLiteral("NR_KONTA")}); }))
-            continue;
-        for (int m = 1; m <= 12; ++m) {
-            f.proc.step(920, [&] {
-                const QString column = stem + QString::number(m);
-                requireField(fields, column, table);
-                const QString sql =
-                    QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_outlay, "
-                                   "sp_sign, sp_sessionId) "
-                                   "select %3, substr(NR_KONTA,9,5), substr(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
-                                   "where NR_KONTA like ? and %1<>0")
-                        .arg(column, digitOrZero(QStringLiteral("substr(NR_KONTA,18,1)")), amountOf(fields, column));
-                f.c.execute(sql, {JetDate::fromDate(getLastDayOfMonth(m, f.app.currentBudgetYear)),
-                                  int(row.outlays), f.app.sessionId, pattern});
+        QStringList months;
+        for (int m = 1; m <= 12; ++m)
+            months << stem + QString::number(m);
+        f.proc.step(910, [&] {
+            Loaded tables(f.c);
+            tables.add(folder, table, QStringLiteral("bryk"), Wanted{.required = QStringList{QStringLiteral("NR_KONTA")} + months, .amounts = months});
+            // The twelve months of a row go in together.
+            wholeOrNothing(f.c, [&] {
+                for (int m = 1; m <= 12; ++m) {
+                    const QString sql =
+                        QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_outlay, "
+                                       "sp_sign, sp_sessionId) "
+                                       "select %1, substr(NR_KONTA,9,5), substr(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
+                                       "where NR_KONTA like ? and %1<>0")
+                            .arg(months[m - 1], digitOrZero(QStringLiteral("substr(NR_KONTA,18,1)")));
+                    f.c.execute(sql, {JetDate::fromDate(getLastDayOfMonth(m, f.app.currentBudgetYear)),
+                                      int(row.outlays), f.app.sessionId, pattern});
+                }
             });
-        }
+        });
     }
     f.closePanel();
 }

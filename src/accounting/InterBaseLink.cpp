@@ -3,6 +3,7 @@
 #include "library/AppState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/interbase/IbConnection.h"
 #include "platform/registry/RegistryHelper.h"
 
 #include <QByteArray>
@@ -139,6 +140,15 @@ Parts parse(const QString& connectionText)
 QString databaseName(const Parts& parts)
 {
     return parts.location.isEmpty() ? parts.dataSource : parts.location + u':' + parts.dataSource;
+}
+
+QStringList bookColumns(ib::Connection& ib)
+{
+    QStringList columns;
+    for (const ib::Row& r : ib.select(QStringLiteral(
+             "select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = 'B_KSIEGA'")))
+        columns << r[0].toString();
+    return columns;
 }
 
 }  // namespace InterBaseLink

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct AppState;
+namespace ib {
+class Connection;
+}
 
 // The InterBase connection text of the accounting link and the password it carries.
 namespace InterBaseLink {
@@ -32,5 +36,9 @@ struct Parts {
 Parts parse(const QString& connectionText);
 // The database name the client library opens: the file, or "Location:Data Source".
 QString databaseName(const Parts& parts);
+
+// The columns of the book of entries (b_ksiega) as the server names them; none when the
+// database has no such table.
+QStringList bookColumns(ib::Connection& ib);
 
 }  // namespace InterBaseLink

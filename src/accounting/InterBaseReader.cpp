@@ -8,7 +8,6 @@
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/interbase/IbConnection.h"
-#include "platform/ui/Ui.h"
 
 namespace modAccountingBase {
 
@@ -41,20 +40,9 @@ QString castTexts(const QString& sql, const db::Params& params)
     return out;
 }
 
-const QString ColumnsQuery = QStringLiteral(
-    "select trim(rdb$field_name) from rdb$relation_fields where rdb$relation_name = 'B_KSIEGA'");
-
 const QString InsertBooking = QStringLiteral(
     "insert into TempSpent (sp_date, sp_own, sp_sub, sp_par, sp_sufix, sp_sign, sp_sessionId, sp_outlay) "
     "values (?, ?, ?, ?, ?, 1, ?, ?)");
-
-QStringList bookColumns(ib::Connection& ib)
-{
-    QStringList columns;
-    for (const ib::Row& r : ib.select(ColumnsQuery))
-        columns << r[0].toString();
-    return columns;
-}
 
 struct Query {
     bool ok = false;
@@ -72,7 +60,7 @@ Query buildQuery(ib::Connection& ib, const AccountConfig& row, int year)
     QString extra;
     db::Params extraParams;
     if (!row.extra.trimmed().isEmpty()) {
-        const SqlFragment::Checked c = SqlFragment::check(row.extra, bookColumns(ib), false);
+        const SqlFragment::Checked c = SqlFragment::check(row.extra, InterBaseLink::bookColumns(ib), SqlFragment::Dialect::Firebird);
         if (!c.ok)
             return q;
         // In parentheses: "a OR b" must not escape the account and year limits.
@@ -144,8 +132,7 @@ void readInterBase(Fill& f)
                         InterBaseLink::unprotectPassword(f.app, parts.password));
             } catch (...) {
                 // The reason may hold the connection's details; the message names none.
-                f.closePanel();
-                ui::msgBox(ConnectFailed);
+                f.stopOn(ConnectFailed);
                 return;
             }
         }
@@ -160,20 +147,16 @@ void readInterBase(Fill& f)
         } catch (const ib::Error&) {
         }
         if (!opened) {
-            f.closePanel();
-            ui::msgBox(QueryFailed);
+            f.stopOn(QueryFailed);
             return;
         }
-        f.proc.quietStep(1110, [&] {
-            f.c.beginTrans();
-            try {
+        // Rows that cannot be stored are an error to see: passed over in silence, the book
+        // would be read short.
+        f.proc.step(1110, [&] {
+            wholeOrNothing(f.c, [&] {
                 for (const ib::Row& r : found)
                     f.c.execute(InsertBooking, bookingRow(r, f));
-                f.c.commitTrans();
-            } catch (...) {
-                f.c.rollbackTrans();
-                throw;
-            }
+            });
         });
     }
     f.closePanel();

@@ -1,6 +1,7 @@
 #include "accounting/InterBaseSetup.h"
 
 #include "accounting/InterBaseLink.h"
+#include "accounting/SqlFragment.h"
 #include "platform/interbase/IbConnection.h"
 
 #include <QStringList>
@@ -37,18 +38,25 @@ QString refusal(const Boxes& b)
     return {};
 }
 
-QString test(const Boxes& b)
+Tested test(const Boxes& b, const QString& condition)
 {
+    Tested t;
     try {
         ib::Connection c;
         c.open(InterBaseLink::databaseName({b.host, b.file, b.user, b.password}), b.user, b.password);
+        if (!condition.trimmed().isEmpty()) {
+            const SqlFragment::Checked checked =
+                SqlFragment::check(condition, InterBaseLink::bookColumns(c), SqlFragment::Dialect::Firebird);
+            if (!checked.ok)
+                t.condition = checked.error;
+        }
         c.close();
-        return {};
     } catch (const ib::Error& e) {
-        return e.message().isEmpty() ? QStringLiteral("nieznany błąd") : e.message();
+        t.failure = e.message().isEmpty() ? QStringLiteral("nieznany błąd") : e.message();
     } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
+        t.failure = QString::fromLocal8Bit(e.what());
     }
+    return t;
 }
 
 }  // namespace InterBaseSetup

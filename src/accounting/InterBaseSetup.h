@@ -29,8 +29,13 @@ QString connectionText(const Boxes& b, const QString& passwordValue);
 // or empty. (The password may hold one: its protected form has none.)
 QString refusal(const Boxes& b);
 
-// Opens and drops a connection with the password itself; the error's description, or
-// empty when it opened.
-QString test(const Boxes& b);
+struct Tested {
+    QString failure;    // the error's description; empty when the connection opened
+    QString condition;  // why the typed condition cannot run there; empty when it can (or none)
+};
+
+// Opens and drops a connection with the password itself. A typed extra condition is then
+// checked as the work-table fill checks it, against the book's columns on that connection.
+Tested test(const Boxes& b, const QString& condition = QString());
 
 }  // namespace InterBaseSetup

@@ -10,11 +10,15 @@ const QStringList Keywords = {QStringLiteral("AND"), QStringLiteral("OR"),   QSt
                               QStringLiteral("IS"),  QStringLiteral("NULL"), QStringLiteral("IN"),
                               QStringLiteral("BETWEEN"), QStringLiteral("LIKE")};
 
-const QStringList Functions = {QStringLiteral("Mid"),   QStringLiteral("Left"),  QStringLiteral("Right"),
-                               QStringLiteral("Trim"),  QStringLiteral("LTrim"), QStringLiteral("RTrim"),
-                               QStringLiteral("UCase"), QStringLiteral("LCase"), QStringLiteral("Upper"),
-                               QStringLiteral("Lower"), QStringLiteral("Len"),   QStringLiteral("Nz"),
-                               QStringLiteral("CStr"),  QStringLiteral("InStr"), QStringLiteral("Substring")};
+const QStringList JetFunctions = {QStringLiteral("Mid"),   QStringLiteral("Left"),  QStringLiteral("Right"),
+                                  QStringLiteral("Trim"),  QStringLiteral("LTrim"), QStringLiteral("RTrim"),
+                                  QStringLiteral("UCase"), QStringLiteral("LCase"), QStringLiteral("Upper"),
+                                  QStringLiteral("Lower"), QStringLiteral("Len"),   QStringLiteral("Nz"),
+                                  QStringLiteral("CStr"),  QStringLiteral("InStr"), QStringLiteral("Substring")};
+// Those the server has under the same name and with the same arguments (its SUBSTRING
+// takes FROM and FOR, not commas).
+const QStringList FirebirdFunctions = {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Trim"),
+                                       QStringLiteral("Upper"), QStringLiteral("Lower")};
 
 Checked refuse(const QString& why)
 {
@@ -28,8 +32,10 @@ bool isIdentPart(QChar ch) { return ch.isLetterOrNumber() || ch == u'_'; }
 
 }  // namespace
 
-Checked check(const QString& fragment, const QStringList& columns, bool concat)
+Checked check(const QString& fragment, const QStringList& columns, Dialect dialect)
 {
+    const bool jet = dialect == Dialect::Jet;
+    const QStringList& functions = jet ? JetFunctions : FirebirdFunctions;
     Checked out;
     QString sql;
     int depth = 0;
@@ -44,6 +50,8 @@ Checked check(const QString& fragment, const QStringList& columns, bool concat)
         }
         if (expectFunctionParen && ch != u'(')
             return refuse(QStringLiteral("Po nazwie funkcji musi wystąpić nawias."));
+        if (ch == u'"' && !jet)
+            return refuse(QStringLiteral("Tekst w warunku należy ująć w apostrofy ('...'), nie w cudzysłów."));
         if (ch == u'\'' || ch == u'"') {
             QString literal;
             qsizetype j = i + 1;
@@ -107,14 +115,18 @@ Checked check(const QString& fragment, const QStringList& columns, bool concat)
             while (k < n && fragment[k].isSpace())
                 ++k;
             if (k < n && fragment[k] == u'(') {
-                for (const QString& f : Functions)
+                for (const QString& f : functions)
                     if (f.compare(word, Qt::CaseInsensitive) == 0) {
                         sql += f;
                         known = true;
                         break;
                     }
-                if (!known)
+                if (!known && jet)
                     return refuse(QStringLiteral("Niedozwolona funkcja %1 w wyrażeniu.").arg(word));
+                if (!known)
+                    return refuse(QStringLiteral("Niedozwolona funkcja %1 w wyrażeniu (w bazie InterBase można użyć "
+                                                 "funkcji: %2).")
+                                      .arg(word, functions.join(QStringLiteral(", "))));
                 expectFunctionParen = true;
                 continue;
             }
@@ -160,7 +172,7 @@ Checked check(const QString& fragment, const QStringList& columns, bool concat)
         case ',':
             break;
         case '&':
-            if (concat)
+            if (jet)
                 break;
             [[fallthrough]];
         default:

@@ -21,8 +21,12 @@ struct Checked {
     QString error;        // why it was refused, in Polish
 };
 
+// Where the fragment runs: the Jet dialect of data.dat (its text functions and the "&" text
+// join) or the InterBase database, which knows only its own functions and takes a text in
+// double quotes for a name.
+enum class Dialect { Jet, Firebird };
+
 // `columns`: the names the fragment may use (matched whatever their case).
-// `concat`: "&" is allowed (the Jet text join).
-Checked check(const QString& fragment, const QStringList& columns, bool concat);
+Checked check(const QString& fragment, const QStringList& columns, Dialect dialect);
 
 }  // namespace SqlFragment

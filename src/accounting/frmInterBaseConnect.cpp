@@ -151,15 +151,18 @@ void frmInterBaseConnect::cmdTestConnection_Click()
     proc.run([&] {
         if (!acceptable())
             return;
-        QString failure;
+        InterBaseSetup::Tested t;
         {
             ui::BusyPointer busy;
-            failure = InterBaseSetup::test(boxes());
+            t = InterBaseSetup::test(boxes(), Condition);
         }
-        if (failure.isEmpty())
-            ui::msgBox(TestPassed);
+        if (!t.failure.isEmpty())
+            ui::msgBox(TestFailed + t.failure, ui::Buttons::Ok, ui::Icon::Critical);
+        else if (!t.condition.isEmpty())
+            ui::msgBox(TestPassed + QStringLiteral("\r\n") + ConditionRefused.arg(Condition.trimmed(), t.condition),
+                       ui::Buttons::Ok, ui::Icon::Warning);
         else
-            ui::msgBox(TestFailed + failure, ui::Buttons::Ok, ui::Icon::Critical);
+            ui::msgBox(TestPassed);
     });
 }
 

@@ -20,6 +20,8 @@ public:
     static inline const QString Caption = QStringLiteral("Parametry połączenia z bazą Interbase");
     static inline const QString TestFailed = QStringLiteral("Połączenie z bazą danych nie powiodło się. Opis błędu:");
     static inline const QString TestPassed = QStringLiteral("Połączenie z bazą danych zakończone pomyślne");
+    // After TestPassed, CR LF, when the editor's extra condition cannot run on that database.
+    static inline const QString ConditionRefused = QStringLiteral("Warunek dodatkowy \"%1\" nie może być użyty: %2");
 
     // The eleven lines that "Pomoc" shows, joined by CR LF.
     static QString hintText();
@@ -36,6 +38,8 @@ public:
     void cmdHelp_Click();
 
     QString ConStr;
+    // The editor's extra condition as typed, which the test checks on the connection.
+    QString Condition;
 
     QLineEdit* txtHost = nullptr;
     QLineEdit* txtPath = nullptr;

@@ -173,6 +173,7 @@ void frmRadixItemEdit::cmdBrowse_Click()
             proc.step(20, [&] {
                 frmInterBaseConnect dialog(app_, txtPath, this);
                 dialog.ConStr = txtPath->text();
+                dialog.Condition = txtExtraConditions->text();
                 dialog.Form_Load();
                 dialogs::centreOnOwner(&dialog);
                 dialog.exec();

@@ -18,6 +18,8 @@ namespace modAccountingBase {
 namespace {
 
 const QString DeleteSession = QStringLiteral("delete from tempSpent where sp_sessionid=?");
+const QString LastSessionRow = QStringLiteral("select max(rowid) from TempSpent where sp_sessionId=?");
+const QString DeleteExecution = QStringLiteral("delete from TempSpent where sp_sessionId=? and rowid>?");
 
 // The plan of the entries, the ids turned into the open budget's symbols.
 const QString PlanRows = QStringLiteral(
@@ -117,10 +119,21 @@ bool Fill::checkConfiguration(bool hasRows)
     return false;
 }
 
+void Fill::stopOn(const QString& message)
+{
+    failed = true;
+    stopped = true;
+    closePanel();
+    ui::msgBox(message);
+}
+
 bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::int16_t side, bool byUnits)
 {
     errortrap::Procedure proc("modAccountingBase.bas", "Sub createTempTable");
     Fill f{app, panel, c, side, byUnits, proc};
+    // Every row of the session is this fill's from the delete on, and a row added later
+    // takes a rowid above every row there: those past the last plan row are the execution.
+    std::int64_t lastPlanRow = 0;
     const bool ran = proc.run([&] {
         proc.step(10, [&] { modLibrary::AddToNumberOfRuns(app, 7); });
         app.tempSpentFilled = true;
@@ -132,6 +145,7 @@ bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::in
                 c.execute(PlanRows.arg(app.tableParagraphs, app.tableSubFunctions),
                           {app.sessionId, app.currentBudgetId, side != 0});
         });
+        proc.step(45, [&] { lastPlanRow = c.scalar(LastSessionRow, {app.sessionId}).toLong(); });
         QString name;
         proc.step(50, [&] {
             const db::Value v = app.dataConnection->scalar(ProviderName, {QStringLiteral("AccountDatabase")});
@@ -181,6 +195,8 @@ bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::in
     });
     // Whatever ended the fill, the panel does not stay on screen.
     panel.unload();
+    if (!ran || f.stopped)
+        proc.run([&] { proc.step(90, [&] { c.execute(DeleteExecution, {app.sessionId, lastPlanRow}); }); });
     return ran && !f.failed;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -8,9 +10,6 @@
 struct AppState;
 class WaitPanel;
 
-namespace db {
-class Connection;
-}
 namespace errortrap {
 class Procedure;
 }
@@ -52,8 +51,11 @@ struct Fill {
     std::int16_t side;
     bool byUnits;
     errortrap::Procedure& proc;
-    // Set when the fill ended on one of its messages (configuration, missing file).
+    // Set when the fill ended on one of its messages (configuration, missing file, the
+    // InterBase connection or query): the caller must not take the rows for the execution.
     bool failed = false;
+    // Set when a reader stopped part way: the rows it had written are taken back.
+    bool stopped = false;
 
     // The panel's text followed by CR LF and "Proszę czekać..." (none: the standing text),
     // shown, and one pass of the event loop that takes no user input.
@@ -64,11 +66,14 @@ struct Fill {
     std::vector<AccountConfig> configuration(std::int16_t provider, bool bySide);
     // False, with the panel closed and the message shown, when there is no row.
     bool checkConfiguration(bool hasRows);
+    // The reader stops here: the panel closed, then the message.
+    void stopOn(const QString& message);
 };
 
 // side: -1 outlays, 0 incomes. The panel is the main window's wait panel. False when the fill
 // ended on one of its messages or an error left it, so that a caller that would replace data
-// with what the fill read keeps its own.
+// with what the fill read keeps its own. A fill that stopped part way leaves the plan rows
+// only: nothing it read of the accounting system stays.
 bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::int16_t side, bool byUnits);
 
 // Readers of the accounting systems, each run by createTempTable.
@@ -82,6 +87,21 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows);
 void readBryk(Fill& f);
 void readFkTurbo(Fill& f);
 void readInterBase(Fill& f);
+
+// Statements that go in together or not at all; the transaction is over before the error
+// leaves, so no dialog shows over an open one.
+template <class F>
+void wholeOrNothing(db::Connection& c, F&& statements)
+{
+    c.beginTrans();
+    try {
+        statements();
+        c.commitTrans();
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+}
 
 // The pattern of a Radix row: account + "/" + dział pattern + "%".
 QString radixPattern(const accountRow& row);

@@ -163,6 +163,11 @@ frmReportsSP* frmReportsSP::openForm(AppState& app, QMdiArea* mdi, WaitPanel& pa
     }
     form->setOutlays(outlays);
     form->Form_Load();
+    if (form->notFilled_) {
+        form->unloadSteps();
+        form->frame()->close();
+        return nullptr;
+    }
     form->frame()->show();
     return form;
 }
@@ -330,9 +335,9 @@ void frmReportsSP::setOutlays(std::int16_t outlays)
     setWindowTitle(outlaysFlag_ ? OutlaysCaption : IncomesCaption);
 }
 
-void frmReportsSP::fillWorkTable(db::Connection& c, bool byUnits)
+bool frmReportsSP::fillWorkTable(db::Connection& c, bool byUnits)
 {
-    modAccountingBase::createTempTable(app_, panel_, c, outlaysFlag_, byUnits);
+    return modAccountingBase::createTempTable(app_, panel_, c, outlaysFlag_, byUnits);
 }
 
 void frmReportsSP::Form_Load()
@@ -363,7 +368,10 @@ void frmReportsSP::Form_Load()
             }
         });
         proc.step(60, [&] { reportConnection_->open(app_.dataConnectionString); });
-        proc.step(70, [&] { fillWorkTable(*reportConnection_, false); });
+        proc.step(70, [&] { notFilled_ = !fillWorkTable(*reportConnection_, false); });
+        // The fill has said why; plan rows alone would preview as a report of execution.
+        if (notFilled_)
+            return;
         proc.step(80, [&] {
             selection_ = std::make_unique<execution::Selection>(app_, *reportConnection_, outlaysFlag_ != 0);
             populateLists();
@@ -467,7 +475,12 @@ void frmReportsSP::opt_Click(int index)
 
 void frmReportsSP::chkUnits_Click()
 {
-    fillWorkTable(*app_.dataConnection, chkUnits->isChecked());
+    if (!fillWorkTable(*app_.dataConnection, chkUnits->isChecked())) {
+        // The earlier rows are gone with the refill; what is left is no report's.
+        unloadSteps();
+        frame()->close();
+        return;
+    }
     chkOlap->setChecked(chkUnits->isChecked());
     chkOlap->setEnabled(!chkUnits->isChecked());
     updatePreviewButton();

@@ -113,7 +113,8 @@ protected:
 private:
     void fitCaptions();
     void setOutlays(std::int16_t outlays);
-    void fillWorkTable(db::Connection& c, bool byUnits);
+    // False when the fill ended on its message or on an error: the rows are no report's.
+    bool fillWorkTable(db::Connection& c, bool byUnits);
     void populateLists();
     void unloadSteps();
     void setTick(QTreeWidgetItem* item, bool ticked);
@@ -135,5 +136,7 @@ private:
     int summing_ = 0;
     bool programTicks_ = false;
     bool unloaded_ = false;
+    // The load's fill failed: the window closes instead of showing.
+    bool notFilled_ = false;
     frmPreview* lastPreview_ = nullptr;
 };

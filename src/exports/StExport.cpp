@@ -258,7 +258,12 @@ Outcome ExportToST(AppState& app, WaitPanel& panel, const ExportInput& in, QStri
     // The work table on a connection of the export's own.
     db::Connection c;
     c.open(app.dataConnectionString);
-    modAccountingBase::createTempTable(app, panel, c, in.outlays ? -1 : 0, false);
+    if (!modAccountingBase::createTempTable(app, panel, c, in.outlays ? -1 : 0, false)) {
+        // What was read is no quarter's report: the rows go with the export.
+        c.execute(DeleteSessionRows, {app.sessionId});
+        c.close();
+        return Outcome::NotRead;
+    }
     const std::vector<Position> summed = sumWorkTable(c, app.sessionId, cutOff);
     if (summed.empty())
         return Outcome::NoData;

@@ -62,7 +62,8 @@ struct FileRow {
 // Detail rows of the non-zero paragraphs, then one control row per rozdział with detail rows.
 std::vector<FileRow> fileRows(const Rounded& r, bool outlays, int year);
 
-enum class Outcome { Done, NoOwner, NoData };
+// NotRead: the work-table fill ended on one of its messages or on an error; nothing is written.
+enum class Outcome { Done, NoOwner, NoData, NotRead };
 
 // The whole export: the work table refilled (createTempTable on a connection of its own), summed,
 // rounded and written under a temporary name that takes the file's name only when complete.

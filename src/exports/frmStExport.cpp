@@ -191,6 +191,9 @@ void frmStExport::cmdOK_Click()
         case st::Outcome::NoData:
             ui::msgBox(QStringLiteral("Brak danych, ustaw polaczenie z baza ksiegowa i sprobuj ponownie"));
             break;
+        case st::Outcome::NotRead:
+            ui::msgBox(NotReadText, ui::Buttons::Ok, ui::Icon::Warning);
+            break;
         case st::Outcome::Done:
             ui::msgBox(QStringLiteral("Dane zostały wyeksportowane pomyślnie"));
             break;

@@ -36,6 +36,10 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     static const QString Caption;
+    // After a work-table fill that ended on its message or on an error.
+    static inline const QString NotReadText = QStringLiteral(
+        "Dane nie zostały wyeksportowane: nie udało się odczytać danych z systemu księgowego. "
+        "Plik nie został zapisany.\r\nSprawdź połączenie z bazą księgową i dane systemu księgowego, a następnie spróbuj ponownie.");
 
 private:
     AppState& app_;

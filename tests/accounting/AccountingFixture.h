@@ -13,6 +13,9 @@
 #include <QStringEncoder>
 #include <shapefil.h>
 
+// Failed comparisons of texts show the texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 class RecordingPanel final : public WaitPanel {
 public:
     explicit RecordingPanel(QStringList& log) : log_(log) {}
@@ -122,9 +125,19 @@ protected:
                        {provider, a1, a2, path, outlays, side, extra});
     }
 
-    void fill(std::int16_t side, bool byUnits = false)
+    // The fill's result: false when it ended on one of its messages or an error left it.
+    bool fill(std::int16_t side, bool byUnits = false)
     {
-        modAccountingBase::createTempTable(app, panel, data(), side, byUnits);
+        return modAccountingBase::createTempTable(app, panel, data(), side, byUnits);
+    }
+
+    // Every error from here on answered with the action, and kept.
+    void answerErrors(int action)
+    {
+        errortrap::setDialog([this, action](const errortrap::ErrorInfo& e) {
+            errors.push_back(e);
+            return action;
+        });
     }
 
     // The session's execution rows (those with an sp_own or nothing planned), in insertion

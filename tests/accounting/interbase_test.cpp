@@ -53,13 +53,36 @@ TEST(InterBaseText, ConditionsPassOnlyTheSmallGrammar)
 {
     const QStringList columns = {QStringLiteral("KONTO"), QStringLiteral("SUBKONTO")};
     const SqlFragment::Checked ok = SqlFragment::check(QStringLiteral("subkonto = 1 OR subkonto IN (2, 3) AND NOT konto IS NULL"),
-                                                       columns, false);
+                                                       columns, SqlFragment::Dialect::Firebird);
     ASSERT_TRUE(ok.ok) << ok.error.toStdString();
     EXPECT_EQ(ok.sql, QStringLiteral("SUBKONTO = ? OR SUBKONTO IN (?, ?) AND NOT KONTO IS NULL"));
     EXPECT_EQ(ok.params.size(), 3u);
     for (const char* bad : {"1=1; delete from b_ksiega", "konto in (select konto from b_ksiega)", "konto = 1 -- x",
                             "konto = 1 /* x */", "konto & 'a'", "rdb$relations = 1", "konto = 'a", "(konto = 1"})
-        EXPECT_FALSE(SqlFragment::check(QString::fromUtf8(bad), columns, false).ok) << bad;
+        EXPECT_FALSE(SqlFragment::check(QString::fromUtf8(bad), columns, SqlFragment::Dialect::Firebird).ok) << bad;
+}
+
+TEST(InterBaseText, TheConditionTakesOnlyWhatTheServerKnows)
+{
+    const QStringList columns = {QStringLiteral("KONTO"), QStringLiteral("SUBKONTO")};
+    for (const char* jetOnly : {"Mid", "Nz", "CStr", "InStr", "LCase", "UCase", "Len", "LTrim", "RTrim", "Substring"}) {
+        const QString condition = QString::fromLatin1(jetOnly) + QStringLiteral("(subkonto, 1) = '1'");
+        const SqlFragment::Checked c = SqlFragment::check(condition, columns, SqlFragment::Dialect::Firebird);
+        EXPECT_FALSE(c.ok) << jetOnly;
+        EXPECT_EQ(c.error, QStringLiteral("Niedozwolona funkcja %1 w wyrażeniu (w bazie InterBase można użyć funkcji: "
+                                          "Left, Right, Trim, Upper, Lower).")
+                               .arg(QString::fromLatin1(jetOnly)));
+        // The same text is the Jet dialect's own.
+        EXPECT_TRUE(SqlFragment::check(condition, columns, SqlFragment::Dialect::Jet).ok) << jetOnly;
+    }
+    const SqlFragment::Checked ok =
+        SqlFragment::check(QStringLiteral("upper(left(subkonto, 2)) = 'AB'"), columns, SqlFragment::Dialect::Firebird);
+    ASSERT_TRUE(ok.ok) << ok.error.toStdString();
+    EXPECT_EQ(ok.sql, QStringLiteral("Upper(Left(SUBKONTO, ?)) = ?"));
+    // A double-quoted text is a name to the server, and "&" no operator of it.
+    EXPECT_EQ(SqlFragment::check(QStringLiteral("konto = \"1\""), columns, SqlFragment::Dialect::Firebird).error,
+              QStringLiteral("Tekst w warunku należy ująć w apostrofy ('...'), nie w cudzysłów."));
+    EXPECT_FALSE(SqlFragment::check(QStringLiteral("konto & 'a' = 'b'"), columns, SqlFragment::Dialect::Firebird).ok);
 }
 
 class InterBaseTest : public AccountingFixture {
@@ -174,6 +197,26 @@ TEST_F(InterBaseTest, AFileThatIsNotThereEndsTheFillWithTheConnectionMessage)
 }
 
 
+
+TEST_F(InterBaseTest, AConditionWithAJetFunctionRunsNothingAndEndsTheFill)
+{
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"), connectionText(), -1, QStringLiteral("Mid(subkonto, 1, 1) = '1'"));
+    EXPECT_FALSE(fill(-1));
+    EXPECT_EQ(log.last(), QueryFailed);
+    EXPECT_TRUE(executionRows().isEmpty());
+}
+
+TEST_F(InterBaseTest, AServerThatCannotBeReachedTakesBackWhatTheEarlierRowsRead)
+{
+    // The first database is read, the second cannot be reached: the fill ends on its
+    // message and nothing it read stays.
+    account(5, true, QStringLiteral("130"), QStringLiteral("010"), connectionText(), -1);
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"),
+            QStringLiteral("Provider=IbOleDb;Location=127.0.0.1/1;Data Source=/ks/is_pda.gdb;User id=sysdba;password=x"), -1);
+    EXPECT_FALSE(fill(-1));
+    EXPECT_EQ(log.last(), ConnectFailed);
+    EXPECT_TRUE(executionRows().isEmpty());
+}
 
 // ---- a real server on the loopback address ----
 

@@ -328,6 +328,43 @@ TEST_F(AccountingFixture, BrykDatesEachMonthOnItsLastDay)
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(AccountingFixture, AMonthlyTableWithoutAMonthsColumnWritesNoneOfItsMonths)
+{
+    const QString dir = folder(QStringLiteral("miesiace"));
+    static std::vector<QByteArray> names;
+    names.clear();
+    for (int m = 1; m <= 12; ++m)
+        if (m != 7)
+            names.push_back(QStringLiteral("MC_WN%1").arg(m).toLatin1());
+    std::vector<DbfField> bryk = {{"NR_KONTA", 'C', 24}};
+    for (const QByteArray& n : names)
+        bryk.push_back({n.constData(), 'N', 14, 2});
+    DbfRow row{QStringLiteral("201-801-80101-4240")};
+    for (size_t i = 0; i < names.size(); ++i)
+        row.push_back(QStringLiteral("5"));
+    writeDbf(dir + QStringLiteral("obrot.dbf"), bryk, {row});
+    writeDbf(dir + QStringLiteral("kso05.dbf"), {{"KONTO", 'C', 24}, {"RODZAJ", 'C', 1}, {"WN01", 'N', 14, 2}},
+             {{QStringLiteral("   201 750 75023 421"), QStringLiteral("W"), QStringLiteral("5")}});
+    const struct {
+        const char* provider;
+        int number;
+        const char* file;
+        const char* missing;
+    } cases[] = {{"FK BRYK", 9, "obrot.dbf", "MC_WN7"}, {"FK Zeto Olsztyn", 6, "kso05.dbf", "WN02"}};
+    for (const auto& c : cases) {
+        errors.clear();
+        setProvider(QString::fromUtf8(c.provider));
+        data().execute(QStringLiteral("delete from accounts"));
+        account(c.number, true, QStringLiteral("201"), QStringLiteral("%%%"), dir + QString::fromLatin1(c.file), -1);
+        fill(-1);
+        ASSERT_EQ(errors.size(), 1u) << c.provider;
+        EXPECT_TRUE(errors[0].description.endsWith(QStringLiteral(" nie ma pola %1.").arg(QString::fromLatin1(c.missing))))
+            << errors[0].description.toStdString();
+        EXPECT_TRUE(executionRows().isEmpty()) << c.provider;
+        EXPECT_FALSE(data().inTransaction());
+    }
+}
+
 // ---- Fk Turbo ----
 
 class FkTurboTest : public AccountingFixture {

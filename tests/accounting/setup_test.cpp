@@ -628,13 +628,15 @@ TEST_F(SetupTest, BrowseForRadixIsTheFolderPickerAndForInterBaseTheConnectionDia
     frmRadixConfig ibList(app, QStringLiteral("groszek-windows"));
     frmRadixItemEdit ib(app, ibList);
     ib.txtPath->setText(QStringLiteral("Provider=IbOleDb;Location=serwer;Data Source=/d/is.gdb;User id=ala;password=x"));
+    ib.txtExtraConditions->setText(QStringLiteral("subkonto = 1"));
     QString host;
     whenModal<frmInterBaseConnect>([&](frmInterBaseConnect* d) {
-        host = d->txtHost->text() + u'|' + d->txtPath->text() + u'|' + d->txtUser->text() + u'|' + d->txtPass->text();
+        host = d->txtHost->text() + u'|' + d->txtPath->text() + u'|' + d->txtUser->text() + u'|' + d->txtPass->text() +
+               u'|' + d->Condition;
         d->cmdCancel_Click();
     });
     ib.cmdBrowse_Click();
-    EXPECT_EQ(host, QStringLiteral("serwer|/d/is.gdb|ala|x"));
+    EXPECT_EQ(host, QStringLiteral("serwer|/d/is.gdb|ala|x|subkonto = 1"));
     EXPECT_TRUE(ib.txtPath->text().endsWith(QStringLiteral("password=x")));
     whenModal<frmInterBaseConnect>([&](frmInterBaseConnect* d) {
         d->txtPass->setText(QStringLiteral("nowe"));
@@ -789,6 +791,41 @@ TEST_F(SetupTest, TestOpensARealConnectionAndSaysWhyItFailed)
     EXPECT_NE(logUi.messages[1].text[failed.size()], u' ');
     EXPECT_EQ(logUi.messages[1].icon, ui::Icon::Critical);
     EXPECT_FALSE(logUi.messages[1].text.contains(QStringLiteral("masterkey")));
+}
+
+TEST_F(SetupTest, TestChecksTheTypedConditionAgainstTheDatabasesColumns)
+{
+    const QString file = env.path(QStringLiteral("is_pda.fdb"));
+    {
+        FirebirdFile fb(file);
+        fb.exec("CREATE TABLE b_ksiega (konto INTEGER, subkonto INTEGER)");
+    }
+    const QString passed = QStringLiteral("Połączenie z bazą danych zakończone pomyślne");
+    const struct {
+        const char* condition;
+        QString message;
+    } cases[] = {
+        {"", passed},
+        {"subkonto = 1 or SUBKONTO in (2, 3)", passed},
+        {"Mid(subkonto, 1, 1) = '1'",
+         passed + QStringLiteral("\r\nWarunek dodatkowy \"Mid(subkonto, 1, 1) = '1'\" nie może być użyty: Niedozwolona "
+                                 "funkcja Mid w wyrażeniu (w bazie InterBase można użyć funkcji: Left, Right, Trim, Upper, "
+                                 "Lower).")},
+        {" pkonto = 1 ", passed + QStringLiteral("\r\nWarunek dodatkowy \"pkonto = 1\" nie może być użyty: Nieznane pole "
+                                                 "pkonto w wyrażeniu.")},
+    };
+    for (const auto& c : cases) {
+        logUi.messages.clear();
+        frmInterBaseConnect d(app, nullptr);
+        d.Form_Load();
+        d.txtPath->setText(file);
+        d.txtPass->setText(QStringLiteral("masterkey"));
+        d.Condition = QString::fromUtf8(c.condition);
+        d.cmdTestConnection_Click();
+        ASSERT_EQ(logUi.messages.size(), 1u) << c.condition;
+        EXPECT_EQ(logUi.messages[0].text, c.message) << c.condition;
+        EXPECT_EQ(logUi.messages[0].icon, c.message == passed ? ui::Icon::None : ui::Icon::Warning) << c.condition;
+    }
 }
 
 TEST_F(SetupTest, BrowseForTheDatabaseFileAndTheHintWindow)

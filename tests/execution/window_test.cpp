@@ -226,6 +226,43 @@ TEST_F(WindowTest, ClosingDeletesTheSessionsRowsAndTheOtherSideReloads)
     EXPECT_EQ(sessionRows(), 0);
 }
 
+TEST_F(WindowTest, AFillThatEndsOnItsMessageOpensNoReport)
+{
+    setProvider(QStringLiteral("Info-System-interbase"));
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"),
+            QStringLiteral("Provider=IbOleDb;Location=127.0.0.1/1;Data Source=/ks/is_pda.gdb;User id=sysdba;password=x"), -1);
+    EXPECT_EQ(open(-1), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmReportsSP::instance(nullptr), nullptr);
+    EXPECT_EQ(log.filter(QStringLiteral("message: ")),
+              QStringList{QStringLiteral("message: Nie można połączyć się z bazą InterBase. Sprawdź połączenie")});
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_EQ(count(data(), QStringLiteral("select count(*) from selectedItems where SessionId=?"), {app.sessionId}), 0);
+
+    // From the main window's command: no child window is left in its area.
+    frmMain window(app);
+    window.setMenu(true);
+    window.runCommand(QStringLiteral("mnu_outlaysReal"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmReportsSP::instance(window.mdiArea()), nullptr);
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WindowTest, ARefillByUnitsThatEndsOnItsMessageClosesTheWindow)
+{
+    QPointer<frmReportsSP> f = open(-1);
+    ASSERT_TRUE(f);
+    setProvider(QStringLiteral("Radix"));  // no configuration rows
+    f->chkUnits->setChecked(true);
+    f->chkUnits_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(log.filter(QStringLiteral("message: ")), QStringList{QStringLiteral("message: ") + modAccountingBase::CheckFailedText});
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(WindowTest, AFailedDeleteOfTheSelectionStillDeletesTheWorkRows)
 {
     QPointer<frmReportsSP> f = open(-1);

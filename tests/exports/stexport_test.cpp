@@ -242,6 +242,44 @@ TEST_F(StExportTest, AFailureMidwayLeavesTheFolderAsItWas)
     EXPECT_EQ(st::ExportToST(app, panel, input()), st::Outcome::NoOwner);
 }
 
+TEST_F(StExportTest, AReadThatEndsOnItsMessageWritesNoFileAndSaysWhy)
+{
+    const struct {
+        const char* provider;
+        int accountProvider;  // -1: no configuration row
+        const char* path;
+        QString message;      // the fill's own
+    } cases[] = {
+        {"Radix", -1, "", modAccountingBase::CheckFailedText},
+        {"Info-System-interbase", 5,
+         "Provider=IbOleDb;Location=127.0.0.1/1;Data Source=/ks/is_pda.gdb;User id=sysdba;password=x",
+         QStringLiteral("Nie można połączyć się z bazą InterBase. Sprawdź połączenie")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        log.clear();
+        setProvider(QString::fromUtf8(c.provider));
+        data().execute(QStringLiteral("delete from accounts"));
+        if (c.accountProvider >= 0)
+            account(c.accountProvider, true, QStringLiteral("130"), QStringLiteral("%%%"), QString::fromUtf8(c.path), -1);
+        EXPECT_EQ(st::ExportToST(app, panel, input()), st::Outcome::NotRead);
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_EQ(sessionRows(), 0);
+
+        frmStExport w(app, panel);
+        w.Form_Load();
+        w.txtPath->setText(out.path());
+        w.cboQuarter->setCurrentIndex(0);
+        w.cmdOK_Click();
+        EXPECT_EQ(log.mid(log.size() - 2),
+                  (QStringList{QStringLiteral("message: ") + c.message, QStringLiteral("message: ") + frmStExport::NotReadText}));
+        EXPECT_EQ(logUi.messages.back().icon, ui::Icon::Warning);
+        EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_FALSE(panel.isLoaded());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(StExportTest, TheWindowsChecksInTheirOrder)
 {
     QFile plainFile(QDir(out.path()).filePath(QStringLiteral("plik.txt")));

@@ -168,6 +168,16 @@ TEST_F(SuggestFromFillTest, AFillThatEndsOnItsMessageLeavesTheTemplate)
     EXPECT_EQ(sessionRows(), 0);
     EXPECT_TRUE(log.join(u'\n').contains(QStringLiteral("Połączenie z bazą księgową nie zostało prawidłowo skonfigurowane.")));
 
+    // A database that cannot be reached ends the fill the same way.
+    setProvider(QStringLiteral("Info-System-interbase"));
+    account(5, true, QStringLiteral("130"), QStringLiteral("%%%"),
+            QStringLiteral("Provider=IbOleDb;Location=127.0.0.1/1;Data Source=/ks/is_pda.gdb;User id=sysdba;password=x"), -1);
+    logUi.answers = {ui::Answer::Yes};
+    w->cmdSuggest_Click();
+    EXPECT_EQ(templateRows(), QStringList{QStringLiteral("401 2002-01-01 1.0000")});
+    EXPECT_EQ(sessionRows(), 0);
+    EXPECT_EQ(logUi.lastText(), QStringLiteral("Nie można połączyć się z bazą InterBase. Sprawdź połączenie"));
+
     // No template chosen: the message and nothing else.
     w->cboTemplate->setCurrentIndex(-1);
     const qsizetype before = log.size();

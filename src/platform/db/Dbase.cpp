@@ -156,9 +156,99 @@ bool parseDate(const char* p, int n, double& days)
     return true;
 }
 
+enum class Read { Null, Value, Bad };
+
+// Writers leave a number that is none blank or as asterisks, a date as blanks or zeros.
+bool allOf(const char* p, int n, char ch)
+{
+    for (int k = 0; k < n; ++k)
+        if (p[k] != ch)
+            return false;
+    return n > 0;
+}
+
+Read readNumber(char type, const char* p, int n, int scale, std::int64_t& units)
+{
+    if (isBlank(p, n) || (type != 'C' && allOf(p, n, '*')))
+        return Read::Null;
+    return parseScaled(p, n, scale, units) ? Read::Value : Read::Bad;
+}
+
+Read readDate(const char* p, int n, double& days)
+{
+    if (isBlank(p, n) || allOf(p, n, '0'))
+        return Read::Null;
+    return parseDate(p, n, days) ? Read::Value : Read::Bad;
+}
+
 QString tableFileError(const QString& path)
 {
     return QStringLiteral("Plik %1 nie jest prawidłową tabelą dBASE lub jest uszkodzony.").arg(QDir::toNativeSeparators(path));
+}
+
+[[noreturn]] void damaged(const QString& path, const QString& why)
+{
+    throw DbError(err::NotADatabase, 0,
+                  QStringLiteral("Plik %1 nie jest prawidłową tabelą dBASE lub jest uszkodzony: %2.")
+                      .arg(QDir::toNativeSeparators(path), why));
+}
+
+unsigned byteAt(const QByteArray& b, qsizetype i) { return static_cast<unsigned char>(b[i]); }
+
+// The header read as the table reader reads it, held against its field descriptors and the
+// file's size, so that no record is read from outside the file and none is left unread.
+void checkHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(err::NotADatabase, 0, tableFileError(path));
+    const qint64 size = file.size();
+    const QByteArray head = file.read(32);
+    if (head.size() < 32)
+        throw DbError(err::NotADatabase, 0, tableFileError(path));
+    const qint64 records = qint64(byteAt(head, 4)) | qint64(byteAt(head, 5)) << 8 | qint64(byteAt(head, 6)) << 16 |
+                           qint64(byteAt(head, 7)) << 24;
+    const int headerLength = int(byteAt(head, 8) | byteAt(head, 9) << 8);
+    const int recordLength = int(byteAt(head, 10) | byteAt(head, 11) << 8);
+    if (headerLength < 33 || headerLength > size)
+        damaged(path, QStringLiteral("długość nagłówka (%1 bajtów) nie zgadza się z rozmiarem pliku (%2 bajtów)")
+                          .arg(headerLength)
+                          .arg(size));
+    const QByteArray descriptors = file.read(headerLength - 32);
+    int fields = 0;
+    while (32 * fields < descriptors.size() && byteAt(descriptors, 32 * fields) != 0x0D)
+        ++fields;
+    if (32 * fields >= descriptors.size() || (headerLength - 32) / 32 != fields)
+        damaged(path, QStringLiteral("długość nagłówka (%1 bajtów) nie zgadza się z opisem pól").arg(headerLength));
+    int widths = 1;  // the deletion mark
+    for (int i = 0; i < fields; ++i) {
+        const QByteArray d = descriptors.mid(32 * i, 32);
+        if (d.size() < 32)
+            damaged(path, QStringLiteral("opis pola %1 jest niepełny").arg(i + 1));
+        const QString name = QString::fromLatin1(d.left(11).constData()).trimmed();
+        const char type = d[11];
+        const int width = type == 'N' || type == 'F' ? int(byteAt(d, 16)) : int(byteAt(d, 16) | byteAt(d, 17) << 8);
+        if (width == 0 || (type == 'D' && width != 8))
+            damaged(path, QStringLiteral("pole %1 (typu %2) ma szerokość %3").arg(name, QString(QLatin1Char(type))).arg(width));
+        widths += width;
+    }
+    if (fields == 0 || widths != recordLength)
+        damaged(path, QStringLiteral("długość rekordu (%1 bajtów) nie zgadza się z szerokościami pól (razem %2 bajtów)")
+                          .arg(recordLength)
+                          .arg(widths));
+    // One end-of-file mark may follow the last record; nothing else may.
+    const qint64 expected = headerLength + records * recordLength;
+    bool agrees = size == expected;
+    if (size == expected + 1) {
+        char mark = 0;
+        agrees = file.seek(expected) && file.getChar(&mark) && mark == 0x1A;
+    }
+    if (!agrees)
+        damaged(path, QStringLiteral("liczba rekordów w nagłówku (%1) nie zgadza się z rozmiarem pliku "
+                                     "(%2 bajtów danych po nagłówku, rekord ma %3 bajtów)")
+                          .arg(records)
+                          .arg(size - headerLength)
+                          .arg(recordLength));
 }
 
 }  // namespace
@@ -168,6 +258,7 @@ struct Table::Impl {
     std::vector<int> offsets;
     QStringDecoder decode{"windows-1250"};
     std::vector<bool> kept;
+    std::vector<Use> uses;
     ~Impl()
     {
         if (h)
@@ -180,6 +271,7 @@ Table::Table(const QString& path) : d(std::make_unique<Impl>()), path_(path)
     if (!QFileInfo(path).isFile())
         throw DbError(err::NoSuchTable, 0,
                       QStringLiteral("Nie można znaleźć pliku tabeli dBASE %1.").arg(QDir::toNativeSeparators(path)));
+    checkHeader(path);
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
     hooks.FOpen = memOpen;
@@ -233,6 +325,45 @@ const char* Table::rawRecord(int record)
     return raw;
 }
 
+void Table::setUses(const std::vector<Use>& uses)
+{
+    for (size_t i = 0; i < fields_.size() && i < uses.size(); ++i) {
+        const char type = fields_[i].type;
+        const bool readable = uses[i] == Use::Amount ? type == 'C' || type == 'N' || type == 'F'
+                              : uses[i] == Use::Date ? type == 'D'
+                                                     : true;
+        if (!readable)
+            throw DbError(err::TypeMismatch, 0,
+                          QStringLiteral("Plik %1, pole %2: pole typu %3 nie może zawierać %4.")
+                              .arg(QDir::toNativeSeparators(path_), fields_[i].name, QString(QLatin1Char(type)),
+                                   uses[i] == Use::Amount ? QStringLiteral("kwoty") : QStringLiteral("daty")));
+    }
+    d->uses = uses;
+}
+
+Use Table::useOf(size_t field) const { return field < d->uses.size() ? d->uses[field] : Use::Any; }
+
+void Table::refuse(int record, size_t field, const char* p, QStringView what) const
+{
+    const int n = trimmedLength(p, fields_[field].width);
+    int from = 0;
+    while (from < n && p[from] == ' ')
+        ++from;
+    throw DbError(err::TypeMismatch, 0,
+                  QStringLiteral("Plik %1, rekord %2, pole %3: \"%4\" nie jest %5.")
+                      .arg(QDir::toNativeSeparators(path_))
+                      .arg(record + 1)
+                      .arg(fields_[field].name, d->decode(QByteArrayView(p + from, n - from)), what));
+}
+
+namespace {
+
+const QString AmountWord = QStringLiteral("kwotą");
+const QString DateWord = QStringLiteral("datą");
+const QString NumberWord = QStringLiteral("liczbą");
+
+}  // namespace
+
 bool Table::bindRecord(int record, void* statement)
 {
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
@@ -246,7 +377,26 @@ bool Table::bindRecord(int record, void* statement)
         if (!d->kept.empty() && !d->kept[i])
             continue;
         const int pos = ++bound;
-        switch (fields_[i].type) {
+        const char type = fields_[i].type;
+        const Use use = useOf(i);
+        if (use == Use::Amount || type == 'N' || type == 'F') {
+            const bool amount = use == Use::Amount;
+            std::int64_t units = 0;
+            switch (readNumber(type, p, w, amount || fields_[i].decimals != 0 ? 4 : 0, units)) {
+            case Read::Null:
+                sqlite3_bind_null(stmt, pos);
+                break;
+            case Read::Value:
+                sqlite3_bind_int64(stmt, pos, units);
+                break;
+            case Read::Bad:
+                if (use != Use::Any)
+                    refuse(record, i, p, amount ? AmountWord : NumberWord);
+                sqlite3_bind_null(stmt, pos);
+            }
+            continue;
+        }
+        switch (type) {
         case 'C': {
             const int n = trimmedLength(p, w);
             bool ascii = true;
@@ -262,21 +412,20 @@ bool Table::bindRecord(int record, void* statement)
             }
             break;
         }
-        case 'N':
-        case 'F': {
-            std::int64_t units = 0;
-            if (parseScaled(p, w, fields_[i].decimals == 0 ? 0 : 4, units))
-                sqlite3_bind_int64(stmt, pos, units);
-            else
-                sqlite3_bind_null(stmt, pos);
-            break;
-        }
         case 'D': {
             double days = 0;
-            if (parseDate(p, w, days))
-                sqlite3_bind_double(stmt, pos, days);
-            else
+            switch (readDate(p, w, days)) {
+            case Read::Null:
                 sqlite3_bind_null(stmt, pos);
+                break;
+            case Read::Value:
+                sqlite3_bind_double(stmt, pos, days);
+                break;
+            case Read::Bad:
+                if (use != Use::Any)
+                    refuse(record, i, p, DateWord);
+                sqlite3_bind_null(stmt, pos);
+            }
             break;
         }
         case 'L':
@@ -301,7 +450,29 @@ bool Table::read(int record, std::vector<Value>& out)
     for (size_t i = 0; i < fields_.size(); ++i) {
         const char* p = raw + d->offsets[i];
         const int w = fields_[i].width;
-        switch (fields_[i].type) {
+        const char type = fields_[i].type;
+        const Use use = useOf(i);
+        if (use == Use::Amount || type == 'N' || type == 'F') {
+            const bool amount = use == Use::Amount;
+            const bool whole = !amount && fields_[i].decimals == 0;
+            std::int64_t units = 0;
+            switch (readNumber(type, p, w, whole ? 0 : 4, units)) {
+            case Read::Value:
+                if (whole)
+                    out.emplace_back(units);
+                else
+                    out.emplace_back(Currency::fromUnits(units));
+                break;
+            case Read::Bad:
+                if (use != Use::Any)
+                    refuse(record, i, p, amount ? AmountWord : NumberWord);
+                [[fallthrough]];
+            case Read::Null:
+                out.emplace_back();
+            }
+            continue;
+        }
+        switch (type) {
         case 'C': {
             const int n = trimmedLength(p, w);
             if (n)
@@ -310,25 +481,19 @@ bool Table::read(int record, std::vector<Value>& out)
                 out.emplace_back();
             break;
         }
-        case 'N':
-        case 'F': {
-            std::int64_t units = 0;
-            if (fields_[i].decimals == 0 ? parseScaled(p, w, 0, units) : parseScaled(p, w, 4, units)) {
-                if (fields_[i].decimals == 0)
-                    out.emplace_back(units);
-                else
-                    out.emplace_back(Currency::fromUnits(units));
-            } else {
-                out.emplace_back();
-            }
-            break;
-        }
         case 'D': {
             double days = 0;
-            if (parseDate(p, w, days))
+            switch (readDate(p, w, days)) {
+            case Read::Value:
                 out.emplace_back(JetDate(days));
-            else
+                break;
+            case Read::Bad:
+                if (use != Use::Any)
+                    refuse(record, i, p, DateWord);
+                [[fallthrough]];
+            case Read::Null:
                 out.emplace_back();
+            }
             break;
         }
         case 'L':
@@ -406,8 +571,10 @@ bool hasTables(const QString& folder)
 
 namespace {
 
-const char* declaredType(const FieldInfo& f)
+const char* declaredType(const FieldInfo& f, Use use)
 {
+    if (use == Use::Amount)
+        return "CURRENCY";
     switch (f.type) {
     case 'N':
     case 'F':
@@ -425,18 +592,28 @@ const char* declaredType(const FieldInfo& f)
 }  // namespace
 
 std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
-                            const QStringList& required, bool onlyRequired)
+                            const Wanted& wanted)
 {
     const QString file = findTable(folder, name);
     if (file.isEmpty())
         throw DbError(err::NoSuchTable, 0,
                       QStringLiteral("W folderze %1 nie ma tabeli %2 (pliku %2.dbf).").arg(nativeFolder(folder), name));
     Table t(file);
+    const QStringList& required = wanted.required;
     for (const QString& column : required)
         if (t.fieldIndex(column) < 0)
             throw DbError(err::NoSuchField, 0,
                           QStringLiteral("Tabela %1 (plik %2) nie ma pola %3.")
                               .arg(name, QDir::toNativeSeparators(file), column));
+    std::vector<Use> uses(t.fields().size(), Use::Any);
+    for (size_t i = 0; i < t.fields().size(); ++i) {
+        const QString& field = t.fields()[i].name;
+        uses[i] = wanted.amounts.contains(field, Qt::CaseInsensitive) ? Use::Amount
+                  : wanted.dates.contains(field, Qt::CaseInsensitive) ? Use::Date
+                  : required.contains(field, Qt::CaseInsensitive)     ? Use::Required
+                                                                      : Use::Any;
+    }
+    t.setUses(uses);
 
     sqlite3* h = c.handle();
     const std::string table = "temp." + detail::quoteIdentUtf8(alias);
@@ -449,9 +626,9 @@ std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString&
         std::string insert = "INSERT INTO " + table + " VALUES (";
         QStringList seen;
         std::vector<bool> keep(t.fields().size(), true);
-        if (onlyRequired)
+        if (wanted.onlyRequired)
             for (size_t i = 0; i < t.fields().size(); ++i)
-                keep[i] = required.contains(t.fields()[i].name, Qt::CaseInsensitive);
+                keep[i] = uses[i] != Use::Any;
         t.setKept(keep);
         bool firstColumn = true;
         for (size_t i = 0; i < t.fields().size(); ++i) {
@@ -462,7 +639,7 @@ std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString&
             if (seen.contains(column, Qt::CaseInsensitive))
                 column += QStringLiteral("_%1").arg(i + 1);
             seen << column;
-            create += (firstColumn ? "" : ", ") + detail::quoteIdentUtf8(column) + " " + declaredType(t.fields()[i]);
+            create += (firstColumn ? "" : ", ") + detail::quoteIdentUtf8(column) + " " + declaredType(t.fields()[i], uses[i]);
             insert += firstColumn ? "?" : ",?";
             firstColumn = false;
         }
@@ -502,11 +679,11 @@ Loaded::~Loaded()
 }
 
 std::vector<FieldInfo> Loaded::add(const QString& folder, const QString& name, const QString& alias,
-                                   const QStringList& required, bool onlyRequired)
+                                   const Wanted& wanted)
 {
     if (!aliases_.contains(alias))
         aliases_ << alias;
-    return load(c_, folder, name, alias, required, onlyRequired);
+    return load(c_, folder, name, alias, wanted);
 }
 
 namespace {
@@ -527,12 +704,6 @@ QString textOf(const std::vector<FieldInfo>& fields, const QString& column)
     if (!f)
         return column;
     return f->decimals == 0 ? QStringLiteral("CStr(%1)").arg(column) : QStringLiteral("CStr(%1 \\ 10000)").arg(column);
-}
-
-QString amountOf(const std::vector<FieldInfo>& fields, const QString& column)
-{
-    const FieldInfo* f = numberField(fields, column);
-    return f && f->decimals == 0 ? QStringLiteral("(%1*10000)").arg(column) : column;
 }
 
 }  // namespace db::dbase

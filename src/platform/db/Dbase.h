@@ -17,10 +17,20 @@ class Connection;
 // whatever their case. Text is code page 1250 and keeps its leading blanks (positions are
 // counted on the stored width), without its trailing ones; an empty text is Null. N and F
 // fields are read exactly from their digits (never through a double): with decimals into
-// amounts, without as whole numbers. D fields are dates, L fields flags; blank or unreadable
-// values are Null. Deleted records are not read. A damaged or truncated file is a DbError
-// naming the file, never a crash.
+// amounts, without as whole numbers. D fields are dates, L fields flags; blank values (and
+// the "****" and "00000000" that writers leave for none) are Null. Deleted records are not
+// read. A file is read whole or refused: a header that disagrees with its field descriptors
+// or with the file's size is a DbError naming the file, never a crash nor a short read.
+//
+// A field a reader takes for an amount or a date is read by one rule for every reader: an
+// amount from a C, N or F field, its text an optional sign, digits and one "." or ","; a
+// date from a D field. A value that is not one, or a field of another type, is a DbError
+// naming the file, the record and the field; so is an unreadable number or date in any
+// other field the reader requires.
 namespace dbase {
+
+// What a reader takes a field for.
+enum class Use { Any, Required, Amount, Date };
 
 struct FieldInfo {
     QString name;   // as stored, upper case as a rule
@@ -46,12 +56,17 @@ public:
     bool read(int record, std::vector<Value>& out);
 
     // The same values bound straight to a statement's parameters 1..n (the bulk load),
-    // only the fields marked kept when a mark was set.
+    // only the fields marked kept when a mark was set; each field read by its use.
     bool bindRecord(int record, void* sqliteStatement);
     void setKept(const std::vector<bool>& kept);
+    // One use per field; a field of a type its use cannot read is refused here.
+    void setUses(const std::vector<Use>& uses);
 
 private:
     const char* rawRecord(int record);
+    Use useOf(size_t field) const;
+    // The DbError of a value that does not read as `what` (an amount, a date, a number).
+    [[noreturn]] void refuse(int record, size_t field, const char* value, QStringView what) const;
     struct Impl;
     std::unique_ptr<Impl> d;
     QString path_;
@@ -71,18 +86,22 @@ QString nativeFolder(const QString& folder);
 QString folderOf(const QString& path);
 QString fileNameOf(const QString& path);
 
+// The fields a statement reads of one table.
+struct Wanted {
+    QStringList required{};  // must be there, their numbers and dates readable
+    QStringList amounts{};   // where there, read as amounts, held in ten-thousandths
+    QStringList dates{};     // where there, read as dates
+    bool onlyRequired = false;  // no field but these is copied
+};
+
 // Makes table `name` of the folder readable on the connection as the temporary table
-// `alias` (the program's own identifier, never a file's name), replacing an earlier one.
-// Every column in `required` must be there; with `onlyRequired` no other column is copied.
-// Errors are DbError with a Polish text that names the file, the table or the field.
-// Returns the table's fields.
+// `alias` (the program's own identifier, never a file's name), replacing an earlier one,
+// whole or not at all. Errors are DbError with a Polish text that names the file, the
+// table, the record or the field. Returns the table's fields.
 std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString& name, const QString& alias,
-                            const QStringList& required = {}, bool onlyRequired = false);
-// In SQL over a loaded table: the field's value as text (a number as its whole digits),
-// and as an amount (a number without decimals is held whole, one with decimals in
-// ten-thousandths).
+                            const Wanted& wanted = {});
+// In SQL over a loaded table: the field's value as text (a number as its whole digits).
 QString textOf(const std::vector<FieldInfo>& fields, const QString& column);
-QString amountOf(const std::vector<FieldInfo>& fields, const QString& column);
 void drop(Connection& c, const QString& alias);
 
 // The temporary tables loaded for one statement, dropped when it goes.
@@ -93,7 +112,7 @@ public:
     Loaded(const Loaded&) = delete;
     Loaded& operator=(const Loaded&) = delete;
     std::vector<FieldInfo> add(const QString& folder, const QString& name, const QString& alias,
-                               const QStringList& required = {}, bool onlyRequired = false);
+                               const Wanted& wanted = {});
 
 private:
     Connection& c_;
