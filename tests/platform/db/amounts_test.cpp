@@ -28,7 +28,12 @@ struct Case {
 
 class AmountColumns : public ::testing::Test {
 protected:
-    void SetUp() override { c.openFile(makeDatabase(env.path(u"data.dat"_s), Schema)); }
+    void SetUp() override
+    {
+        c.openFile(makeDatabase(env.path(u"data.dat"_s), Schema));
+        c.attach(makeDatabase(env.path(u"other.dat"_s), "CREATE TABLE remote (amount CURRENCY); INSERT INTO remote VALUES (5000);"),
+                 u"other"_s, true);
+    }
 
     TestEnv env;
     Connection c;
@@ -56,6 +61,9 @@ TEST_F(AmountColumns, AggregatesAndNestingsOfAmountsComeBackAsAmounts)
         {"through a view", "SELECT total FROM sideTotals WHERE side = 0", units(1234501)},
         {"Sum over a view", "SELECT Sum(total) FROM sideTotals", units(984501)},
         {"Max over a view", "SELECT Max(largest) FROM sideTotals", units(1234500)},
+        {"every column of a subquery", "SELECT * FROM (SELECT Sum(amount) AS s FROM entries)", units(984501)},
+        {"union", "SELECT Sum(amount) FROM entries WHERE side = 0 UNION ALL SELECT Max(amount) FROM entries", units(1234501)},
+        {"attached file", "SELECT Sum(r.amount) FROM other.remote AS r", units(5000)},
         {"WITH table", "WITH t AS (SELECT Sum(amount) AS s FROM entries) SELECT s FROM t", units(984501)},
         {"sums added up", "SELECT Nz(Sum(amount), 0) + Sum(IIf(side = 0, amount, 0)) FROM entries", units(2219002)},
         {"CASE without ELSE", "SELECT Sum(CASE WHEN side = -1 THEN amount END) FROM entries", units(-250000)},
