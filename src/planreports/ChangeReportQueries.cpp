@@ -47,14 +47,11 @@ QString twoDate(const QString& rows, const QString& sums, const QString& on, con
         + QStringLiteral(" ORDER BY x.fun_symbol, x.sub_symbol, %1x.par_symbol, x.ent_sufix").arg(prefix);
 }
 
-// The one-resolution query; asZloty gives its amounts in złoty rather than in stored
-// ten-thousandths, for a report fed by the query itself, whose engine reads a bare number
-// as złoty.
-Query resolutionQuery(const PlanChoice& c, const ChangeDates& d, bool asZloty)
+// The one-resolution query.
+Query resolutionQuery(const PlanChoice& c, const ChangeDates& d)
 {
     const ClassTables& t = c.tables;
     const db::Value side(c.outlays);
-    const QString scale = asZloty ? QStringLiteral(" / 10000.0") : QString();
     Query q;
     // Each total is over the budget's resolutions dated up to the chosen one's date, on
     // the entry's side; summed once per heading and joined to the entries.
@@ -99,13 +96,12 @@ Query resolutionQuery(const PlanChoice& c, const ChangeDates& d, bool asZloty)
         + totals(QStringLiteral("ta"), QStringLiteral("e2.ent_outlay"), QString(), QStringLiteral("ta.ent_outlay = e.ent_outlay"));
     q.sql = QStringLiteral("SELECT f.fun_symbol, IIf(p.par_invest = 2, 'Majątkowe', 'Bieżące') AS invest,"
                            " f.fun_desc, s.sub_desc, s.sub_symbol, p.par_symbol & e.ent_sufix AS par_symbol,"
-                           " p.par_desc, Sum(%1 + %2 + %3)%7 AS posChange, Sum(%4 + %5 + %6)%7 AS negChange,"
+                           " p.par_desc, Sum(%1 + %2 + %3) AS posChange, Sum(%4 + %5 + %6) AS negChange,"
                            " Nz(g.grp_name, '') AS grp_name,")
                 .arg(pos("ent_value_own"), pos("ent_value_del"), pos("ent_value_agr"), neg("ent_value_own"),
-                     neg("ent_value_del"), neg("ent_value_agr"), scale)
-        + QStringLiteral(" tf.tot%1 AS Fun1, ts.tot%1 AS sub1, ti.tot%1 AS invest1, tg.tot%1 AS group1, tp.tot%1 AS par1,"
-                         " ta.tot%1 AS all1")
-              .arg(scale)
+                     neg("ent_value_del"), neg("ent_value_agr"))
+        + QStringLiteral(" tf.tot AS Fun1, ts.tot AS sub1, ti.tot AS invest1, tg.tot AS group1, tp.tot AS par1,"
+                         " ta.tot AS all1")
         + QStringLiteral(" FROM bills AS b0 INNER JOIN billEntries AS e ON b0.bl_id = e.ent_bill"
                          " INNER JOIN %1 AS p ON e.ent_par = p.par_id INNER JOIN %2 AS s ON e.ent_sub = s.sub_id"
                          " INNER JOIN %3 AS f ON s.sub_function = f.fun_Id LEFT JOIN groups AS g ON p.par_group = g.grp_id")
@@ -125,8 +121,6 @@ Query resolutionQuery(const PlanChoice& c, const ChangeDates& d, bool asZloty)
 }
 
 }  // namespace
-
-Query resolutionReportQuery(const PlanChoice& c, const ChangeDates& d) { return resolutionQuery(c, d, true); }
 
 Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
 {
@@ -243,7 +237,7 @@ Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d)
         break;
     }
     case PlanQueryKind::ChangeResolution:
-        q = resolutionQuery(c, d, false);
+        q = resolutionQuery(c, d);
         break;
     default:
         break;

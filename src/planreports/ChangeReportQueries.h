@@ -17,9 +17,6 @@ struct ChangeDates {
 // The before and after sums are each computed once per position and joined to the rows;
 // a position without amounts up to a date gets empty sums there.
 Query changeQuery(PlanQueryKind kind, const PlanChoice& c, const ChangeDates& d);
-// The one-resolution query as the increases and decreases report reads it: the same rows,
-// each amount in złoty (a data control takes a bare number as złoty).
-Query resolutionReportQuery(const PlanChoice& c, const ChangeDates& d);
 
 // The break-down under one paragraph line: its ticked tasks (or, with units, its ticked
 // units) with their amounts at both dates. par is the paragraph without its suffix.

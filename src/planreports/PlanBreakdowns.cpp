@@ -1,7 +1,6 @@
 #include "planreports/PlanBreakdowns.h"
 
 #include "library/AppState.h"
-#include "platform/report/NumberFormat.h"
 
 namespace planreports {
 
@@ -139,22 +138,8 @@ void buildLines(report::Report& r, const QStringList& fields, bool cellBorders)
     };
 }
 
-// The sums of a bound query come as whole ten-thousandths, as every amount is stored: the
-// amount boxes show them as amounts.
-void amountsAsCurrency(report::Section& det)
-{
-    for (int k = 1; k < 5; ++k) {
-        auto& c = det[QString::fromLatin1(DetailBoxes[k])];
-        if (c.value.type() == db::Value::Type::Long) {
-            c.value = Currency::fromUnits(c.value.toLong());
-            c.text = report::formatValue(c.value, c.outputFormat);
-        }
-    }
-}
-
 void arrange(report::Section& det, const planreports::ColumnGrid& g)
 {
-    amountsAsCurrency(det);
     for (std::size_t k = 0; k < 5; ++k) {
         auto& c = det[QString::fromLatin1(DetailBoxes[k])];
         c.visible = g.widths[k] != 0;

@@ -960,12 +960,7 @@ void frmReports::cmdPreview_Click()
             const PlanQueryKind kind = choosePlanQuery(choice);
             const ChangeDates dates{JetDate::fromDate(dtpFrom->date()), JetDate::fromDate(dtpTo->date()),
                                     cboBills->currentIndex() >= 0 ? std::int32_t(cboBills->currentData().toInt()) : 0};
-            if (choice.plan)
-                query = planQuery(kind, choice);
-            else if (kind == PlanQueryKind::ChangeResolution)
-                query = resolutionReportQuery(choice, dates);
-            else
-                query = changeQuery(kind, choice, dates);
+            query = choice.plan ? planQuery(kind, choice) : changeQuery(kind, choice, dates);
             sqlString = query.sql;
         });
         s.hideZero = chkDontShowParIfZero->isChecked();

@@ -1,12 +1,10 @@
 #include "revenues/rptPrzychRozch.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include "platform/report/NumberFormat.h"
 #include "library/RptSettings.h"
 
-#include <memory>
-#include <vector>
+#include <utility>
 
 namespace przych {
 
@@ -29,13 +27,6 @@ db::Params planParams(JetDate stateDate, std::int32_t budgetId)
 }  // namespace przych
 
 namespace {
-
-struct PlanRow {
-    bool outlay = false;
-    QString symbol;
-    QString desc;
-    Currency value;
-};
 
 const QString SideField = QStringLiteral("parp_outlay");
 const QString SymbolField = QStringLiteral("parp_symbol");
@@ -99,30 +90,9 @@ rptPrzychRozch::rptPrzychRozch(db::Connection& connection, const rptSettingsReco
 
     reportStart = [this] { ActiveReport_ReportStart(); };
 
-    // The rows are read at the run, on the program's connection, and fed as exact amounts.
-    auto rows = std::make_shared<std::vector<PlanRow>>();
-    auto next = std::make_shared<std::size_t>(0);
-    db::Connection* c = &connection;
-    dataInitialize = [this, rows, next, c, params] {
-        for (const QString& f : {SideField, SymbolField, DescField, ValueField})
-            addField(f);
-        rows->clear();
-        *next = 0;
-        db::Recordset rs = c->openRecordset(przych::PlanSql, db::CursorType::ForwardOnly, params);
-        for (; !rs.eof(); rs.moveNext())
-            rows->push_back({rs.field(0).toBool(), rs.field(1).toString(), rs.field(2).toString(),
-                             rs.field(3).toCurrency()});
-    };
-    fetchData = [this, rows, next](bool& eof) {
-        if (*next >= rows->size())
-            return;
-        const PlanRow& r = (*rows)[(*next)++];
-        setField(SideField, r.outlay ? -1 : 0);
-        setField(SymbolField, r.symbol);
-        setField(DescField, r.desc);
-        setField(ValueField, r.value);
-        eof = false;
-    };
+    dataControl.connection = &connection;
+    dataControl.sql = przych::PlanSql;
+    dataControl.params = std::move(params);
 }
 
 void rptPrzychRozch::ActiveReport_ReportStart()

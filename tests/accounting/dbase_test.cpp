@@ -77,7 +77,7 @@ TEST_F(DbaseTest, ALoadedTableIsQueriedUnderTheProgramsNameInAFolderWithAQuote)
     {
         db::dbase::Loaded tables(data());
         tables.add(dir, QStringLiteral("KONTA"), QStringLiteral("konta_tmp"), db::dbase::Wanted{.required = {QStringLiteral("numer")}});
-        EXPECT_EQ(data().scalar(QStringLiteral("select sum(SALDO) from konta_tmp")).toLong(), 75000);
+        EXPECT_EQ(data().scalar(QStringLiteral("select sum(SALDO) from konta_tmp")).toCurrency(), Currency::fromUnits(75000));
         EXPECT_EQ(data().scalar(QStringLiteral("select numer from konta_tmp where numer like ?"), {QStringLiteral("20_")})
                       .toString(),
                   QStringLiteral("201"));

@@ -41,8 +41,7 @@ protected:
 
     Currency ownSum()
     {
-        return Currency::fromUnits(
-            data().scalar(QStringLiteral("select sum(sp_own) from TempSpent where sp_sessionId=?"), {app.sessionId}).toLong());
+        return data().scalar(QStringLiteral("select sum(sp_own) from TempSpent where sp_sessionId=?"), {app.sessionId}).toCurrency();
     }
 
     std::int32_t first = 0, second = 0, third = 0;

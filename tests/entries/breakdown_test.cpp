@@ -496,7 +496,8 @@ TEST_F(BreakdownTest, AUnitTheChooserDoesNotOffer)
     auto unitOwn = [&](std::int32_t u) {
         return data()
             .scalar(QStringLiteral("select sum(utm_value_own) from unit_items where utm_unit=? and utm_outlays=-1"), {u})
-            .toLong();
+            .toCurrency()
+            .units();
     };
     EXPECT_EQ(unitOwn(u3), zl(15).units());
     EXPECT_EQ(unitOwn(u1), zl(60).units());

@@ -540,7 +540,7 @@ TEST_F(WizardFixture, SplitsBeyondOneBatchAreAllCarried)
             << table;
         const db::Value sum =
             data().scalar(QStringLiteral("select Sum(%2_value_own) from %1 where %2_bill=?").arg(table, column), {r.billId});
-        EXPECT_EQ(Currency::fromUnits(sum.toLong()), zl(12457, 50)) << table;
+        EXPECT_EQ(sum.toCurrency(), zl(12457, 50)) << table;
     }
     EXPECT_EQ(unitSplitsOf(r.billId).value(64), QStringLiteral("65 75023 421 W 0: 71.5 0 0"));
 }

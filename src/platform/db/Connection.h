@@ -50,7 +50,8 @@ public:
     int execute(const QString& jetSql, const Params& params = {});
     Recordset openRecordset(const QString& jetSql, CursorType type = CursorType::ForwardOnly,
                             const Params& params = {});
-    // The first column of the first row, or Null when there is none.
+    // The first column of the first row, or Null when there is none; typed as Field::value()
+    // types it, so that a Sum of amounts is a Currency.
     Value scalar(const QString& jetSql, const Params& params = {});
     std::int64_t lastInsertId() const;
 

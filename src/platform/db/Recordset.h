@@ -13,11 +13,13 @@ class Recordset;
 
 // A field of the current row, found once by name and read many times.
 //
-// Amounts: toCurrency() reads an amount column, and an expression over amounts (Sum, +,
-// IIf), as the stored ten-thousandths; a column of another numeric type as zł. toDouble()
-// of an amount column gives zł, of an expression the plain number (ten-thousandths for a
-// sum of amounts): read amounts with toCurrency(). value() types a column by its declared
-// type (amount, date, flag) and an expression by what SQLite holds.
+// Amounts: a column declared as an amount, and a result over amounts (Sum, Min, Max, First
+// or Last of one, a reference to one through a view or a derived table, amounts added up or
+// chosen between with IIf, CASE or Nz), is an amount in every reading: value() gives a
+// Currency, toDouble() and toString() złoty. toCurrency() reads any other expression (a
+// product, a function of amounts) as stored ten-thousandths, and a column of another numeric
+// type as złoty. value() types a column by its declared type (amount, date, flag) and any
+// other expression by what SQLite holds.
 class Field {
 public:
     Field(Recordset* rs, int index) : rs_(rs), index_(index) {}

@@ -123,11 +123,19 @@ void StatementInfo::refresh(sqlite3_stmt* stmt)
     kinds.assign(std::size_t(n), ColKind::Expression);
     names.clear();
     byName.clear();
+    bool undeclared = false;
     for (int i = 0; i < n; ++i) {
         kinds[std::size_t(i)] = kindOfDeclType(sqlite3_column_decltype(stmt, i));
+        undeclared = undeclared || kinds[std::size_t(i)] == ColKind::Expression;
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
         names.append(name);
         byName.insert(name.toLower(), i);  // keeps the last; fixed below
+    }
+    if (undeclared) {
+        const std::vector<bool> amounts = amountColumns(stmt);
+        for (int i = 0; i < n; ++i)
+            if (kinds[std::size_t(i)] == ColKind::Expression && amounts[std::size_t(i)])
+                kinds[std::size_t(i)] = ColKind::Currency;
     }
     // A name that occurs twice (a join) is the first column of that name.
     for (int i = n - 1; i >= 0; --i)

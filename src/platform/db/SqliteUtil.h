@@ -24,6 +24,12 @@ enum class ColKind : unsigned char { Expression, Currency, Date, Bool, Number, T
 
 ColKind kindOfDeclType(const char* declType);
 
+// For each result column of a prepared SELECT: whether it is an amount although the engine
+// declares no type for it (a Sum, Min, Max, First or Last of amounts, amounts added up or
+// chosen between, a derived table's or a view's such column). All false for a statement
+// whose text the reading does not follow.
+std::vector<bool> amountColumns(sqlite3_stmt* stmt);
+
 // Column metadata of a prepared statement, kept with it and rebuilt when SQLite has
 // re-prepared the statement after a schema change.
 struct StatementInfo {

@@ -337,7 +337,7 @@ TEST_F(EntryRecordsetTest, EditsOfAddedRowsAreStored)
             rs[u"ent_type"_s] = 2;  // another set of fields on the same row
         }
     }
-    EXPECT_EQ(c.scalar(u"SELECT Sum(ent_value_agr) FROM billEntries"_s).toLong(), Currency::fromZloty(201).units());
+    EXPECT_EQ(c.scalar(u"SELECT Sum(ent_value_agr) FROM billEntries"_s).toCurrency(), Currency::fromZloty(201));
     EXPECT_EQ(c.scalar(u"SELECT ent_type FROM billEntries WHERE ent_id=?"_s, {first}).toLong(), 2);
 
     // A row deleted behind the recordset's back cannot be updated.
