@@ -55,8 +55,8 @@ TEST_F(FkTurboFileTest, EveryLineIsReadWhateverItsLineEnds)
     }
     // The amounts are the lines' own, so no line was merged into another.
     EXPECT_EQ(data().scalar(QStringLiteral("select sum(sp_own) from TempSpent where sp_sessionId=?"), {app.sessionId})
-                  .toLong(),
-              (1 + 2 + 3) * 3 * 10000 + 10000);
+                  .toCurrency(),
+              Currency::fromUnits((1 + 2 + 3) * 3 * 10000 + 10000));
 }
 
 TEST_F(FkTurboFileTest, BadLinesAreNamedAndTheClerkDecides)
