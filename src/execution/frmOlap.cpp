@@ -245,8 +245,8 @@ void frmOlap::saveLayout()
             return;
         if (!QFileInfo::exists(path))
             break;
-        const ui::Answer a = ui::msgBox(QStringLiteral("File \"%1\" already exists. Overwrite this file?").arg(path),
-                                        ui::Buttons::YesNoCancel, ui::Icon::Warning, QStringLiteral("File exists"));
+        const ui::Answer a = ui::msgBox(QStringLiteral("Plik \"%1\" już istnieje. Czy zastąpić ten plik?").arg(path),
+                                        ui::Buttons::YesNoCancel, ui::Icon::Warning, QStringLiteral("Plik istnieje"));
         if (a == ui::Answer::Yes)
             break;
         if (a == ui::Answer::Cancel)

@@ -230,8 +230,8 @@ TEST_F(OlapViewTest, LayoutFileHoldsEveryFieldInCodePage1250WithCrLf)
     script.answers = {ui::Answer::No, ui::Answer::Cancel};
     v->cmdSave->click();
     ASSERT_EQ(script.messages.size(), 2u);
-    EXPECT_EQ(script.messages[0].title, "File exists");
-    EXPECT_EQ(script.messages[0].text, "File \"" + path + "\" already exists. Overwrite this file?");
+    EXPECT_EQ(script.messages[0].title, "Plik istnieje");
+    EXPECT_EQ(script.messages[0].text, "Plik \"" + path + "\" już istnieje. Czy zastąpić ten plik?");
     EXPECT_EQ(script.messages[0].buttons, ui::Buttons::YesNoCancel);
     EXPECT_EQ(script.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(bytes(path), expected);
