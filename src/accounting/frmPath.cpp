@@ -1,6 +1,7 @@
 #include "accounting/frmPath.h"
 
 #include "platform/errortrap/ErrorTrap.h"
+#include "widgets/DialogParts.h"
 #include "widgets/Twips.h"
 
 #include <QDir>
@@ -110,8 +111,10 @@ void frmPath::showForm(QWidget* callerForm, const QString& caption, const QStrin
 {
     QPointer<frmPath> dialog = new frmPath(callerForm);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (!caption.isEmpty())
+    if (!caption.isEmpty()) {
         dialog->setWindowTitle(caption);
+        dialog->fitTitle();
+    }
     if (!startFolder.isEmpty())
         dialog->setStartFolder(startFolder);
     dialog->exec();
@@ -157,6 +160,16 @@ frmPath::frmPath(QWidget* callerForm)
     connect(drvDrives, &QComboBox::currentIndexChanged, this, [this] { drvDrives_Change(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void frmPath::fitTitle()
+{
+    const int grow = dialogs::widenForTitle(this);
+    if (grow <= 0)
+        return;
+    txtPath->resize(txtPath->width() + grow, txtPath->height());
+    for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel)})
+        w->move(w->x() + grow, w->y());
 }
 
 void frmPath::setStartFolder(const QString& folder)

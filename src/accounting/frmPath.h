@@ -61,6 +61,8 @@ public:
     explicit frmPath(QWidget* callerForm);
 
     void setStartFolder(const QString& folder);
+    // With a long title the window widens so that the title shows whole.
+    void fitTitle();
 
     void txtPath_Change();
     void txtPath_LostFocus();

@@ -27,7 +27,7 @@
 namespace {
 
 const QString FormName = QStringLiteral("frmOlap");
-const QString LayoutFilter = QStringLiteral("Layout file (*.lt)");
+const QString LayoutFilter = QStringLiteral("Plik układu (*.lt)");
 const QString LoadFailed = QStringLiteral("Nie można załadować ustawień");
 const QString WriteFailed = QStringLiteral("Błąd podczas zapisu pliku: ");
 // The spreadsheet takes plain numbers; the cube's own format comes back afterwards.
@@ -245,8 +245,8 @@ void frmOlap::saveLayout()
             return;
         if (!QFileInfo::exists(path))
             break;
-        const ui::Answer a = ui::msgBox(QStringLiteral("File \"%1\" already exists. Overwrite this file?").arg(path),
-                                        ui::Buttons::YesNoCancel, ui::Icon::Warning, QStringLiteral("File exists"));
+        const ui::Answer a = ui::msgBox(QStringLiteral("Plik \"%1\" już istnieje. Czy zastąpić ten plik?").arg(path),
+                                        ui::Buttons::YesNoCancel, ui::Icon::Warning, QStringLiteral("Plik istnieje"));
         if (a == ui::Answer::Yes)
             break;
         if (a == ui::Answer::Cancel)
@@ -285,8 +285,8 @@ void frmOlap::loadLayout()
             return;
         if (QFileInfo::exists(path))
             break;
-        ui::msgBox(QStringLiteral("File does not exist. Please, choose another one."), ui::Buttons::Ok, ui::Icon::Critical,
-                   QStringLiteral("File does not exists"));
+        ui::msgBox(QStringLiteral("Plik nie istnieje. Wybierz inny plik."), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Brak pliku"));
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))

@@ -58,10 +58,14 @@ frmOwner::frmOwner(AppState& app, QWidget* parent)
         {19, "Regon:", 9},   {20, "Bank:", 250},  {21, "Konto:", 250}, {22, "Kod jst", 7},
     };
     auto* form = new QFormLayout;
+    // Wide enough for an account number in its usual groups, the longest text most offices
+    // keep here.
+    const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("PL 00 0000 0000 0000 0000 0000 0000")) + 12;
     for (const Box& b : layout) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("txtOwner_%1").arg(b.index));
         box->setMaxLength(b.maxLength);
+        box->setMinimumWidth(fieldWidth);
         boxes_[std::size_t(b.index)] = box;
         form->addRow(QString::fromUtf8(b.label), box);
     }

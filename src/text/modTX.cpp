@@ -210,7 +210,7 @@ void InsertImage(wordproc::Editor& editor)
         }
     }
     if (!error.isEmpty())
-        ui::msgBox(QStringLiteral("Cannot Insert image: ") + file + QStringLiteral(". Error ") + error + u'.');
+        ui::msgBox(QStringLiteral("Nie można wstawić obrazu: ") + file + QStringLiteral(". Błąd: ") + error + u'.');
 }
 
 std::int32_t selectionColor(int which, QTextEdit* edit)

@@ -192,6 +192,23 @@ QString nameWithSymbol(const QString& name, const QString& symbol)
     return s.isEmpty() ? name : name + QStringLiteral(" (") + s + u')';
 }
 
+int widenForTitle(QWidget* dialog)
+{
+    // The title bar's bold font, its icon and its three buttons.
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    constexpr int Buttons = 110;
+    const int need = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + Buttons;
+    const int grow = need - dialog->width();
+    if (grow <= 0)
+        return 0;
+    if (dialog->minimumWidth() == dialog->maximumWidth())
+        dialog->setFixedWidth(need);
+    else
+        dialog->resize(need, dialog->height());
+    return grow;
+}
+
 QDateEdit* dateBox(QWidget* parent, const QString& format)
 {
     auto* box = new DateBox(parent);

@@ -36,6 +36,11 @@ QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& nam
 // apart, its symbol: "Budowa drogi (ZAD/01)"; the name alone when it has none.
 QString nameWithSymbol(const QString& name, const QString& symbol);
 
+// Widens a dialog of fixed size so that its title shows whole in its title bar beside the
+// window's buttons; returns by how much (0 when it fits). The dialog moves its controls at
+// the right edge by as much.
+int widenForTitle(QWidget* dialog);
+
 // A date box in the given display format ("yyyy-MM-dd") with its calendar. A click in the
 // text selects the day, month or year under the pointer, so that typing "15" over the day
 // makes it the 15th (a bare click would only move the cursor, and the typed digits would

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QEvent>
 #include <QGroupBox>
@@ -26,6 +27,14 @@ const char* const StyledProperty = "wintaroBlueLook";
 const QString ButtonSheet = QStringLiteral(
     "QPushButton { color: white; background-color: rgb(95, 126, 186); border: 1px solid rgb(95, 126, 186);"
     " padding: 3px 12px; min-width: 60px; }"
+    "QPushButton:hover { background-color: rgb(66, 119, 198); }"
+    "QPushButton:disabled { color: rgb(190, 190, 190); }"
+    "QPushButton:focus { border: 1px dotted white; }");
+// A button the window's design places itself keeps the design's width (a least width would
+// push it over its neighbours or past the window's edge) and the padding the width leaves.
+const QString PlacedButtonSheet = QStringLiteral(
+    "QPushButton { color: white; background-color: rgb(95, 126, 186); border: 1px solid rgb(95, 126, 186);"
+    " padding: 3px 2px; }"
     "QPushButton:hover { background-color: rgb(66, 119, 198); }"
     "QPushButton:disabled { color: rgb(190, 190, 190); }"
     "QPushButton:focus { border: 1px dotted white; }");
@@ -98,6 +107,21 @@ bool inLayout(QLayout* layout, const QWidget* w)
     return false;
 }
 
+// The caption and the margins and padding the button's style (or style sheet) puts around
+// it, measured past any least width of the style so that only the caption counts.
+int buttonCaptionWidth(QPushButton* b, const QString& text)
+{
+    constexpr int Beyond = 1000;
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = text;
+    int textWidth = b->fontMetrics().horizontalAdvance(text);
+    if (!b->icon().isNull())
+        textWidth += b->iconSize().width() + 4;
+    const QSize contents(textWidth + Beyond, b->fontMetrics().height());
+    return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, contents, b).width() - Beyond;
+}
+
 // What the control needs to show its caption whole; 0 when it shows no caption.
 int captionWidth(QWidget* w)
 {
@@ -111,12 +135,7 @@ int captionWidth(QWidget* w)
         // The caption and the button's margins; the style's least width is no caption cut.
         QString text = b->text();
         text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-        const QStyle* s = b->style();
-        int need = b->fontMetrics().horizontalAdvance(text) + s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
-                   2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-        if (!b->icon().isNull())
-            need += b->iconSize().width() + 4;
-        return std::min(need, b->sizeHint().width());
+        return buttonCaptionWidth(b, text);
     }
     if (qobject_cast<QDateEdit*>(w))
         return w->sizeHint().width();
@@ -130,6 +149,16 @@ int captionWidth(QWidget* w)
 
 void fitCaptions(QWidget* window)
 {
+    // A control in a layout asks it for its caption's width (a styled button's own hint falls
+    // short of its padding).
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!belongsTo(w, window) || w->isHidden() || !w->parentWidget()->layout() ||
+            !inLayout(w->parentWidget()->layout(), w))
+            continue;
+        const int need = captionWidth(w);
+        if (need > w->width() && need > w->minimumWidth() && w->maximumWidth() >= need)
+            w->setMinimumWidth(need);
+    }
     if (QLayout* l = window->layout()) {
         l->activate();
         const bool fixed = window->minimumSize() == window->maximumSize();
@@ -181,8 +210,15 @@ void restyle(QWidget* window)
         if (!belongsTo(w, window) || styled(w))
             continue;
         if (auto* b = qobject_cast<QPushButton*>(w)) {
-            if (b->styleSheet().isEmpty())
-                styleButton(b);
+            if (b->styleSheet().isEmpty()) {
+                const QLayout* l = b->parentWidget()->layout();
+                if (l && inLayout(const_cast<QLayout*>(l), b))
+                    styleButton(b);
+                else {
+                    b->setStyleSheet(PlacedButtonSheet);
+                    markStyled(b);
+                }
+            }
         } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
             // The header of a list whose columns end before its right edge fills the rest
             // with the window's colour: the list's own grey, not the window's blue.

@@ -212,7 +212,7 @@ TEST_F(OlapViewTest, LayoutFileHoldsEveryFieldInCodePage1250WithCrLf)
     script.files = {path};
     v->cmdSave->click();
     ASSERT_EQ(script.fileDialogs.size(), 1u);
-    EXPECT_EQ(script.fileDialogs[0].filter, "Layout file (*.lt)");
+    EXPECT_EQ(script.fileDialogs[0].filter, "Plik układu (*.lt)");
     EXPECT_EQ(script.fileDialogs[0].fileName, "");
     const QByteArray expected = QByteArray("DIM|fun_symbol|0|1|Dzia\xB3\r\n"
                                            "FILTEROF|fun_symbol|600|750\r\n"
@@ -230,8 +230,8 @@ TEST_F(OlapViewTest, LayoutFileHoldsEveryFieldInCodePage1250WithCrLf)
     script.answers = {ui::Answer::No, ui::Answer::Cancel};
     v->cmdSave->click();
     ASSERT_EQ(script.messages.size(), 2u);
-    EXPECT_EQ(script.messages[0].title, "File exists");
-    EXPECT_EQ(script.messages[0].text, "File \"" + path + "\" already exists. Overwrite this file?");
+    EXPECT_EQ(script.messages[0].title, "Plik istnieje");
+    EXPECT_EQ(script.messages[0].text, "Plik \"" + path + "\" już istnieje. Czy zastąpić ten plik?");
     EXPECT_EQ(script.messages[0].buttons, ui::Buttons::YesNoCancel);
     EXPECT_EQ(script.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(bytes(path), expected);
@@ -384,8 +384,8 @@ TEST_F(OlapViewTest, LoadingSkipsOtherLinesAndKeepsPlacesGivenAsMinusOne)
     script.files = {env.path("brak.lt"), path};
     v->cmdLoad->click();
     ASSERT_EQ(script.messages.size(), 1u);
-    EXPECT_EQ(script.messages[0].text, "File does not exist. Please, choose another one.");
-    EXPECT_EQ(script.messages[0].title, "File does not exists");
+    EXPECT_EQ(script.messages[0].text, "Plik nie istnieje. Wybierz inny plik.");
+    EXPECT_EQ(script.messages[0].title, "Brak pliku");
     EXPECT_EQ(script.messages[0].icon, ui::Icon::Critical);
     EXPECT_EQ(cube.area(pivot::RowArea).front(), "sp_extra");
     EXPECT_EQ(cube.caption("sp_extra"), "Inne rzeczy");

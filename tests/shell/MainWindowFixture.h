@@ -15,6 +15,7 @@ public:
     // For the tables of cases of the tests.
     using BudgetsFixture::mdi;
     using ShellFixture::app;
+    using ShellFixture::ui;
     using WindowsFixture::budget;
     using BudgetsFixture::addResolution;
     using BudgetsFixture::docs;

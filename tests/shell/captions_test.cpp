@@ -7,6 +7,7 @@
 #include "accounting/frmPath.h"
 #include "exports/frmStExport.h"
 #include "reporting/frmPreview.h"
+#include "shell/Backup.h"
 #include "shell/frmBudgetEdit.h"
 #include "shell/frmDatabasePath.h"
 #include "shell/frmOwner.h"
@@ -23,6 +24,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -48,6 +50,8 @@ protected:
              as([](F& f) {
                  auto* w = f.keep(std::make_unique<frmOwner>(f.app, &f.mainWindow));
                  w->Form_Load();
+                 // A bank account number as offices write it.
+                 w->txtOwner(21)->setText(QStringLiteral("PL 61 1090 1014 0000 0712 1981 2874"));
                  return shown(w);
              })},
             {"frmDatabasePath",
@@ -56,7 +60,14 @@ protected:
                  w->Form_Load();
                  return shown(w);
              })},
-            {"frmPath", as([](F& f) { return shown(f.keep(std::make_unique<frmPath>(&f.mainWindow))); })},
+            {"frmPath",
+             as([](F& f) {
+                 auto* w = f.keep(std::make_unique<frmPath>(&f.mainWindow));
+                 // The longest of the titles it is given.
+                 w->setWindowTitle(Backup::PickerCaption);
+                 w->fitTitle();
+                 return shown(w);
+             })},
             {"frmStExport",
              as([](F& f) {
                  static WaitPanelController panel(nullptr);
@@ -94,12 +105,14 @@ protected:
                 return 0;
             // The caption and the button's own margins; the style's least width for a
             // button is not a caption cut.
-            const QStyle* s = b->style();
-            int need = fm.horizontalAdvance(plain(b->text())) + s->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b) +
-                       2 * s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
-            if (!b->icon().isNull())
-                need += b->iconSize().width() + 4;
-            return std::min(need, b->sizeHint().width());
+            // Measured past the style's least width (and a style sheet's min-width).
+            constexpr int Beyond = 1000;
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = plain(b->text());
+            int text = fm.horizontalAdvance(opt.text) + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            return b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(text + Beyond, fm.height()), b).width() -
+                   Beyond;
         }
         if (auto* d = qobject_cast<QDateEdit*>(w))
             return d->sizeHint().width();
@@ -123,6 +136,11 @@ protected:
             if (!w->isVisibleTo(window) || w->window() != window->window())
                 continue;
             const int need = needs(w);
+            // A button shows its whole face; a label only its text.
+            const int shown = qobject_cast<QPushButton*>(w) ? w->width() : std::min(need, w->width());
+            if (need > 0 && w->x() + shown > w->parentWidget()->width())
+                cut << QStringLiteral("%1 \"%2\" past the right edge").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                                          w->objectName());
             if (need > w->width())
                 cut << QStringLiteral("%1 \"%2\" %3 < %4")
                            .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(),
@@ -170,7 +188,9 @@ TEST_F(Captions, EveryWindowShowsItsCaptionsWholeAndItsTabsWithoutArrows)
         // The window's title, with room for the buttons beside it.
         QWidget* frame = frameOf(window);
         const QString title = window->windowTitle();
-        EXPECT_GE(frame->width(), QFontMetrics(frame->font()).horizontalAdvance(title) + 60) << title.toStdString();
+        QFont bold = frame->font();
+        bold.setBold(true);
+        EXPECT_GE(frame->width(), QFontMetrics(bold).horizontalAdvance(title) + 60) << title.toStdString();
         static const QRegularExpression english(QStringLiteral("\\b(Preview|Report|Print|Options|Settings|Cancel|Close)\\b"));
         EXPECT_FALSE(english.match(title).hasMatch()) << title.toStdString();
         frame->close();

@@ -186,6 +186,15 @@ TEST_F(ChildWindows, TheCaptionNamesTheOpenBudgetHoweverItWasOpened)
              QTest::keyClicks(dialog.txtYear, QStringLiteral("2027"));
              EXPECT_TRUE(dialog.cmdOK_Click());
          }},
+        {"the open budget removed", "Wintaro 4.0",
+         [](ChildWindows& f) {
+             frmOpen* list = frmOpen::showForm(f.app, f.mdi);
+             for (int i = 0; i < list->lstBudgets->topLevelItemCount(); ++i)
+                 if (frmOpen::budgetIdOf(list->lstBudgets->topLevelItem(i)) == f.app.currentBudgetId)
+                     list->lstBudgets->setCurrentItem(list->lstBudgets->topLevelItem(i));
+             f.ui.answers = {ui::Answer::Yes};
+             list->cmdRemove_Click();
+         }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);

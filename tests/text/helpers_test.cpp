@@ -87,8 +87,8 @@ TEST_F(Helpers, APictureGoesInAsOneCharacterAndABadOneGetsTheMessage)
         script.messages.clear();
         modTX::InsertImage(editor);
         ASSERT_EQ(script.messages.size(), 1u) << file.toStdString();
-        EXPECT_TRUE(script.messages[0].text.startsWith(QStringLiteral("Cannot Insert image: ") + file
-                                                       + QStringLiteral(". Error ")));
+        EXPECT_TRUE(script.messages[0].text.startsWith(QStringLiteral("Nie można wstawić obrazu: ") + file
+                                                       + QStringLiteral(". Błąd: ")));
         EXPECT_TRUE(script.messages[0].text.endsWith(u'.'));
         EXPECT_EQ(script.messages[0].buttons, ui::Buttons::Ok);
     }

@@ -171,7 +171,9 @@ void MultiColumnCombo::dropDown()
     if (width <= 0)
         width = this->width();
     const int rows = qMin(list_->topLevelItemCount(), 12);
-    const int rowHeight = qMax(list_->sizeHintForRow(0), fontMetrics().height() + 4);
+    // The rows as the list draws them, so that the last one shown is a whole one.
+    const int drawn = list_->sizeHintForRow(0);
+    const int rowHeight = drawn > 0 ? drawn : list_->fontMetrics().height() + 4;
     const QRect field(mapToGlobal(QPoint(0, 0)), size());
     const QScreen* s = screen();
     const QRect area = s ? s->availableGeometry() : QRect(field.left(), field.top(), width, 1 << 16);
