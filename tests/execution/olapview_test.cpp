@@ -508,6 +508,15 @@ TEST_F(OlapViewTest, PrintPreviewShowsTheWholeTableOverPages)
     const report::PageCollection& pages = preview->ARViewer->pages();
     ASSERT_GE(pages.pages.size(), 2u);
     EXPECT_EQ(pages.pages[0].orientation, 2);
+    // Headings print lightly shaded in black, the values on white.
+    int headings = 0;
+    for (const auto& it : pages.pages[0].items)
+        if (it.kind == report::Item::Kind::Text && it.filled) {
+            ++headings;
+            EXPECT_EQ(it.backColor, 0xEBEBEB);
+            EXPECT_EQ(it.foreColor, 0);
+        }
+    EXPECT_GT(headings, 0);
     const QString pdf = env.path("wydruk.pdf");
     script.printFiles = {pdf};
     ASSERT_TRUE(preview->ARViewer->print(true));

@@ -3,6 +3,9 @@
 #include "platform/report/Viewer.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -134,6 +137,62 @@ TEST_F(PlanPrintout, AThreeLineHeaderAndAWrappingTitlePrintWhole)
         EXPECT_TRUE(first.contains(QString::fromUtf8(line))) << line << "\n" << first.toStdString();
     // The captions follow under the header, not over it.
     EXPECT_GT(lineWith(pages.front(), QStringLiteral("Dział")), lineWith(pages.front(), QStringLiteral("Rady Gminy")));
+
+    // The spreadsheet and the RTF carry the three lines whole, as LibreOffice reads them.
+    const auto& laid = w->previewWindow->ARViewer->pages();
+    const QString xlsx = env.path(QStringLiteral("plan.xlsx")), rtf = env.path(QStringLiteral("plan.rtf"));
+    ASSERT_TRUE(report::exportXls(laid, xlsx).ok);
+    ASSERT_TRUE(report::exportRtf(laid, rtf).ok);
+    auto convert = [&](const QString& file, const QString& to, const QString& suffix) {
+        reporttest::run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + env.path(QStringLiteral("lo")),
+                                                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), to,
+                                                    QStringLiteral("--outdir"), env.path(QStringLiteral("out")), file});
+        QFile f(env.path(QStringLiteral("out/")) + QFileInfo(file).completeBaseName() + u'.' + suffix);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    const QString csv = convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"),
+                                QStringLiteral("csv"));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\"Załącznik nr 2\ndo uchwały nr XII/85/2004\nRady Gminy z dnia 30 czerwca 2004\"")))
+        << csv.toStdString();
+    const QString text = convert(rtf, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
+    for (const char* line : {"Załącznik nr 2", "do uchwały nr XII/85/2004", "Rady Gminy z dnia 30 czerwca 2004"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+}
+
+TEST_F(PlanPrintout, TheChangeReportsDateCaptionsTakeASecondLineAboveTheirColumns)
+{
+    // Narrow enough for portrait: three blocks of one column each.
+    app.rptSettings.colWidth[0] = 2500;
+    app.rptSettings.colWidth[4] = 1300;
+    frmReports* w = open();
+    w->opt[1]->setChecked(true);
+    w->optShowPar[1]->setChecked(true);
+    w->dtpFrom->setDate(QDate(2004, 1, 10));
+    w->dtpTo->setDate(QDate(2004, 6, 30));
+    const std::vector<QStringList> pages = pagesOf(w);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(w->previewWindow->ARViewer->pages().pages.front().orientation, 1);
+    const report::Page& page = w->previewWindow->ARViewer->pages().pages.front();
+    const report::Item* date = nullptr;
+    const report::Item* column = nullptr;
+    for (const auto& it : page.items) {
+        if (it.text == QStringLiteral("Stan na dzień:10-01-04"))
+            date = &it;
+        if (it.text == QStringLiteral("Razem kol.") && (!column || it.rect.left() < column->rect.left()))
+            column = &it;
+    }
+    ASSERT_TRUE(date && column);
+    EXPECT_GE(date->rect.height(), report::textHeight([&] {
+        report::Control c;
+        c.text = date->text;
+        c.font = date->font;
+        c.width = date->rect.width();
+        return c;
+    }()));
+    EXPECT_GT(date->rect.height(), 360);  // two lines in the narrow block
+    EXPECT_GE(column->rect.top(), date->rect.bottom());
+    EXPECT_GT(lineWith(pages.front(), QStringLiteral("10-01-04")), lineWith(pages.front(), QStringLiteral("Stan na dzień")));
 }
 
 TEST_F(PlanPrintout, TheFirstPageNumberIsReadAlikeAndNeverWraps)

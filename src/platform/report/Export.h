@@ -7,12 +7,15 @@
 // Writers of a finished report to a file. Each writes a temporary file beside the chosen
 // one and puts it in place only when complete, so a failure leaves no half file and an
 // earlier file of that name intact; each returns what happened.
-//  - PDF: at 1440 dots per inch (one per twip), fonts embedded.
-//  - XLS: an Office Open XML workbook under the chosen name, one row per printed line,
-//    cells by their left edge, amounts as numbers with a matching format.
+//  - PDF: at 1440 dots per inch (one per twip), fonts embedded; a long report is painted
+//    in parts on several threads and the parts joined by pdfunite (poppler-utils).
+//  - XLS: an Office Open XML workbook (named .xlsx by the viewer), one row per printed
+//    line, cells by their left edge, amounts as numbers with a matching format, each
+//    cell in the printed font, shading, border and alignment.
 //  - HTML: one UTF-8 file, a block per page, boxes placed by CSS, all text escaped.
 //  - RTF: code page 1250 with \uN escapes, paper and margins of each page, \page between
-//    pages, one paragraph per printed line with tab stops at the boxes.
+//    pages; a line of bordered or shaded cells as a table row carrying them, any other
+//    line as a paragraph with tab stops at the boxes.
 namespace report {
 
 struct ExportStatus {

@@ -205,7 +205,8 @@ private:
     // The height the instance took (0 when hidden).
     int place(Section& s, int row, Place how = Place::Flow, int fixedY = 0);
     void emitControl(const Control& c, int boxHeight, int x0, int y, std::vector<Item>& out, int clipBottom) const;
-    void startPage();
+    // The report's first page opens with the report header, above the page header.
+    void startPage(bool first = false);
     void finishPage();
     void newPage();
     void breakKeepingHeaders();
@@ -672,7 +673,7 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
     return h;
 }
 
-void Layouter::startPage()
+void Layouter::startPage(bool first)
 {
     Page p;
     p.orientation = r_.orientation;
@@ -690,6 +691,8 @@ void Layouter::startPage()
     bottomLimit_ = page_->height - r_.bottomMargin - (footer.visible ? footer.height : 0);
     y_ = r_.topMargin;
     contentTop_ = y_;
+    if (first)
+        y_ += place(r_.reportHeader(), n_ > 0 ? 0 : -1, Place::Fixed, y_);
     const int row = std::max(d_.rowIndex, 0);
     Section& header = r_.pageHeader();
     if (header.height > 0 || !header.controls().empty())
@@ -765,8 +768,9 @@ void Layouter::runAll()
     readRows();
     computeGroups();
     if (paged_)
-        startPage();
-    place(r_.reportHeader(), n_ > 0 ? 0 : -1);
+        startPage(true);
+    else
+        place(r_.reportHeader(), n_ > 0 ? 0 : -1);
     const int groups = int(d_.headers.size());
     for (int i = 0; i < n_; ++i) {
         for (int g = breakLevel_[size_t(i)]; g < groups; ++g) {

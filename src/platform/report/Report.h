@@ -28,6 +28,7 @@
 // - Per section instance: Format (before layout: hide, move, restyle, set a sub-report's
 //   query or the new-page mark), then, once the final height is known and the page is
 //   chosen, BeforePrint (every box's text, sums included, can be read and overwritten).
+// - The first page opens with the report header, above the page header.
 // - A section that may grow takes the height its texts need (labels too), and its bordered
 //   cells that reach its foot stretch with it, as the cells of a table's row; the report
 //   header always may. The first lines of boxes at one height share one baseline.

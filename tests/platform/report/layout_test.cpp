@@ -122,6 +122,23 @@ TEST(ReportLayout, HeadersAndCaptionsGrowWithTheirTextAndTheRowsCellsKeepOneFoot
     EXPECT_GE(find(page, QStringLiteral("801"))->rect.top(), percent->rect.bottom());
 }
 
+TEST(ReportLayout, TheFirstPageOpensWithTheReportHeaderAboveThePageHeader)
+{
+    std::vector<Row> rows;
+    for (int i = 0; i < 80; ++i)
+        rows.push_back({QStringLiteral("801"), {}, {}, true, QStringLiteral("wiersz %1").arg(i)});
+    ContentsReport t(rows);
+    t.r.reportHeader().height = 400;
+    t.r.reportHeader().addLabel(QStringLiteral("lblTitle"), QStringLiteral("Harmonogram 2005"), 0, 0, 4000, 400);
+    t.r.pageHeader().height = 300;
+    t.r.pageHeader().addLabel(QStringLiteral("lblCaption"), QStringLiteral("Tydzień"), 0, 0, 1000, 300);
+    const auto& pages = t.r.run();
+    ASSERT_GE(pages.pages.size(), 2u);
+    EXPECT_EQ(texts(pages.pages[0]).mid(0, 3), (QStringList{"Harmonogram 2005", "Tydzień", "801"}));
+    EXPECT_EQ(texts(pages.pages[1]).front(), QStringLiteral("Tydzień"));
+    EXPECT_FALSE(texts(pages.pages[1]).contains(QStringLiteral("Harmonogram 2005")));
+}
+
 TEST(ReportLayout, BoxesOfALineShareABaselineWhateverTheirSize)
 {
     report::Report r;
