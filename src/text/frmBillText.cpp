@@ -23,7 +23,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <limits>
@@ -210,19 +209,19 @@ void frmBillText::buildControls()
     cboFontSize->setCompleter(nullptr);
     tbrStatic->addWidget(cboZoom);
     tbrStatic->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto button = [this](const char* key, const QString& tip, QStyle::StandardPixmap picture) {
-        QAction* a = tbrStatic->addAction(style()->standardIcon(picture), QString::fromLatin1(key));
+    // Their pictures come with the other buttons' (Toolbars.cpp).
+    auto button = [this](const char* key, const QString& tip) {
+        QAction* a = tbrStatic->addAction(tip);
         a->setObjectName(QString::fromLatin1(key));
         a->setToolTip(tip);
         a->setCheckable(true);
         a->setEnabled(false);
         return a;
     };
-    switchheaderfooter =
-        button("switchheaderfooter", QStringLiteral("Przłącz nagłówek/stopka"), QStyle::SP_BrowserReload);
-    gotofirst = button("gotofirst", QStringLiteral("Nagłówek/stopka dla pierwszej strony"), QStyle::SP_MediaSkipBackward);
-    gotodefault = button("gotodefault", QStringLiteral("Nagłówkek/stopka domyślna"), QStyle::SP_FileIcon);
-    insertpagenumber = button("insertpagenumber", QStringLiteral("Wstaw numer strony"), QStyle::SP_FileDialogInfoView);
+    switchheaderfooter = button("switchheaderfooter", QStringLiteral("Przłącz nagłówek/stopka"));
+    gotofirst = button("gotofirst", QStringLiteral("Nagłówek/stopka dla pierwszej strony"));
+    gotodefault = button("gotodefault", QStringLiteral("Nagłówkek/stopka domyślna"));
+    insertpagenumber = button("insertpagenumber", QStringLiteral("Wstaw numer strony"));
     switchheaderfooter->setCheckable(false);
     insertpagenumber->setCheckable(false);
     connect(insertpagenumber, &QAction::triggered, this, [this] {
