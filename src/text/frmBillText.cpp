@@ -8,6 +8,7 @@
 #include "platform/wordproc/PageNumberField.h"
 #include "widgets/Twips.h"
 #include "text/BillTextStore.h"
+#include "text/TableOps.h"
 #include "text/modTX.h"
 
 #include <QAction>
@@ -481,6 +482,11 @@ bool frmBillText::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == txEdit->textArea()) {
             if (txEdit_KeyDown(key->key(), shiftState(key->modifiers())))
+                return true;
+            // Tab moves between a table's cells as in a word processor.
+            const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+            const bool backTab = key->key() == Qt::Key_Backtab;
+            if ((tab || backTab) && tableops::moveToCell(txEdit->textArea(), tab))
                 return true;
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == cboZoom->lineEdit()) {
