@@ -87,3 +87,41 @@ TEST(PagePainter, FirstPageHeaderOnlyOnPageOneElseTheDefault)
 }
 
 }  // namespace
+
+namespace {
+
+// Two paragraphs of tabbed columns with the given frame style each.
+void fillTabbed(Document& doc, int style)
+{
+    QTextCursor c(doc.body());
+    QTextBlockFormat f;
+    f.setProperty(FrameStyleProperty, style);
+    f.setProperty(FrameDistanceProperty, 60);
+    c.setBlockFormat(f);
+    c.insertText(QStringLiteral("Dział\t801\t12 345,67"));
+    c.insertBlock(f);
+    c.insertText(QStringLiteral("Rozdział\t80101\t1 000,00"));
+}
+
+}  // namespace
+
+TEST(PagePainter, TabLinesAndConnectedFramesArePrinted)
+{
+    const int box = 1 | 2 | 4 | 8;
+    Document plain, tabLines, separate, connected;
+    fillTabbed(plain, 1 | 2);
+    fillTabbed(tabLines, 1 | 2 | 16);
+    fillTabbed(separate, box);
+    fillTabbed(connected, box | 128);
+    const QRect page(0, 0, 595, 842);
+    // Tab lines: more dark pixels, in vertical runs inside the box.
+    const QImage lined = pageImage(tabLines);
+    EXPECT_GT(darkPixels(lined, page), darkPixels(pageImage(plain), page) + 20);
+    int columnsWithRuns = 0;
+    for (int x = int(1417 * Scale) + 5; x < int((11906 - 1417) * Scale) - 5; ++x)
+        if (darkPixels(lined, QRect(x, int(1417 * Scale), 1, 30)) >= 25)
+            ++columnsWithRuns;
+    EXPECT_GE(columnsWithRuns, 2);
+    // Connected frames: one box, no line between the paragraphs.
+    EXPECT_LT(darkPixels(pageImage(connected), page), darkPixels(pageImage(separate), page) - 40);
+}
