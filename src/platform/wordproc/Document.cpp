@@ -1,6 +1,7 @@
 #include "platform/wordproc/Document.h"
 
 #include "platform/wordproc/PageNumberField.h"
+#include "platform/wordproc/PictureHandler.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
@@ -563,6 +564,7 @@ void Document::adopt(QTextDocument* part)
 {
     part->setParent(this);
     PageNumberField::install(part);
+    PictureHandler::install(part);
     for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
         part->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     connect(part, &QTextDocument::contentsChanged, this, &Document::changed);

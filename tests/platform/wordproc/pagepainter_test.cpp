@@ -1,6 +1,7 @@
 #include "platform/wordproc/Document.h"
 #include "platform/wordproc/PagePainter.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -124,4 +125,28 @@ TEST(PagePainter, TabLinesAndConnectedFramesArePrinted)
     EXPECT_GE(columnsWithRuns, 2);
     // Connected frames: one box, no line between the paragraphs.
     EXPECT_LT(darkPixels(pageImage(connected), page), darkPixels(pageImage(separate), page) - 40);
+}
+
+TEST(PagePainter, APictureIsDrawnAtItsSizeOnScreenAndInPrint)
+{
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    Document doc;
+    QTextCursor c(doc.body());
+    QTextImageFormat image;
+    image.setName(doc.addPicture(png));
+    image.setWidth(40);  // pixels of 96 to the inch: 600 twips
+    c.insertImage(image);
+    const QImage page = pageImage(doc);
+    int reds = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            reds += page.pixel(x, y) == qRgb(255, 0, 0);
+    // 600 x 450 twips at the page's scale, give or take the edges.
+    const double expected = 600 * Scale * 450 * Scale;
+    EXPECT_NEAR(reds, expected, expected * 0.15);
 }
