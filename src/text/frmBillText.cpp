@@ -9,6 +9,7 @@
 #include "widgets/Twips.h"
 #include "text/BillTextStore.h"
 #include "text/TableOps.h"
+#include "text/frmParagraphFormat.h"
 #include "text/modTX.h"
 
 #include <QAction>
@@ -486,6 +487,8 @@ bool frmBillText::eventFilter(QObject* watched, QEvent* event)
             // Tab moves between a table's cells as in a word processor.
             const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
             const bool backTab = key->key() == Qt::Key_Backtab;
+            if ((tab || backTab) && lists::changeLevel(txEdit->textArea(), tab ? 1 : -1))
+                return true;
             if ((tab || backTab) && tableops::moveToCell(txEdit->textArea(), tab))
                 return true;
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
