@@ -151,6 +151,58 @@ void BM_TypeAtPage50_BareTextEdit(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAtPage50_BareTextEdit)->Unit(benchmark::kMillisecond);
 
+// An A4 page scanned at 300 dpi: 2480 x 3508 pixels of shades, as a PNG.
+QByteArray scanPicture()
+{
+    QImage image(2480, 3508, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = 200 + int(random.bounded(56)) - ((x / 40 + y / 60) % 7 == 0 ? 150 : 0);
+            line[x] = qRgb(grey, grey, grey);
+        }
+    }
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return bytes;
+}
+
+QByteArray scannedText()
+{
+    wordproc::Document doc;
+    QTextCursor c(doc.body());
+    c.insertText(QStringLiteral("Załącznik: skan uchwały"));
+    c.insertBlock();
+    QTextImageFormat image;
+    image.setName(doc.addPicture(scanPicture()));
+    c.insertImage(image);
+    return doc.write();
+}
+
+// The scan opened and shown in page view, then the view painted as it is scrolled.
+void BM_ScanOpensAndShowsInPageView(benchmark::State& state)
+{
+    static const QByteArray bytes = scannedText();
+    QImage screen(1366, 700, QImage::Format_RGB32);
+    for (auto _ : state) {
+        wordproc::Editor editor;
+        editor.resize(1366, 700);
+        editor.setViewMode(wordproc::Editor::PageView);
+        editor.setZoom(90);
+        editor.load(bytes);
+        editor.textArea()->viewport()->render(&screen);
+        for (int step = 1; step <= 5; ++step) {
+            editor.textArea()->verticalScrollBar()->setValue(step * 200);
+            editor.textArea()->viewport()->render(&screen);
+        }
+        benchmark::DoNotOptimize(screen.bits());
+    }
+}
+BENCHMARK(BM_ScanOpensAndShowsInPageView)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)

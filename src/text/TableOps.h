@@ -25,5 +25,8 @@ bool insertRows(QTextEdit* edit, int position, int count);
 // The columns (rows) of the caret or of the selection; all rows of a table remove the table.
 bool deleteColumns(QTextEdit* edit);
 bool deleteRows(QTextEdit* edit);
+// Tab and Shift+Tab in a table: the caret goes to the next (previous) cell in reading order
+// with its text selected; from the last cell a new row is added. False outside a table.
+bool moveToCell(QTextEdit* edit, bool forward);
 
 }  // namespace tableops

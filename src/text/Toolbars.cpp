@@ -18,6 +18,9 @@
 #include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
+#include <QIcon>
+#include <QStandardPaths>
+#include <map>
 
 namespace {
 
@@ -145,6 +148,55 @@ void setPressed(QAction* a, int state)
 
 }  // namespace
 
+namespace textpictures {
+
+// A toolbar picture by its name in the icon theme installed with the program, at the sizes
+// the theme draws; an empty icon when the theme is missing.
+QIcon picture(const QString& name)
+{
+    QIcon icon;
+    for (int size : {16, 22, 32}) {
+        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("icons/breeze/actions/%1/%2.svg").arg(size).arg(name));
+        if (!file.isEmpty())
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+QString pictureFor(const QString& key)
+{
+    static const std::map<QString, QString> names = {
+        {QStringLiteral("bold"), QStringLiteral("format-text-bold")},
+        {QStringLiteral("italic"), QStringLiteral("format-text-italic")},
+        {QStringLiteral("underline"), QStringLiteral("format-text-underline")},
+        {QStringLiteral("left"), QStringLiteral("format-justify-left")},
+        {QStringLiteral("center"), QStringLiteral("format-justify-center")},
+        {QStringLiteral("right"), QStringLiteral("format-justify-right")},
+        {QStringLiteral("justify"), QStringLiteral("format-justify-fill")},
+        {QStringLiteral("bullets"), QStringLiteral("format-list-unordered")},
+        {QStringLiteral("list"), QStringLiteral("format-list-ordered")},
+        {QStringLiteral("undo"), QStringLiteral("edit-undo")},
+        {QStringLiteral("redo"), QStringLiteral("edit-redo")},
+        {QStringLiteral("copy"), QStringLiteral("edit-copy")},
+        {QStringLiteral("cut"), QStringLiteral("edit-cut")},
+        {QStringLiteral("paste"), QStringLiteral("edit-paste")},
+        {QStringLiteral("controlchars"), QStringLiteral("format-text-symbol")},
+        {QStringLiteral("headerfooterproperties"), QStringLiteral("document-properties")},
+        {QStringLiteral("switchheaderfooter"), QStringLiteral("object-flip-vertical")},
+        {QStringLiteral("gotofirst"), QStringLiteral("go-first-view-page")},
+        {QStringLiteral("gotodefault"), QStringLiteral("view-pages-single")},
+        {QStringLiteral("insertpagenumber"), QStringLiteral("insert-page-break")},
+        {QStringLiteral("charactercolor"), QStringLiteral("format-text-color")},
+        {QStringLiteral("backcolor"), QStringLiteral("format-fill-color")},
+        {QStringLiteral("insertarticle"), QStringLiteral("insert-text")},
+    };
+    const auto it = names.find(key);
+    return it == names.end() ? QString() : it->second;
+}
+
+}  // namespace textpictures
+
 QAction* frmBillText::button(const QString& key) const
 {
     for (QToolBar* bar : {tbrDynamic, tbrStatic})
@@ -178,8 +230,8 @@ void frmBillText::buildViewAndToolbars()
 
     // The formatting toolbar, after the font and size boxes.
     enum Kind { Plain, Check, Group };
-    auto make = [this](QToolBar* bar, QAction* before, const char* key, const QString& tip, const QString& face, Kind kind) {
-        auto* a = new QAction(face, bar);
+    auto make = [](QToolBar* bar, QAction* before, const char* key, const QString& tip, Kind kind) {
+        auto* a = new QAction(textpictures::picture(textpictures::pictureFor(QString::fromLatin1(key))), tip, bar);
         a->setObjectName(QString::fromLatin1(key));
         a->setToolTip(tip);
         a->setCheckable(kind != Plain);
@@ -188,41 +240,40 @@ void frmBillText::buildViewAndToolbars()
         return a;
     };
     tbrDynamic->addSeparator();
-    make(tbrDynamic, nullptr, "bold", QStringLiteral("pogrubienie"), QStringLiteral("B"), Check);
-    make(tbrDynamic, nullptr, "italic", QStringLiteral("kursywa"), QStringLiteral("I"), Check);
-    make(tbrDynamic, nullptr, "underline", QStringLiteral("podkreślenie"), QStringLiteral("U"), Check);
+    make(tbrDynamic, nullptr, "bold", QStringLiteral("pogrubienie"), Check);
+    make(tbrDynamic, nullptr, "italic", QStringLiteral("kursywa"), Check);
+    make(tbrDynamic, nullptr, "underline", QStringLiteral("podkreślenie"), Check);
     tbrDynamic->addSeparator();
     auto* alignment = new QActionGroup(tbrDynamic);
     alignment->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    for (auto [key, tip, face] : {std::tuple{"left", "Do lewej", "L"}, std::tuple{"center", "Centruj", "C"},
-                                  std::tuple{"right", "Do prawej", "P"}, std::tuple{"justify", "Justuj", "J"}})
-        alignment->addAction(make(tbrDynamic, nullptr, key, QString::fromUtf8(tip), QString::fromUtf8(face), Group));
+    for (auto [key, tip] : {std::pair{"left", "Do lewej"}, std::pair{"center", "Centruj"}, std::pair{"right", "Do prawej"},
+                            std::pair{"justify", "Justuj"}})
+        alignment->addAction(make(tbrDynamic, nullptr, key, QString::fromUtf8(tip), Group));
     tbrDynamic->addSeparator();
-    make(tbrDynamic, nullptr, "bullets", QStringLiteral("Wypunktowanie"), QStringLiteral("•"), Check);
-    make(tbrDynamic, nullptr, "list", QStringLiteral("Numerowanie"), QStringLiteral("1."), Check);
+    make(tbrDynamic, nullptr, "bullets", QStringLiteral("Wypunktowanie"), Check);
+    make(tbrDynamic, nullptr, "list", QStringLiteral("Numerowanie"), Check);
     // Bold and its two neighbours are plain buttons: the click handler presses them.
     for (const char* key : {"bold", "italic", "underline"})
         button(QString::fromLatin1(key))->setCheckable(true);
 
     // The command toolbar: editing buttons before the header and footer ones.
     QAction* first = switchheaderfooter;
-    make(tbrStatic, first, "undo", QStringLiteral("Cofnij"), QStringLiteral("↶"), Plain);
-    make(tbrStatic, first, "redo", QStringLiteral("Powtórz"), QStringLiteral("↷"), Plain);
+    make(tbrStatic, first, "undo", QStringLiteral("Cofnij"), Plain);
+    make(tbrStatic, first, "redo", QStringLiteral("Powtórz"), Plain);
     tbrStatic->insertSeparator(first);
-    make(tbrStatic, first, "copy", QStringLiteral("Kopiuj"), QStringLiteral("K"), Plain);
-    make(tbrStatic, first, "cut", QStringLiteral("Wytnij"), QStringLiteral("W"), Plain);
-    make(tbrStatic, first, "paste", QStringLiteral("Wklej"), QStringLiteral("Wk"), Plain);
+    make(tbrStatic, first, "copy", QStringLiteral("Kopiuj"), Plain);
+    make(tbrStatic, first, "cut", QStringLiteral("Wytnij"), Plain);
+    make(tbrStatic, first, "paste", QStringLiteral("Wklej"), Plain);
     tbrStatic->insertSeparator(first);
-    make(tbrStatic, first, "controlchars", QStringLiteral("Pokaż znaki kontrolne"), QStringLiteral("¶"), Check);
+    make(tbrStatic, first, "controlchars", QStringLiteral("Pokaż znaki kontrolne"), Check);
     tbrStatic->insertSeparator(first);
-    QAction* props = make(tbrStatic, first, "headerfooterproperties", QStringLiteral("Właściwości nagłówka/stopki...."),
-                          QStringLiteral("NS"), Plain);
+    QAction* props = make(tbrStatic, first, "headerfooterproperties", QStringLiteral("Właściwości nagłówka/stopki...."), Plain);
     props->setEnabled(false);
     tbrStatic->addSeparator();
-    make(tbrStatic, nullptr, "charactercolor", QStringLiteral("Kolor tekstu..."), QStringLiteral("A"), Plain);
-    make(tbrStatic, nullptr, "backcolor", QStringLiteral("Kolor tła..."), QStringLiteral("T"), Plain);
+    make(tbrStatic, nullptr, "charactercolor", QStringLiteral("Kolor tekstu..."), Plain);
+    make(tbrStatic, nullptr, "backcolor", QStringLiteral("Kolor tła..."), Plain);
     tbrStatic->addSeparator();
-    make(tbrStatic, nullptr, "insertarticle", QStringLiteral("Wstaw paragraf..."), QStringLiteral("§"), Plain)->setVisible(false);
+    make(tbrStatic, nullptr, "insertarticle", QStringLiteral("Wstaw paragraf..."), Plain)->setVisible(false);
     auto* headerGroup = new QActionGroup(tbrStatic);
     headerGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     headerGroup->addAction(gotofirst);
@@ -230,6 +281,12 @@ void frmBillText::buildViewAndToolbars()
     // The page-number button is handled with the others from here on.
     disconnect(insertpagenumber, &QAction::triggered, this, nullptr);
 
+    for (QAction* a : {switchheaderfooter, gotofirst, gotodefault, insertpagenumber})
+        a->setIcon(textpictures::picture(textpictures::pictureFor(a->objectName())));
+    for (QToolBar* bar : {tbrDynamic, tbrStatic}) {
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        bar->setIconSize(QSize(22, 22));
+    }
     connect(tbrDynamic, &QToolBar::actionTriggered, this, &frmBillText::tbrDynamic_ButtonClick);
     connect(tbrStatic, &QToolBar::actionTriggered, this, &frmBillText::tbrStatic_ButtonClick);
     connect(txEdit, &wordproc::Editor::positionChanged, this, &frmBillText::txEdit_PosChange);

@@ -8,6 +8,8 @@
 #include "platform/wordproc/PageNumberField.h"
 #include "widgets/Twips.h"
 #include "text/BillTextStore.h"
+#include "text/TableOps.h"
+#include "text/frmParagraphFormat.h"
 #include "text/modTX.h"
 
 #include <QAction>
@@ -23,7 +25,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <limits>
@@ -210,19 +211,19 @@ void frmBillText::buildControls()
     cboFontSize->setCompleter(nullptr);
     tbrStatic->addWidget(cboZoom);
     tbrStatic->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto button = [this](const char* key, const QString& tip, QStyle::StandardPixmap picture) {
-        QAction* a = tbrStatic->addAction(style()->standardIcon(picture), QString::fromLatin1(key));
+    // Their pictures come with the other buttons' (Toolbars.cpp).
+    auto button = [this](const char* key, const QString& tip) {
+        QAction* a = tbrStatic->addAction(tip);
         a->setObjectName(QString::fromLatin1(key));
         a->setToolTip(tip);
         a->setCheckable(true);
         a->setEnabled(false);
         return a;
     };
-    switchheaderfooter =
-        button("switchheaderfooter", QStringLiteral("Przłącz nagłówek/stopka"), QStyle::SP_BrowserReload);
-    gotofirst = button("gotofirst", QStringLiteral("Nagłówek/stopka dla pierwszej strony"), QStyle::SP_MediaSkipBackward);
-    gotodefault = button("gotodefault", QStringLiteral("Nagłówkek/stopka domyślna"), QStyle::SP_FileIcon);
-    insertpagenumber = button("insertpagenumber", QStringLiteral("Wstaw numer strony"), QStyle::SP_FileDialogInfoView);
+    switchheaderfooter = button("switchheaderfooter", QStringLiteral("Przłącz nagłówek/stopka"));
+    gotofirst = button("gotofirst", QStringLiteral("Nagłówek/stopka dla pierwszej strony"));
+    gotodefault = button("gotodefault", QStringLiteral("Nagłówkek/stopka domyślna"));
+    insertpagenumber = button("insertpagenumber", QStringLiteral("Wstaw numer strony"));
     switchheaderfooter->setCheckable(false);
     insertpagenumber->setCheckable(false);
     connect(insertpagenumber, &QAction::triggered, this, [this] {
@@ -482,6 +483,13 @@ bool frmBillText::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (watched == txEdit->textArea()) {
             if (txEdit_KeyDown(key->key(), shiftState(key->modifiers())))
+                return true;
+            // Tab moves between a table's cells as in a word processor.
+            const bool tab = key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier;
+            const bool backTab = key->key() == Qt::Key_Backtab;
+            if ((tab || backTab) && lists::changeLevel(txEdit->textArea(), tab ? 1 : -1))
+                return true;
+            if ((tab || backTab) && tableops::moveToCell(txEdit->textArea(), tab))
                 return true;
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == cboZoom->lineEdit()) {

@@ -36,7 +36,7 @@ struct ListKind {
 const ListKind ListKinds[] = {
     {"Brak", QTextListFormat::ListStyleUndefined},    {"• Punktor", QTextListFormat::ListDisc},
     {"◦ Okrąg", QTextListFormat::ListCircle},          {"▪ Kwadrat", QTextListFormat::ListSquare},
-    {"1. 2. 3.", QTextListFormat::ListDecimal},        {"a. b. c.", QTextListFormat::ListLowerAlpha},
+    {"1. 2. 3.", QTextListFormat::ListDecimal},        {"a) b) c)", QTextListFormat::ListLowerAlpha},
     {"A. B. C.", QTextListFormat::ListUpperAlpha},     {"i. ii. iii.", QTextListFormat::ListLowerRoman},
     {"I. II. III.", QTextListFormat::ListUpperRoman},
 };
@@ -144,9 +144,10 @@ void frmListFormat::apply()
     } else {
         QTextListFormat f;
         f.setStyle(ListKinds[kind].style);
-        f.setIndent(1);
+        // A nested level keeps its depth.
+        f.setIndent(c.currentList() ? std::max(1, c.currentList()->format().indent()) : 1);
         if (kind >= 4)
-            f.setNumberSuffix(QStringLiteral("."));
+            f.setNumberSuffix(ListKinds[kind].style == QTextListFormat::ListLowerAlpha ? QStringLiteral(")") : QStringLiteral("."));
         if (QTextList* list = c.currentList())
             list->setFormat(f);
         else
@@ -154,3 +155,75 @@ void frmListFormat::apply()
     }
     c.endEditBlock();
 }
+
+namespace lists {
+
+namespace {
+
+constexpr int MaxLevel = 8;
+
+// The form of a nested level under its parent: numbers, then letters, then numbers again;
+// bullets go disc, circle, square.
+QTextListFormat levelFormat(const QTextListFormat& parent, int level)
+{
+    QTextListFormat f;
+    f.setIndent(level);
+    const QTextListFormat::Style s = parent.style();
+    const bool bullets = s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle || s == QTextListFormat::ListSquare;
+    if (bullets) {
+        const QTextListFormat::Style order[] = {QTextListFormat::ListDisc, QTextListFormat::ListCircle,
+                                                QTextListFormat::ListSquare};
+        f.setStyle(order[(level - 1) % 3]);
+    } else if (level % 2 == 0) {
+        f.setStyle(QTextListFormat::ListLowerAlpha);
+        f.setNumberSuffix(QStringLiteral(")"));
+    } else {
+        f.setStyle(QTextListFormat::ListDecimal);
+        f.setNumberSuffix(QStringLiteral("."));
+    }
+    return f;
+}
+
+}  // namespace
+
+bool changeLevel(QTextEdit* edit, int delta)
+{
+    QTextCursor c = edit->textCursor();
+    QTextList* list = c.currentList();
+    if (!list || c.hasSelection() || !c.atBlockStart())
+        return false;
+    const int level = list->format().indent() + delta;
+    if (level < 1 || level > MaxLevel)
+        return true;
+    const QTextBlock block = c.block();
+    // The item joins the list of that level it follows, so that its numbering goes on; a
+    // paragraph of a shallower level in between starts a new one.
+    QTextList* join = nullptr;
+    for (QTextBlock b = block.previous(); b.isValid(); b = b.previous()) {
+        QTextList* other = b.textList();
+        if (!other)
+            break;
+        if (other->format().indent() == level) {
+            join = other;
+            break;
+        }
+        if (other->format().indent() < level)
+            break;
+    }
+    // A list left without paragraphs goes with its last one.
+    const QTextListFormat was = list->format();
+    c.beginEditBlock();
+    list->remove(block);
+    if (join) {
+        join->add(block);
+    } else {
+        QTextBlockFormat plain = c.blockFormat();
+        plain.setIndent(0);
+        c.setBlockFormat(plain);
+        c.createList(levelFormat(was, level));
+    }
+    c.endEditBlock();
+    return true;
+}
+
+}  // namespace lists

@@ -43,3 +43,12 @@ public:
 private:
     QTextEdit* edit_;
 };
+
+namespace lists {
+
+// Tab (delta 1) and Shift+Tab (delta -1) at the start of a list's paragraph: the paragraph
+// goes one level deeper or back up, numbered in the form of its level. False when the caret
+// is not at the start of a list's paragraph.
+bool changeLevel(QTextEdit* edit, int delta);
+
+}  // namespace lists

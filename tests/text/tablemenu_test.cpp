@@ -7,6 +7,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextTable>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
+#include <QMainWindow>
+#include <QTest>
+#include <QTextBlock>
 
 namespace {
 
@@ -198,3 +203,68 @@ TEST_F(BillTextFixture, NewTableDialogReadsTypedSizes)
 }
 
 }  // namespace
+
+TEST_F(BillTextFixture, TabMovesThroughTheCellsAndColumnsKeepTheirWidths)
+{
+    const std::int32_t id = resolution();
+    mainWindow.resize(1366, 768);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    frmBillText* w = open(id);
+    QTextEdit* edit = w->txEdit->textArea();
+    edit->setFocus();
+    ASSERT_TRUE(tableops::tableInsert(edit, 1, 3));
+    const QString longText = QStringLiteral("Dział 801 Oświata i wychowanie, rozdział 80101 Szkoły podstawowe, zakup "
+                                            "materiałów i wyposażenia oraz usługi remontowe w budynkach szkół");
+    edit->textCursor().insertText(longText);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClicks(edit, QStringLiteral("12 345,67"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClicks(edit, QStringLiteral("c"));
+    QTest::keyClick(edit, Qt::Key_Backtab);  // back, its text selected
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("12 345,67"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::keyClick(edit, Qt::Key_Tab);  // from the last cell: a new row
+    QTest::keyClicks(edit, QStringLiteral("nowy"));
+    QTextTable* table = tableIn(w);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("12 345,67"));
+    EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), QStringLiteral("nowy"));
+    EXPECT_FALSE(edit->toPlainText().contains(u'\t'));
+
+    // The long text wraps in its third of the table; the other columns keep theirs.
+    const auto widths = [](QTextTable* t) {
+        QAbstractTextDocumentLayout* layout = t->document()->documentLayout();
+        QList<double> out;
+        for (int c = 0; c < 3; ++c)
+            out << layout->blockBoundingRect(t->cellAt(0, c).firstCursorPosition().block()).width();
+        return out;
+    };
+    const QList<double> shown = widths(table);
+    EXPECT_NEAR(shown[1], shown[0], 2.0);
+    EXPECT_NEAR(shown[2], shown[0], 2.0);
+    EXPECT_GT(w->txEdit->document().body()->documentLayout()->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block()).height(),
+              2.5 * QFontMetrics(edit->font()).height());
+
+    // Stored and read back in a fresh window, the widths stay; a new column shares the table.
+    const QList<QTextLength> kept = table->format().columnWidthConstraints();
+    EXPECT_EQ(kept.size(), 3);
+    ASSERT_TRUE(w->SaveTemplate());
+    w->frame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmBillText* again = open(id);
+    QTextTable* back = tableIn(again);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->format().columnWidthConstraints(), kept);
+    QTextCursor inFirst = back->cellAt(0, 0).firstCursorPosition();
+    again->txEdit->textArea()->setTextCursor(inFirst);
+    again->mnuTableInsertTableColumnToTheRight_Click();
+    double total = 0;
+    for (const QTextLength& l : back->format().columnWidthConstraints())
+        total += l.rawValue();
+    EXPECT_EQ(back->format().columnWidthConstraints().size(), 4);
+    EXPECT_NEAR(total, 100.0, 0.01);
+    ui.answers = {ui::Answer::No};
+    again->frame()->close();
+}

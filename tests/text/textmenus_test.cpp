@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QMainWindow>
+#include <QProcess>
 
 namespace {
 
@@ -389,7 +391,7 @@ TEST_F(BillTextFixture, FormatMenuAndItsParagraphAndListDialogs)
     {
         frmListFormat d(area, w);
         EXPECT_EQ(d.cboKind->currentIndex(), 0);
-        d.cboKind->setCurrentIndex(5);  // a. b. c.
+        d.cboKind->setCurrentIndex(5);  // a) b) c)
         d.cmdOK->click();
     }
     ASSERT_NE(body->firstBlock().textList(), nullptr);
@@ -438,3 +440,69 @@ TEST_F(BillTextFixture, PastedPictureIsKeptInsideTheDocumentAndHtmlFetchesNothin
 }
 
 }  // namespace
+
+namespace {
+
+// Each paragraph of a list as its number or bullet form and its text.
+QStringList listItems(const QTextDocument* doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        if (const QTextList* list = b.textList()) {
+            const bool bullet = list->format().style() == QTextListFormat::ListDisc;
+            out << QStringLiteral("%1%2 %3").arg(QString(list->format().indent() - 1, u' '),
+                                                 bullet ? QString(QChar(0x2022)) : list->itemText(b), b.text());
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BillTextFixture, ListsMadeInTheWindowComeBackStoredAndPrint)
+{
+    mainWindow.resize(1366, 768);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    const std::int32_t id = resolution();
+    frmBillText* w = open(id);
+    QTextEdit* edit = w->txEdit->textArea();
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Uchwala"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    w->button(QStringLiteral("list"))->trigger();
+    for (const char* typed : {"pierwszy", "\t", "podpunkt", "drugi podpunkt", "\x19", "drugi", "\t", "\t", "gleboki"}) {
+        if (typed[0] == '\t')
+            QTest::keyClick(edit, Qt::Key_Tab);
+        else if (typed[0] == '\x19')
+            QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+        else {
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    }
+    w->button(QStringLiteral("list"))->trigger();  // the empty paragraph after leaves the list
+    w->button(QStringLiteral("bullets"))->trigger();
+    QTest::keyClicks(edit, QStringLiteral("punktor"));
+    const QStringList expected = {"1. pierwszy", " a) podpunkt", " b) drugi podpunkt", "2. drugi", "  1. gleboki",
+                                  QString(QChar(0x2022)) + QStringLiteral(" punktor")};
+    EXPECT_EQ(listItems(w->txEdit->document().body()), expected);
+    EXPECT_FALSE(edit->toPlainText().contains(u'\t'));
+
+    ASSERT_TRUE(w->SaveTemplate());
+    w->frame()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmBillText* again = open(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(listItems(again->txEdit->document().body()), expected);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listy.pdf"));
+    ui.printFiles = {pdf};
+    again->mnu_print_Click();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const char* line : {"1. pierwszy", "a) podpunkt", "b) drugi podpunkt", "2. drugi", "1. gleboki"})
+        EXPECT_TRUE(printed.contains(QString::fromLatin1(line))) << line << " in " << printed.toStdString();
+}

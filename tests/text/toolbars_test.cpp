@@ -514,3 +514,22 @@ TEST_F(BillTextFixture, HeadersAndFootersAreEditedOnTheirPageAndLeftForTheBody)
     EXPECT_EQ(again->txEdit->document().headerFooter(wordproc::DefaultHeader)->toPlainText(), QStringLiteral("Nagłówek"));
     EXPECT_EQ(again->txEdit->document().headerFooter(wordproc::DefaultFooter)->toPlainText(), QStringLiteral("Stopka"));
 }
+
+TEST_F(BillTextFixture, EveryButtonShowsAPictureOfItsCommand)
+{
+    frmBillText* w = open(resolution());
+    ASSERT_NE(w, nullptr);
+    int seen = 0;
+    for (QToolBar* bar : {w->tbrDynamic, w->tbrStatic})
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || bar->widgetForAction(a) && qobject_cast<QComboBox*>(bar->widgetForAction(a)))
+                continue;
+            ++seen;
+            EXPECT_FALSE(a->icon().pixmap(22, 22).isNull()) << a->objectName().toStdString();
+            // Shown as a picture only, the tooltip's words being its name.
+            EXPECT_EQ(a->text(), a->toolTip()) << a->objectName().toStdString();
+        }
+    EXPECT_EQ(seen, 9 + 14);
+    EXPECT_EQ(w->tbrDynamic->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(w->tbrStatic->toolButtonStyle(), Qt::ToolButtonIconOnly);
+}

@@ -1,6 +1,7 @@
 #include "platform/wordproc/Document.h"
 
 #include "platform/wordproc/PageNumberField.h"
+#include "platform/wordproc/PictureHandler.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBrush>
@@ -563,6 +564,7 @@ void Document::adopt(QTextDocument* part)
 {
     part->setParent(this);
     PageNumberField::install(part);
+    PictureHandler::install(part);
     for (auto it = pictures_.cbegin(); it != pictures_.cend(); ++it)
         part->addResource(QTextDocument::ImageResource, QUrl(it.key()), it.value());
     connect(part, &QTextDocument::contentsChanged, this, &Document::changed);
@@ -750,6 +752,13 @@ void Document::parse(const QByteArray& payload, std::uint16_t version)
     page.marginBottom = r.number(INT32_MIN, INT32_MAX);
     page.height = r.number(INT32_MIN, INT32_MAX);
     page.width = r.number(INT32_MIN, INT32_MAX);
+    // Only what the page setup can give: sheets up to 16383 x 32767 twips, each margin
+    // at least a twip and no wider than its sheet.
+    const auto within = [](std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; };
+    if (!within(page.width, 1, 16383) || !within(page.height, 1, 32767) || !within(page.marginLeft, 1, page.width)
+        || !within(page.marginRight, 1, page.width) || !within(page.marginTop, 1, page.height)
+        || !within(page.marginBottom, 1, page.height))
+        throw Corrupt();
     page_ = page;
     r.readPart(body_);
     quint8 set = 0;

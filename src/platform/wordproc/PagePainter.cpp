@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace wordproc {
@@ -83,13 +84,49 @@ void paintPart(QPainter& painter, QTextDocument* part, double left, double top)
     painter.restore();
 }
 
+int frameStyle(const QTextBlock& b)
+{
+    return b.isValid() ? b.blockFormat().intProperty(FrameStyleProperty) : 0;
+}
+
+// Connected frames join a framed paragraph to a framed neighbour that is connected too:
+// one box round both, without the lines between them; a page break parts them.
+bool joined(const QTextBlock& a, const QTextBlock& b)
+{
+    const int sa = frameStyle(a), sb = frameStyle(b);
+    return (sa & 128) && (sb & 128) && (sa & 0x0F) && (sb & 0x0F)
+        && a.blockFormat().intProperty(FrameDistanceProperty) == b.blockFormat().intProperty(FrameDistanceProperty)
+        && !(b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+}
+
+// The places of the paragraph's tab stops that its text uses: where each tab ends.
+QList<double> tabStops(const QTextBlock& b, const QRectF& blockBox)
+{
+    QList<double> xs;
+    const QTextLayout* layout = b.layout();
+    if (!layout)
+        return xs;
+    const QString text = b.text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\t')
+            continue;
+        const QTextLine line = layout->lineForTextPosition(i + 1);
+        if (!line.isValid())
+            continue;
+        const double x = blockBox.left() + line.cursorToX(i + 1);
+        if (!xs.contains(x))
+            xs << x;
+    }
+    return xs;
+}
+
 void paintFrames(QPainter& painter, const QTextDocument* body, const QRectF& sheet, double unitsPerTwip)
 {
     QAbstractTextDocumentLayout* layout = body->documentLayout();
     for (QTextBlock b = body->begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat f = b.blockFormat();
         const int style = f.intProperty(FrameStyleProperty);
-        if (!(style & 0x0F))
+        if (!(style & 0x1F))
             continue;
         const QRectF r = layout->blockBoundingRect(b);
         if (!r.intersects(sheet))
@@ -97,21 +134,36 @@ void paintFrames(QPainter& painter, const QTextDocument* body, const QRectF& she
         const double width =
             (f.hasProperty(FrameLineWidthProperty) ? f.intProperty(FrameLineWidthProperty) : 20) * unitsPerTwip;
         const double distance = f.intProperty(FrameDistanceProperty) * unitsPerTwip;
-        const QRectF box = r.adjusted(-distance, -distance, distance, distance);
+        QRectF box = r.adjusted(-distance, -distance, distance, distance);
+        const bool joinedAbove = joined(b.previous(), b);
+        const bool joinedBelow = joined(b, b.next());
+        // Joined boxes meet half way between the two paragraphs.
+        if (joinedAbove)
+            box.setTop((layout->blockBoundingRect(b.previous()).bottom() + r.top()) / 2);
+        if (joinedBelow)
+            box.setBottom((r.bottom() + layout->blockBoundingRect(b.next()).top()) / 2);
         painter.save();
         const bool doubled = style & 64;
         for (int line = 0; line < (doubled ? 2 : 1); ++line) {
             const double d = line * width * 2;
-            const QRectF edge = box.adjusted(-d, -d, d, d);
+            const QRectF edge = box.adjusted(-d, joinedAbove ? 0 : -d, d, joinedBelow ? 0 : d);
             painter.setPen(QPen(Qt::black, width));
             if (style & 1)
                 painter.drawLine(edge.topLeft(), edge.bottomLeft());
             if (style & 2)
                 painter.drawLine(edge.topRight(), edge.bottomRight());
-            if (style & 4)
+            if ((style & 4) && !joinedAbove)
                 painter.drawLine(edge.topLeft(), edge.topRight());
-            if (style & 8)
+            if ((style & 8) && !joinedBelow)
                 painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+        }
+        // Tab lines: a vertical line through the box where each used tab stop is, just
+        // before the text that follows the tab.
+        if (style & 16) {
+            painter.setPen(QPen(Qt::black, width));
+            const double gap = 2 * unitsPerTwip * 20;
+            for (double x : tabStops(b, r))
+                painter.drawLine(QPointF(x - gap, box.top()), QPointF(x - gap, box.bottom()));
         }
         painter.restore();
     }

@@ -348,6 +348,10 @@ TEST(DocumentContainer, StructuralDamageIsRefusedBeforeAnythingIsBuilt)
         {"a carriage return inside the text", framed(oneParagraph(block, chars, QStringLiteral("a\rb")))},
         {"a list paragraph in the first layout", framed(oneParagraph(block, chars, QStringLiteral("a"), listParagraph))},
         {"a list paragraph naming no list", framed(oneParagraph(block, chars, QStringLiteral("a"), listParagraph), 2)},
+        {"a margin below zero", framed(QByteArray::fromHex("FFFFFFFF") + oneParagraph(block, chars, QStringLiteral("a")).mid(4))},
+        {"a sheet 40,000 twips high",
+         framed(oneParagraph(block, chars, QStringLiteral("a")).left(16) + QByteArray::fromHex("00009C40")
+                + oneParagraph(block, chars, QStringLiteral("a")).mid(20))},
     };
     for (const Case& c : cases) {
         Document doc;

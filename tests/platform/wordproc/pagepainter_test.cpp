@@ -1,6 +1,7 @@
 #include "platform/wordproc/Document.h"
 #include "platform/wordproc/PagePainter.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -87,3 +88,65 @@ TEST(PagePainter, FirstPageHeaderOnlyOnPageOneElseTheDefault)
 }
 
 }  // namespace
+
+namespace {
+
+// Two paragraphs of tabbed columns with the given frame style each.
+void fillTabbed(Document& doc, int style)
+{
+    QTextCursor c(doc.body());
+    QTextBlockFormat f;
+    f.setProperty(FrameStyleProperty, style);
+    f.setProperty(FrameDistanceProperty, 60);
+    c.setBlockFormat(f);
+    c.insertText(QStringLiteral("Dział\t801\t12 345,67"));
+    c.insertBlock(f);
+    c.insertText(QStringLiteral("Rozdział\t80101\t1 000,00"));
+}
+
+}  // namespace
+
+TEST(PagePainter, TabLinesAndConnectedFramesArePrinted)
+{
+    const int box = 1 | 2 | 4 | 8;
+    Document plain, tabLines, separate, connected;
+    fillTabbed(plain, 1 | 2);
+    fillTabbed(tabLines, 1 | 2 | 16);
+    fillTabbed(separate, box);
+    fillTabbed(connected, box | 128);
+    const QRect page(0, 0, 595, 842);
+    // Tab lines: more dark pixels, in vertical runs inside the box.
+    const QImage lined = pageImage(tabLines);
+    EXPECT_GT(darkPixels(lined, page), darkPixels(pageImage(plain), page) + 20);
+    int columnsWithRuns = 0;
+    for (int x = int(1417 * Scale) + 5; x < int((11906 - 1417) * Scale) - 5; ++x)
+        if (darkPixels(lined, QRect(x, int(1417 * Scale), 1, 30)) >= 25)
+            ++columnsWithRuns;
+    EXPECT_GE(columnsWithRuns, 2);
+    // Connected frames: one box, no line between the paragraphs.
+    EXPECT_LT(darkPixels(pageImage(connected), page), darkPixels(pageImage(separate), page) - 40);
+}
+
+TEST(PagePainter, APictureIsDrawnAtItsSizeOnScreenAndInPrint)
+{
+    QImage red(400, 300, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    Document doc;
+    QTextCursor c(doc.body());
+    QTextImageFormat image;
+    image.setName(doc.addPicture(png));
+    image.setWidth(40);  // pixels of 96 to the inch: 600 twips
+    c.insertImage(image);
+    const QImage page = pageImage(doc);
+    int reds = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            reds += page.pixel(x, y) == qRgb(255, 0, 0);
+    // 600 x 450 twips at the page's scale, give or take the edges.
+    const double expected = 600 * Scale * 450 * Scale;
+    EXPECT_NEAR(reds, expected, expected * 0.15);
+}
