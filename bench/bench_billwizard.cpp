@@ -17,8 +17,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -139,14 +137,15 @@ struct Base {
     }
 };
 
-// 1 the half size, 2 the full.
+// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
 Base& base(int scale = 2)
 {
-    static std::map<int, std::unique_ptr<Base>> all;
-    auto& b = all[scale];
-    if (!b)
-        b = std::make_unique<Base>(scale);
-    return *b;
+    if (scale == 1) {
+        static Base half(1);
+        return half;
+    }
+    static Base full(2);
+    return full;
 }
 
 void BM_wizFinish(benchmark::State& state)

@@ -25,8 +25,6 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -173,14 +171,15 @@ struct Budget {
     ~Budget() { errortrap::setLogFolder(QString()); }
 };
 
-// 1 the half size, 2 the full.
+// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
 Budget& budget(int scale = 2)
 {
-    static std::map<int, std::unique_ptr<Budget>> all;
-    auto& b = all[scale];
-    if (!b)
-        b = std::make_unique<Budget>(scale);
-    return *b;
+    if (scale == 1) {
+        static Budget half(1);
+        return half;
+    }
+    static Budget full(2);
+    return full;
 }
 
 frmBillEdit* openEditor(Budget& b)

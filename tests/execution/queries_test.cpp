@@ -1,6 +1,7 @@
 #include "ExecutionFixture.h"
 
 #include "execution/ExecutionOptions.h"
+#include "support/EveryRow.h"
 
 #include <QRegularExpression>
 #include <utility>
@@ -162,21 +163,6 @@ TEST(ExecutionOptions, CubeDefinitions)
 }  // namespace
 
 namespace {
-
-// Every column of every row, Null told apart from "".
-QStringList everyRow(db::Connection& c, const QString& sql, const db::Params& params)
-{
-    QStringList out;
-    db::Recordset rs = c.openRecordset(sql, db::CursorType::ForwardOnly, params);
-    const QStringList names = rs.fieldNames();
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < names.size(); ++i)
-            cells << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-        out << cells.join(u'|');
-    }
-    return out;
-}
 
 // The statement as it was before the ticked rozdziały became a condition: joined to their
 // distinct ids.

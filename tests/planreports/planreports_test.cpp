@@ -10,6 +10,7 @@
 #include "platform/report/Export.h"
 #include "reporting/UserFormats.h"
 #include "reporting/frmPreview.h"
+#include "support/EveryRow.h"
 #include "shell/frmMain.h"
 #include "shell/refreshKit.h"
 
@@ -186,21 +187,6 @@ TEST_F(PlanFixture, PlainQueryAgreesWithTheDesignOnARandomBudget)
                       rowsOf({plainAsDesigned(tables(), budget, Session, outlays, d), {}}))
                 << outlays << " " << d.toString().toStdString();
         }
-}
-
-// Every column of every row, Null told apart from "".
-QStringList everyRow(db::Connection& c, const QString& sql, const db::Params& params)
-{
-    QStringList out;
-    auto rs = c.openRecordset(sql, db::CursorType::ForwardOnly, params);
-    const QStringList names = rs.fieldNames();
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < names.size(); ++i)
-            cells << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
-        out << cells.join(u'|');
-    }
-    return out;
 }
 
 // The statement with one piece of its text put back as it was.
