@@ -1,7 +1,8 @@
 // The new-resolution wizard on a large base: four resolutions holding 100,000 entries,
-// 100,000 task splits and 100,000 unit splits. "Zakończ" builds the resolution (entries,
-// unit splits, task copies and task splits in one transaction) and reloads the open
-// budget's entries; leaving the base page fills both paragraph lists.
+// 100,000 task splits and 100,000 unit splits (and on half of it). "Zakończ" builds the
+// resolution (entries, unit splits, task copies and task splits in one transaction) and
+// reloads the open budget's entries, with the full size's ratio to the half; leaving the
+// base page fills both paragraph lists.
 
 #include "library/AppState.h"
 #include "library/BudArr.h"
@@ -9,6 +10,8 @@
 #include "platform/db/Connection.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "resolutions/BillWizard.h"
+
+#include "Yardstick.h"
 
 #include <QDate>
 #include <QFile>
@@ -21,7 +24,7 @@ namespace {
 constexpr int Bills = 4;
 constexpr int Rozdzialy = 400;
 constexpr int Paragraphs = 250;
-constexpr int RowsPerBill = 25000;  // 4 x 25,000 = 100,000 of each kind
+constexpr int RowsPerBillAtHalf = 12500;  // full size: 4 x 25,000 = 100,000 of each kind
 constexpr int Tasks = 200;
 constexpr int Units = 50;
 constexpr std::int32_t Session = 77;
@@ -32,8 +35,9 @@ struct Base {
     std::int32_t baseBudget = 0;
     std::int32_t openBudget = 0;
 
-    Base()
+    explicit Base(int scale)
     {
+        const int rowsPerBill = RowsPerBillAtHalf * scale;
         errortrap::setLogFolder(dir.path());
         const QString path = dir.path() + QStringLiteral("/data.dat");
         if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
@@ -84,7 +88,7 @@ struct Base {
                       {baseBudget, QString::number(b), JetDate::fromDate(QDate(2003, 1, 1).addDays(b * 30))});
             const auto bill = std::int32_t(c.lastInsertId());
             c.execute(QStringLiteral("insert into selectedItems (posId, tabId, SessionId) values (?, 8, ?)"), {bill, Session});
-            for (int i = 0; i < RowsPerBill; ++i) {
+            for (int i = 0; i < rowsPerBill; ++i) {
                 const int pos = (i * 7919 + b * 104729) % (Rozdzialy * Paragraphs);
                 const int p = pos % Paragraphs;
                 const bool outlay = p % 3 != 0;
@@ -133,28 +137,38 @@ struct Base {
     }
 };
 
-Base& base()
+// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
+Base& base(int scale = 2)
 {
-    static Base b;
-    return b;
+    if (scale == 1) {
+        static Base half(1);
+        return half;
+    }
+    static Base full(2);
+    return full;
 }
 
 void BM_wizFinish(benchmark::State& state)
 {
-    Base& b = base();
+    const int scale = int(state.range(0));
+    Base& b = base(scale);
     const BillWizard::SourceTables source = BillWizard::sourceTablesForYear(2003);
     std::size_t entries = 0;
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
+        watch.start();
         const BillWizard::BuildResult r = BillWizard::buildBill(b.app, Session, source, b.newBill());
         updateBudArr(b.app, b.openBudget);
+        watch.stop();
         entries = b.app.budArr.size();
         state.PauseTiming();
         b.removeBuilt(r.billId);
         state.ResumeTiming();
     }
     state.counters["entries"] = double(entries);
+    yardstick::report(state, "finish" + std::to_string(scale), watch.meanMs(), scale == 2 ? "finish1" : "", "vsHalf");
 }
-BENCHMARK(BM_wizFinish)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_wizFinish)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_leaveBasePage(benchmark::State& state)
 {

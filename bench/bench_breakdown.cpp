@@ -1,6 +1,8 @@
 // The split views of the entry editor on a budget of 100,000 entries with 100,000 task rows
-// and 100,000 unit rows: entering the task view and the unit view (sums, cache, drawing,
-// colours), a click on a paragraf row there, and the task panel's OK with its store.
+// and 100,000 unit rows (and on half of it, a resolution of 5,000 entries in a budget of
+// 50,000): entering the task view and the unit view (sums, cache, drawing, colours), with
+// the full size's ratio to the half, a click on a paragraf row there, and the task panel's
+// OK with its store.
 
 #include "entries/BreakdownPanel.h"
 #include "entries/frmBillEdit.h"
@@ -12,6 +14,8 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/AmountBox.h"
+
+#include "Yardstick.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,7 +33,7 @@ constexpr int Functions = 40;
 constexpr int SubsPerFunction = 10;
 constexpr int Paragraphs = 250;
 constexpr int Bills = 10;
-constexpr int EntriesPerBill = 10000;  // 10 x 10,000 = 100,000 entries
+constexpr int EntriesPerBillAtHalf = 5000;  // full size: 10 x 10,000 = 100,000 entries
 constexpr int EditedBill = 5;
 
 struct Budget {
@@ -43,7 +47,7 @@ struct Budget {
     std::vector<std::int32_t> subIds, parIds;
     std::vector<bool> parOutlay;
 
-    Budget()
+    explicit Budget(int scale) : perBill(EntriesPerBillAtHalf * scale)
     {
         errortrap::setLogFolder(dir.path());
         const QString path = dir.path() + QStringLiteral("/data.dat");
@@ -101,7 +105,7 @@ struct Budget {
             for (int p = 0; p < Paragraphs; ++p)
                 if (parOutlay[std::size_t(p)])
                     outlayIdx.push_back(p);
-            for (int i = 0; i < EntriesPerBill; ++i) {
+            for (int i = 0; i < perBill; ++i) {
                 // Distinct positions within a resolution; the edited one holds outlays only.
                 int s = 0, p = 0;
                 if (b == EditedBill) {
@@ -144,7 +148,6 @@ struct Budget {
         std::vector<std::int32_t> bills;
         for (; !rs.eof(); rs.moveNext())
             bills.push_back(std::int32_t(rs.field(0).toLong()));
-        const int perBill = 100000 / Bills;
         for (std::size_t b = 0; b < bills.size(); ++b)
             for (int i = 0; i < perBill; ++i) {
                 const int s = i % int(subIds.size());
@@ -163,14 +166,20 @@ struct Budget {
     }
 
     std::vector<std::int32_t> taskIds, unitIds;
+    int perBill;
 
     ~Budget() { errortrap::setLogFolder(QString()); }
 };
 
-Budget& budget()
+// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
+Budget& budget(int scale = 2)
 {
-    static Budget b;
-    return b;
+    if (scale == 1) {
+        static Budget half(1);
+        return half;
+    }
+    static Budget full(2);
+    return full;
 }
 
 frmBillEdit* openEditor(Budget& b)
@@ -200,34 +209,41 @@ void view(frmBillEdit* f, int tab)
 }
 
 // Every entry into the view reads its cache afresh, as the first one does.
-void enterView(benchmark::State& state, int tab)
+void enterView(benchmark::State& state, int tab, const char* name)
 {
-    Budget& b = budget();
+    const int scale = int(state.range(0));
+    Budget& b = budget(scale);
     ui::ScriptedService ui;
     ui::ScopedService scoped(ui);
     frmBillEdit* f = openEditor(b);
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
         state.PauseTiming();
         view(f, 0);
         f->reopenBreakdownRst.tasks = f->reopenBreakdownRst.units = true;
         state.ResumeTiming();
+        watch.start();
         view(f, tab);
+        watch.stop();
     }
-    state.counters["cached"] = double(tab == 1 ? f->tasks->cache.size() : f->units->cache.size());
+    state.counters["entries"] = double(f->lstEntries->topLevelItemCount());
+    state.counters["splitRows"] = double(b.perBill * Bills);
+    yardstick::report(state, std::string(name) + std::to_string(scale), watch.meanMs(),
+                      scale == 2 ? std::string(name) + "1" : std::string(), "vsHalf");
     closeForm(f);
 }
 
 void BM_enterTaskView(benchmark::State& state)
 {
-    enterView(state, 1);
+    enterView(state, 1, "task");
 }
-BENCHMARK(BM_enterTaskView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_enterTaskView)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_enterUnitView(benchmark::State& state)
 {
-    enterView(state, 2);
+    enterView(state, 2, "unit");
 }
-BENCHMARK(BM_enterUnitView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_enterUnitView)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_clickParagraf(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // The entry editor on a resolution of 10,000 entries in a budget of 100,000: opening it
-// (the grouped list as data and as the widget), and on that list the confirmation of a new
-// position and the deletion of an entry, each with its store.
+// (the grouped list as data and as the widget), also at half the size with the full size's
+// ratio to it, and on that list the confirmation of a new position and the deletion of an
+// entry, each with its store.
 
 #include "entries/frmBillEdit.h"
 #include "library/AppState.h"
@@ -11,6 +12,8 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/AmountBox.h"
+
+#include "Yardstick.h"
 
 #include <QApplication>
 #include <QDate>
@@ -27,7 +30,7 @@ constexpr int Functions = 40;
 constexpr int SubsPerFunction = 10;
 constexpr int Paragraphs = 250;
 constexpr int Bills = 10;
-constexpr int EntriesPerBill = 10000;  // 10 x 10,000 = 100,000 entries
+constexpr int EntriesPerBillAtHalf = 5000;  // full size: 10 x 10,000 = 100,000 entries
 constexpr int EditedBill = 5;
 
 struct Budget {
@@ -41,8 +44,9 @@ struct Budget {
     std::vector<std::int32_t> subIds, parIds;
     std::vector<bool> parOutlay;
 
-    Budget()
+    explicit Budget(int scale)
     {
+        const int perBill = EntriesPerBillAtHalf * scale;
         errortrap::setLogFolder(dir.path());
         const QString path = dir.path() + QStringLiteral("/data.dat");
         if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
@@ -98,7 +102,7 @@ struct Budget {
             for (int p = 0; p < Paragraphs; ++p)
                 if (parOutlay[std::size_t(p)])
                     outlayIdx.push_back(p);
-            for (int i = 0; i < EntriesPerBill; ++i) {
+            for (int i = 0; i < perBill; ++i) {
                 // Distinct positions within a resolution; the edited one holds outlays only.
                 int s = 0, p = 0;
                 if (b == EditedBill) {
@@ -125,10 +129,15 @@ struct Budget {
     ~Budget() { errortrap::setLogFolder(QString()); }
 };
 
-Budget& budget()
+// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
+Budget& budget(int scale = 2)
 {
-    static Budget b;
-    return b;
+    if (scale == 1) {
+        static Budget half(1);
+        return half;
+    }
+    static Budget full(2);
+    return full;
 }
 
 void closeForm(frmBillEdit* f)
@@ -139,18 +148,23 @@ void closeForm(frmBillEdit* f)
 
 void BM_openEditor(benchmark::State& state)
 {
-    Budget& b = budget();
+    const int scale = int(state.range(0));
+    Budget& b = budget(scale);
     int rows = 0;
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
+        watch.start();
         frmBillEdit* f = frmBillEdit::showForm(b.app, nullptr, b.billId, b.billDate, true, QStringLiteral("6"));
+        watch.stop();
         rows = f->lstEntries->topLevelItemCount();
         state.PauseTiming();
         closeForm(f);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
+    yardstick::report(state, "open" + std::to_string(scale), watch.meanMs(), scale == 2 ? "open1" : "", "vsHalf");
 }
-BENCHMARK(BM_openEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_openEditor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A position the edited resolution has no entry of: the given rozdział, suffix 9.
 void typeNewPosition(frmBillEdit* f, const Budget& b, int n)

@@ -11,6 +11,8 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 
+#include "Yardstick.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,13 +109,20 @@ void readAll(db::Connection& c, const execution::Query& q, benchmark::State& sta
     state.counters["rows"] = n;
 }
 
+// "vsOne" is the ratio of twice the rows to the single size.
 void BM_TwoDates(benchmark::State& state)
 {
-    World& w = world(int(state.range(0)));
+    const int scale = int(state.range(0));
+    World& w = world(scale);
     const execution::Query q = execution::constructSqlstring(w.app, execution::Variant::TwoDates, QDate(),
                                                              QDate(2005, 6, 30), QDate(2005, 12, 31));
-    for (auto _ : state)
+    yardstick::Stopwatch watch;
+    for (auto _ : state) {
+        watch.start();
         readAll(*w.app.dataConnection, q, state);
+        watch.stop();
+    }
+    yardstick::report(state, "twoDates" + std::to_string(scale), watch.meanMs(), scale == 2 ? "twoDates1" : "", "vsOne");
 }
 
 void BM_OneDateWithLoadRows(benchmark::State& state)

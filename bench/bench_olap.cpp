@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "Yardstick.h"
 #include <memory>
 #include <stdexcept>
 
@@ -181,25 +183,35 @@ void BM_plainOutlaySource(benchmark::State& state)
     const int bills = int(state.range(0));
     // Called once per argument (fixed iterations), so the budget is built once for each.
     auto b = std::make_unique<Budget>(bills);
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
+        watch.start();
         const pivot::Source s = olapsources::read(b->app, true, olapsources::Detail::None);
+        watch.stop();
         benchmark::DoNotOptimize(s.rows.size());
     }
     state.counters["entries"] = bills * 10000;
+    // Against the engine's part of it on 100,000 entries.
+    yardstick::report(state, "source" + std::to_string(bills), watch.meanMs(), bills == 10 ? "queryOnly" : "",
+                      "vsQuery");
 }
 
 // The database's part of it.
 void BM_plainOutlayQueryOnly(benchmark::State& state)
 {
     Budget b(10);
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
+        watch.start();
         db::Recordset rs = b.app.dataConnection->openRecordset(olapsources::sql(b.app, true, olapsources::Detail::None),
                                                               db::CursorType::ForwardOnly, {db::Value(b.app.currentBudgetId)});
         int n = 0;
         for (; !rs.eof(); rs.moveNext())
             ++n;
+        watch.stop();
         benchmark::DoNotOptimize(n);
     }
+    yardstick::report(state, "queryOnly", watch.meanMs());
 }
 BENCHMARK(BM_plainOutlayQueryOnly)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_plainOutlaySource)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(2);

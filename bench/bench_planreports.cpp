@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "Yardstick.h"
 #include <stdexcept>
 
 using namespace planreports;
@@ -223,10 +225,16 @@ void BM_PlanQuery(benchmark::State& state)
     Budget& b = budget();
     const auto kind = PlanQueryKind(state.range(0));
     const bool perUnit = kind == PlanQueryKind::PerUnit;
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
+        watch.start();
         auto rows = loadPlanRows(*b.app.dataConnection, planQuery(kind, b.choice()), b.feed(perUnit), b.app.paragraphGroups);
+        watch.stop();
         benchmark::DoNotOptimize(rows.size());
     }
+    // Each kind against the plain plan query, which runs first.
+    yardstick::report(state, "plan" + std::to_string(state.range(0)), watch.meanMs(),
+                      kind == PlanQueryKind::Plain ? "" : "plan0", "vsPlain");
 }
 BENCHMARK(BM_PlanQuery)
     ->Arg(int(PlanQueryKind::Plain))
@@ -251,7 +259,9 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
 {
     Budget& b = budget();
     const std::vector<Position> lines = printedLines(b);
+    yardstick::Stopwatch watch;
     for (auto _ : state) {
+        watch.start();
         int n = 0;
         for (const Position& p : lines) {
             switch (state.range(0)) {
@@ -263,10 +273,36 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
                              scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));
             }
         }
+        watch.stop();
         benchmark::DoNotOptimize(n);
     }
     state.counters["lines"] = double(lines.size());
+    yardstick::report(state, "lines" + std::to_string(state.range(0)), watch.meanMs(),
+                      state.range(0) == 2 ? "resolutionsAsWritten" : "", "vsFormer");
 }
+
+// The break-down by resolutions as it was written before: the resolution's text made for
+// every entry and grouped on.
+void BM_ResolutionBreakdownsAsWritten(benchmark::State& state)
+{
+    Budget& b = budget();
+    const std::vector<Position> lines = printedLines(b);
+    yardstick::Stopwatch watch;
+    for (auto _ : state) {
+        watch.start();
+        int n = 0;
+        for (const Position& p : lines) {
+            Query q = resolutionsBreakdown(p, b.context());
+            q.sql.replace(QStringLiteral("GROUP BY IfNull(b.bl_number, '') COLLATE BINARY, b.bl_date"),
+                          QStringLiteral("GROUP BY b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')', b.bl_date"));
+            n += readAll(*b.app.dataConnection, q);
+        }
+        watch.stop();
+        benchmark::DoNotOptimize(n);
+    }
+    yardstick::report(state, "resolutionsAsWritten", watch.meanMs());
+}
+BENCHMARK(BM_ResolutionBreakdownsAsWritten)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BreakdownsOfAllLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_TaskBreakdownsAsWritten(benchmark::State& state)

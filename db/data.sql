@@ -103,6 +103,9 @@ CREATE TABLE items (
 );
 -- The plan reports break paragraphs down by tasks through the symbols.
 CREATE INDEX itemsPosition ON items (itm_par, itm_sub, itm_sufix);
+-- The entry editor sums a resolution's task splits by position, and removing a resolution
+-- cascades through itm_bill.
+CREATE INDEX itemsBill ON items (itm_bill);
 
 CREATE TABLE przychItems (
   pitm_id INTEGER CONSTRAINT PrimaryKey PRIMARY KEY AUTOINCREMENT,

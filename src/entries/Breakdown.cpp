@@ -22,36 +22,40 @@ Currency sub(Currency a, Currency b)
 
 }  // namespace
 
-void BreakdownCache::assign(std::vector<BreakdownRow> rows)
+void BreakdownCache::open(Loader load)
 {
     rows_.clear();
-    for (BreakdownRow& r : rows)
-        rows_[keyOf(r.position)].push_back(std::move(r));
+    load_ = std::move(load);
     open_ = true;
 }
 
 void BreakdownCache::release()
 {
     rows_.clear();
+    load_ = {};
     open_ = false;
+}
+
+std::vector<BreakdownRow>& BreakdownCache::rowsAt(const ParKey& p) const
+{
+    const QString key = keyOf(p);
+    auto it = rows_.find(key);
+    if (it == rows_.end())
+        it = rows_.insert(key, load_ ? load_(p) : std::vector<BreakdownRow>());
+    return *it;
 }
 
 std::vector<const BreakdownRow*> BreakdownCache::at(const ParKey& p) const
 {
     std::vector<const BreakdownRow*> out;
-    const auto it = rows_.constFind(keyOf(p));
-    if (it != rows_.cend())
-        for (const BreakdownRow& r : *it)
-            out.push_back(&r);
+    for (const BreakdownRow& r : rowsAt(p))
+        out.push_back(&r);
     return out;
 }
 
 BreakdownRow* BreakdownCache::find(const ParKey& p, std::int32_t id)
 {
-    const auto it = rows_.find(keyOf(p));
-    if (it == rows_.end())
-        return nullptr;
-    for (BreakdownRow& r : *it)
+    for (BreakdownRow& r : rowsAt(p))
         if (r.id == id)
             return &r;
     return nullptr;
@@ -59,19 +63,14 @@ BreakdownRow* BreakdownCache::find(const ParKey& p, std::int32_t id)
 
 BreakdownRow& BreakdownCache::add(BreakdownRow row)
 {
-    std::vector<BreakdownRow>& list = rows_[keyOf(row.position)];
+    std::vector<BreakdownRow>& list = rowsAt(row.position);
     list.push_back(std::move(row));
     return list.back();
 }
 
 void BreakdownCache::remove(const ParKey& p, std::int32_t id)
 {
-    const auto it = rows_.find(keyOf(p));
-    if (it == rows_.end())
-        return;
-    std::erase_if(*it, [id](const BreakdownRow& r) { return r.id == id; });
-    if (it->empty())
-        rows_.erase(it);
+    std::erase_if(rowsAt(p), [id](const BreakdownRow& r) { return r.id == id; });
 }
 
 std::size_t BreakdownCache::size() const

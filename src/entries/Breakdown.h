@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,10 +36,13 @@ struct BreakdownRow {
     bool elsewhere = false;          // rows of it here in other resolutions of the budget
 };
 
-// taskRst / recUnits: the rows by position, in the order loaded or added.
+// taskRst / recUnits: the rows by position, in the order loaded or added. A position is read
+// when it is first asked for and kept from then on, so that opening the cache costs nothing
+// and a click reads one position at most once.
 class BreakdownCache {
 public:
-    void assign(std::vector<BreakdownRow> rows);
+    using Loader = std::function<std::vector<BreakdownRow>(const ParKey&)>;
+    void open(Loader load);
     void release();
     bool isOpen() const { return open_; }
 
@@ -46,6 +50,7 @@ public:
     BreakdownRow* find(const ParKey& p, std::int32_t id);
     BreakdownRow& add(BreakdownRow row);
     void remove(const ParKey& p, std::int32_t id);
+    // The rows of the positions read so far.
     std::size_t size() const;
 
     // What a write of the amounts now stored does to the row (added when missing):
@@ -57,7 +62,10 @@ public:
 
 private:
     static QString keyOf(const ParKey& p) { return parKey(p.subSymbol, p.parSymbol, p.sufix); }
-    QHash<QString, std::vector<BreakdownRow>> rows_;
+    // The rows of the position, read first when they have not been.
+    std::vector<BreakdownRow>& rowsAt(const ParKey& p) const;
+    mutable QHash<QString, std::vector<BreakdownRow>> rows_;  // every position read, rows or none
+    Loader load_;
     bool open_ = false;
 };
 

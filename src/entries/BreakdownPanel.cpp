@@ -184,7 +184,11 @@ void BreakdownPanel::refreshRst()
             return;
         proc.step(10, [&] {
             const BreakdownScope scope{form_.billId, form_.billDate, form_.app_.currentBudgetId, form_.outlays};
-            cache.assign(loadBreakdown(*form_.app_.dataConnection, kind_, scope));
+            AppState& app = form_.app_;
+            const BreakdownKind kind = kind_;
+            cache.open([&app, kind, scope](const ParKey& p) {
+                return loadBreakdown(*app.dataConnection, kind, scope, p);
+            });
             stale() = false;
         });
     });

@@ -10,31 +10,29 @@ namespace entries {
 
 namespace {
 
-// The rows of every resolution of the budget are read once, grouped by task and position;
-// this resolution's figure and the figure after changes are sums of the same pass, so no
-// correlated sum per group (and no index on the position columns) is needed.
+// One position's rows of every resolution of the budget, found through the position's index
+// and grouped by task (unit); this resolution's figure and the figure after changes are sums
+// of the same pass.
 const QString TaskBreakdown = QStringLiteral(
-    "SELECT t.tsk_name AS name, t.tsk_desc AS description, i.itm_par AS par, i.itm_sub AS sub, "
-    "i.itm_sufix AS sufix, i.itm_lev1 AS id, "
+    "SELECT t.tsk_name AS name, t.tsk_desc AS description, i.itm_lev1 AS id, "
     "Sum(CASE WHEN i.itm_bill = ? THEN 1 ELSE 0 END) AS here, "
     "Sum(CASE WHEN i.itm_bill = ? THEN i.itm_value_own + i.itm_value_del + i.itm_value_agr END) AS change, "
     "Sum(CASE WHEN b.bl_date <= ? THEN 1 ELSE 0 END) AS upTo, "
     "Sum(CASE WHEN b.bl_date <= ? THEN i.itm_value_own + i.itm_value_del + i.itm_value_agr END) AS afterChange, "
     "Sum(CASE WHEN i.itm_bill <> ? THEN 1 ELSE 0 END) AS others "
     "FROM (items AS i INNER JOIN tasks AS t ON i.itm_lev1 = t.tsk_id) INNER JOIN bills AS b ON i.itm_bill = b.bl_id "
-    "WHERE b.bl_budget = ? AND t.tsk_outlay = ? "
-    "GROUP BY i.itm_lev1, i.itm_par, i.itm_sub, i.itm_sufix");
+    "WHERE i.itm_par = ? AND i.itm_sub = ? AND i.itm_sufix = ? AND b.bl_budget = ? AND t.tsk_outlay = ? "
+    "GROUP BY i.itm_lev1 ORDER BY i.itm_lev1");
 const QString UnitBreakdown = QStringLiteral(
-    "SELECT u.unt_name AS name, '' AS description, i.utm_par AS par, i.utm_sub AS sub, "
-    "i.utm_sufix AS sufix, i.utm_unit AS id, "
+    "SELECT u.unt_name AS name, '' AS description, i.utm_unit AS id, "
     "Sum(CASE WHEN i.utm_bill = ? THEN 1 ELSE 0 END) AS here, "
     "Sum(CASE WHEN i.utm_bill = ? THEN i.utm_value_own + i.utm_value_del + i.utm_value_agr END) AS change, "
     "Sum(CASE WHEN b.bl_date <= ? THEN 1 ELSE 0 END) AS upTo, "
     "Sum(CASE WHEN b.bl_date <= ? THEN i.utm_value_own + i.utm_value_del + i.utm_value_agr END) AS afterChange, "
     "Sum(CASE WHEN i.utm_bill <> ? THEN 1 ELSE 0 END) AS others "
     "FROM (unit_items AS i INNER JOIN units AS u ON i.utm_unit = u.unt_id) INNER JOIN bills AS b ON i.utm_bill = b.bl_id "
-    "WHERE b.bl_budget = ? AND i.utm_outlays = ? "
-    "GROUP BY i.utm_unit, i.utm_par, i.utm_sub, i.utm_sufix");
+    "WHERE i.utm_par = ? AND i.utm_sub = ? AND i.utm_sufix = ? AND b.bl_budget = ? AND i.utm_outlays = ? "
+    "GROUP BY i.utm_unit ORDER BY i.utm_unit");
 
 const QString TaskParSums = QStringLiteral(
     "SELECT i.itm_par AS par, i.itm_sub AS sub, i.itm_sufix AS sufix, Sum(i.itm_value_own) AS own, "
@@ -158,25 +156,24 @@ int updateRow(db::Connection& data, BreakdownKind kind, const Found& row, const 
 
 }  // namespace
 
-std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind, const BreakdownScope& s)
+std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind, const BreakdownScope& s,
+                                        const ParKey& position)
 {
     db::Recordset rs = data.openRecordset(kind == BreakdownKind::Tasks ? TaskBreakdown : UnitBreakdown,
                                           db::CursorType::ForwardOnly,
-                                          {s.billId, s.billId, s.billDate, s.billDate, s.billId, s.budgetId,
-                                           side(s.outlays)});
+                                          {s.billId, s.billId, s.billDate, s.billDate, s.billId, position.parSymbol,
+                                           position.subSymbol, int(position.sufix), s.budgetId, side(s.outlays)});
     std::vector<BreakdownRow> rows;
     const db::Field name = rs.field(QStringLiteral("name")), desc = rs.field(QStringLiteral("description")),
-                    par = rs.field(QStringLiteral("par")), sub = rs.field(QStringLiteral("sub")),
-                    sufix = rs.field(QStringLiteral("sufix")), id = rs.field(QStringLiteral("id")),
-                    here = rs.field(QStringLiteral("here")), change = rs.field(QStringLiteral("change")),
-                    upTo = rs.field(QStringLiteral("upTo")), after = rs.field(QStringLiteral("afterChange")),
-                    others = rs.field(QStringLiteral("others"));
+                    id = rs.field(QStringLiteral("id")), here = rs.field(QStringLiteral("here")),
+                    change = rs.field(QStringLiteral("change")), upTo = rs.field(QStringLiteral("upTo")),
+                    after = rs.field(QStringLiteral("afterChange")), others = rs.field(QStringLiteral("others"));
     for (; !rs.eof(); rs.moveNext()) {
         BreakdownRow r;
         r.id = std::int32_t(id.toLong());
         r.name = name.toString();
         r.desc = desc.toString();
-        r.position = ParKey{sub.toString(), par.toString(), std::int16_t(sufix.toLong())};
+        r.position = position;
         if (here.toLong() > 0)
             r.change = change.isNull() ? Currency() : change.toCurrency();
         if (upTo.toLong() > 0)

@@ -27,8 +27,10 @@ struct BreakdownScope {
     std::int16_t outlays = 0;  // -1 outlays, 0 incomes
 };
 
-// Every task (unit) with a row at a position in any resolution of the budget, on the side.
-std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind, const BreakdownScope& s);
+// Every task (unit) of the side with a row at the position in any resolution of the budget,
+// by id.
+std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind, const BreakdownScope& s,
+                                        const ParKey& position);
 
 // This resolution's amounts of the side's tasks (units) summed per position.
 QHash<QString, EntryAmounts> loadParSums(db::Connection& data, BreakdownKind kind, std::int32_t billId,

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 using namespace entries;
@@ -77,10 +78,16 @@ void frmBillEdit::paintParRow(QTreeWidgetItem* row, const QColor& colour)
         row->setForeground(col, colour);
 }
 
+// A colour changes no width: the list is told once by a repaint instead of once per cell,
+// which would have it measured again.
 void frmBillEdit::uncolorPar()
 {
-    for (int i = 0; i < lstEntries->topLevelItemCount(); ++i)
-        paintParRow(lstEntries->topLevelItem(i), QColor(Qt::black));
+    {
+        const QSignalBlocker quiet(lstEntries->model());
+        for (int i = 0; i < lstEntries->topLevelItemCount(); ++i)
+            paintParRow(lstEntries->topLevelItem(i), QColor(Qt::black));
+    }
+    lstEntries->viewport()->update();
 }
 
 void frmBillEdit::ColorPar()
@@ -94,6 +101,7 @@ void frmBillEdit::ColorPar()
         QHash<QString, Currency> sums;
         if (!proc.step(10, [&] { sums = colourSums(*app_.dataConnection, view, billId, outlays); }))
             return;
+        const QSignalBlocker quiet(lstEntries->model());
         for (int i = 0; i < lstEntries->topLevelItemCount(); ++i) {
             QTreeWidgetItem* row = lstEntries->topLevelItem(i);
             const QString key = keyOf(row);
@@ -107,5 +115,6 @@ void frmBillEdit::ColorPar()
             paintParRow(row, colourOf(amountOf(row, ColAmount), *it) == ParColour::Blue ? QColor(0, 0, 255)
                                                                                           : QColor(255, 0, 0));
         }
+        lstEntries->viewport()->update();
     });
 }

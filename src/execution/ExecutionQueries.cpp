@@ -28,15 +28,16 @@ QString workRows(bool byUnits)
 }
 
 // The positions of the ticked rozdziały with the paragraph ticks beside them; every
-// paragraph of those rozdziały takes part, unticked ones with isParVisible 0.
+// paragraph of those rozdziały takes part, unticked ones with isParVisible 0. The tick of a
+// rozdział is a condition on the row found by its symbol, never the way to it ("+ 0"): a join
+// to the ticks would try every ticked rozdział for every position.
 QString fromClause(const AppState& app, bool byUnits)
 {
-    return QStringLiteral(" FROM ((((") + workRows(byUnits) +
+    return QStringLiteral(" FROM (((") + workRows(byUnits) +
            QStringLiteral(
                " INNER JOIN %1 AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
-               " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub)"
-               " INNER JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=2 AND SessionId=?) AS sub"
-               " ON sub.posId = s.sub_id)"
+               " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub"
+               " AND s.sub_id + 0 IN (SELECT posId FROM selectedItems WHERE tabId=2 AND SessionId=?))"
                " INNER JOIN %3 AS f ON f.fun_id = s.sub_function)"
                " LEFT JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=3 AND SessionId=?) AS par"
                " ON par.posId = p.par_id")

@@ -6,12 +6,18 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace olapsources {
 
 namespace {
 
 const QString Resolution = QStringLiteral("' [' & Format([bl_date],'yyyy-mm-dd') & '] ' & [bl_number] AS uchwala");
+// The resolutions with their text, made once for each and not for every entry (the limit
+// keeps the engine from writing the text into the join again).
+const QString BillsWithText = QStringLiteral(
+    "(SELECT bl_id, bl_budget, bl_date, bl_number, ' [' & Format([bl_date],'yyyy-mm-dd') & '] ' & [bl_number] AS uchwala "
+    "FROM bills LIMIT -1)");
 
 // {F}, {S} and {P}: the open budget's dział, rozdział and paragraph tables. One row per
 // entry (or unit or task split) of the budget's resolutions on the side; read() sums them
@@ -20,9 +26,9 @@ const QString Resolution = QStringLiteral("' [' & Format([bl_date],'yyyy-mm-dd')
 const QString PlainSql = QStringLiteral(
     "SELECT {F}.fun_symbol, {F}.fun_desc, {S}.sub_desc, {S}.sub_symbol, [par_symbol] & [ent_sufix] AS parag, {P}.par_desc, "
     "be0.ent_sufix, be0.ent_value_own, be0.ent_value_del, be0.ent_value_agr, {P}.par_invest, {P}.par_group, "
-    "{INVEST}groups.grp_name, b0.bl_date, b0.bl_number, {UCHWALA}, "
+    "{INVEST}groups.grp_name, b0.bl_date, b0.bl_number, b0.uchwala, "
     "be0.ent_par AS key1, be0.ent_sub AS key2, be0.ent_sufix AS key3 "
-    "FROM (bills AS b0 INNER JOIN (({S} INNER JOIN {F} ON {S}.sub_function = {F}.fun_id) INNER JOIN ({P} INNER JOIN "
+    "FROM ({BILLS} AS b0 INNER JOIN (({S} INNER JOIN {F} ON {S}.sub_function = {F}.fun_id) INNER JOIN ({P} INNER JOIN "
     "billEntries AS be0 ON {P}.par_id = be0.ent_par) ON {S}.sub_id = be0.ent_sub) ON b0.bl_id = be0.ent_bill) "
     "LEFT JOIN groups ON {P}.par_group = groups.grp_id "
     "WHERE (((b0.bl_budget) = ?) And (({P}.par_outlays) = {SIDE}));");
@@ -58,6 +64,7 @@ QString sql(const AppState& app, bool outlays, Detail detail)
     s.replace(QStringLiteral("{INVEST}"),
               outlays ? QStringLiteral("IIf([par_invest]=1,'Bieżące','Majątkowe') AS invest, ") : QString());
     s.replace(QStringLiteral("{UCHWALA}"), Resolution);
+    s.replace(QStringLiteral("{BILLS}"), BillsWithText);
     s.replace(QStringLiteral("{SIDE}"), outlays ? QStringLiteral("-1") : QStringLiteral("0"));
     s.replace(QStringLiteral("{F}"), app.tableFunctions);
     s.replace(QStringLiteral("{S}"), app.tableSubFunctions);
@@ -94,7 +101,11 @@ pivot::Source read(AppState& app, bool outlays, Detail detail)
         Currency sum[3];
     };
     QHash<QByteArray, int> positionIds;
-    QHash<QByteArray, int> groupOf;
+    // A resolution as the engine groups it: its date and its number, case aside. Rows name
+    // a few resolutions many times over, so each date and number as read is folded once.
+    QHash<std::pair<double, QString>, int> resolutionOf;
+    QHash<std::pair<double, QString>, int> foldedResolution;
+    QHash<quint64, int> groupOf;  // position and resolution
     std::vector<Group> groups;
     const auto append = [](QByteArray& key, const db::Value& v) {
         if (v.type() == db::Value::Type::Long || v.type() == db::Value::Type::Bool) {
@@ -105,29 +116,76 @@ pivot::Source read(AppState& app, bool outlays, Detail detail)
         }
         key.append('\x1f');
     };
-    QByteArray position, key;
+    // In the plain source every entry meets exactly one row of each table it is joined to
+    // by id, so a position's describing columns, and a resolution's, are read once; the
+    // splits are joined by symbol, where a symbol held twice makes rows of one position differ.
+    const bool byIds = detail == Detail::None;
+    static const QStringList ResolutionColumns = {QStringLiteral("bl_date"), QStringLiteral("bl_number"),
+                                                  QStringLiteral("uchwala")};
+    std::vector<int> positionColumns, resolutionColumns;
+    for (int i = 0; i < width; ++i) {
+        if (i == amounts[0] || i == amounts[1] || i == amounts[2])
+            continue;
+        (ResolutionColumns.contains(out.columns[i]) ? resolutionColumns : positionColumns).push_back(i);
+    }
+    std::vector<std::vector<db::Value>> positionValues;    // by position id
+    QHash<std::pair<double, QString>, std::vector<db::Value>> resolutionValues;  // by the resolution as read
+    std::vector<db::Field> keyFields;
+    for (const int k : keys)
+        keyFields.push_back(rs.field(k));
+    const db::Field dateField = rs.field(date), numberField = rs.field(number);
+    const db::Field amountFields[3] = {rs.field(amounts[0]), rs.field(amounts[1]), rs.field(amounts[2])};
+    QByteArray position;
     for (; !rs.eof(); rs.moveNext()) {
         position.clear();
-        for (const int k : keys)
-            append(position, rs.field(k).value());
-        const int positionId = *positionIds.insert(position, positionIds.value(position, int(positionIds.size())));
-        const double day = rs.field(date).toDouble();
-        key.clear();
-        key.append(reinterpret_cast<const char*>(&positionId), sizeof positionId);
-        key.append(reinterpret_cast<const char*>(&day), sizeof day);
-        key.append(rs.field(number).toString().toCaseFolded().toUtf8());
+        for (const db::Field& k : keyFields)
+            append(position, k.value());
+        auto known = positionIds.constFind(position);
+        if (known == positionIds.cend())
+            known = positionIds.insert(position, int(positionIds.size()));
+        const int positionId = *known;
+        const double day = dateField.toDouble();
+        std::pair<double, QString> asRead{day, numberField.toString()};
+        auto resolution = resolutionOf.constFind(asRead);
+        if (resolution == resolutionOf.cend()) {
+            std::pair<double, QString> folded{day, asRead.second.toCaseFolded()};
+            auto f = foldedResolution.constFind(folded);
+            if (f == foldedResolution.cend())
+                f = foldedResolution.insert(folded, int(foldedResolution.size()));
+            resolution = resolutionOf.insert(asRead, *f);
+        }
+        const quint64 key = (quint64(std::uint32_t(positionId)) << 32) | std::uint32_t(*resolution);
         auto it = groupOf.constFind(key);
         if (it == groupOf.constEnd()) {
             std::vector<db::Value> row(size_t(width) + 4);
-            for (int i = 0; i < width; ++i)
-                row[size_t(i)] = rs.field(i).value();
+            if (byIds) {
+                if (size_t(positionId) == positionValues.size()) {
+                    std::vector<db::Value>& v = positionValues.emplace_back();
+                    for (const int i : positionColumns)
+                        v.push_back(rs.field(i).value());
+                }
+                auto r = resolutionValues.find(asRead);
+                if (r == resolutionValues.end()) {
+                    std::vector<db::Value> v;
+                    for (const int i : resolutionColumns)
+                        v.push_back(rs.field(i).value());
+                    r = resolutionValues.insert(asRead, std::move(v));
+                }
+                for (size_t c = 0; c < positionColumns.size(); ++c)
+                    row[size_t(positionColumns[c])] = positionValues[size_t(positionId)][c];
+                for (size_t c = 0; c < resolutionColumns.size(); ++c)
+                    row[size_t(resolutionColumns[c])] = (*r)[c];
+            } else {
+                for (int i = 0; i < width; ++i)
+                    row[size_t(i)] = rs.field(i).value();
+            }
             out.rows.push_back(std::move(row));
             groups.push_back({int(out.rows.size()) - 1, positionId, day});
             it = groupOf.insert(key, int(groups.size()) - 1);
         }
         Group& g = groups[size_t(*it)];
         for (int a = 0; a < 3; ++a) {
-            const db::Field f = rs.field(amounts[a]);
+            const db::Field& f = amountFields[a];
             if (!f.isNull()) {
                 g.sum[a] += f.toCurrency();
                 g.seen[a] = true;

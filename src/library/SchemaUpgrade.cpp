@@ -9,8 +9,10 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -83,6 +85,39 @@ const QString AddUserFormatWithDefaultFlag =
     QStringLiteral("INSERT INTO UserFormats (frt_name, frt_Format) VALUES (?, ?)");
 
 const QString RevenueIndex = QStringLiteral("Paragrafy przychodów");
+
+// The indexes of the delivered data.dat that files made before them lack; each names its
+// table, and the text is the delivered file's own.
+struct FileIndex {
+    const char* table;
+    const char* name;
+    const char* sql;
+};
+const FileIndex FileIndexes[] = {
+    {"bills", "billsBudget", "CREATE INDEX billsBudget ON bills (bl_budget)"},
+    {"billEntries", "billEntriesPosition",
+     "CREATE UNIQUE INDEX billEntriesPosition ON billEntries (ent_par, ent_sub, ent_sufix, ent_outlay, ent_bill) "
+     "WHERE ent_par <> 0 AND ent_sub <> 0"},
+    {"billEntries", "billEntriesBill", "CREATE INDEX billEntriesBill ON billEntries (ent_bill)"},
+    {"unit_items", "unitItemsSymbols", "CREATE INDEX unitItemsSymbols ON unit_items (utm_par, utm_sub, utm_sufix)"},
+    {"unit_items", "unitItemsPosition",
+     "CREATE INDEX unitItemsPosition ON unit_items (utm_unit, utm_outlays, utm_sub, utm_par, utm_sufix, utm_bill)"},
+    {"unit_items", "unitItemsBill", "CREATE INDEX unitItemsBill ON unit_items (utm_bill)"},
+    {"items", "itemsPosition", "CREATE INDEX itemsPosition ON items (itm_par, itm_sub, itm_sufix)"},
+    {"items", "itemsBill", "CREATE INDEX itemsBill ON items (itm_bill)"},
+    {"przychItems", "przychItemsParagraph",
+     "CREATE INDEX przychItemsParagraph ON przychItems (pitm_par, pitm_bill, pitm_value)"},
+    {"schedules", "schedulesPosition", "CREATE INDEX schedulesPosition ON schedules (sch_sub, sch_par)"},
+    {"selectedItems", "selectedItemsSession",
+     "CREATE INDEX selectedItemsSession ON selectedItems (SessionId, tabId, posId)"},
+};
+
+// The one unique index: a file in use may hold two rows of one position (two copies adding
+// it at the same moment), which entry storage tolerates and the index would refuse.
+const char* const UniquePositionIndex = "billEntriesPosition";
+const QString RepeatedPosition = QStringLiteral(
+    "SELECT 1 FROM billEntries WHERE ent_par <> 0 AND ent_sub <> 0 "
+    "GROUP BY ent_par, ent_sub, ent_sufix, ent_outlay, ent_bill HAVING Count(*) > 1");
 
 // A transaction that is rolled back unless committed, also when the error dialog's answer
 // leaves the procedure in the middle of a step.
@@ -271,6 +306,8 @@ public:
             if (due(n))
                 mergeStep(n, mergeClassification);
         }
+        if (stopAfter_ >= CurrentDatabaseVersion && (version_ >= CurrentDatabaseVersion || reached(CurrentDatabaseVersion)))
+            addMissingIndexes();
     }
 
 private:
@@ -279,6 +316,29 @@ private:
     db::Catalog catalog() { return db::Catalog(*app_.dataConnection); }
 
     bool due(int n) const { return version_ < n && n <= stopAfter_; }
+    bool reached(int n) const { return std::find(stored.begin(), stored.end(), n) != stored.end(); }
+
+    // A file of the current version made before the delivered file had some of its indexes
+    // gets them, all in one transaction. Nothing is asked: a file that cannot take them now
+    // works as before, only slower, and the next start tries again.
+    void addMissingIndexes()
+    {
+        proc_.quietStep(CurrentDatabaseVersion * 100 + 90, [&] {
+            std::vector<const FileIndex*> missing;
+            for (const FileIndex& i : FileIndexes)
+                if (!catalog().indexes(QString::fromLatin1(i.table)).contains(QString::fromLatin1(i.name)))
+                    missing.push_back(&i);
+            if (missing.empty())
+                return;
+            Transaction tx(c());
+            for (const FileIndex* i : missing) {
+                if (std::strcmp(i->name, UniquePositionIndex) == 0 && !c().openRecordset(RepeatedPosition).eof())
+                    continue;
+                c().execute(QString::fromLatin1(i->sql));
+            }
+            tx.commit();
+        });
+    }
 
     void addColumn(const char* table, const ColumnDef& col)
     {

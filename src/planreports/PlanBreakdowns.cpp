@@ -57,6 +57,8 @@ Query resolutionsBreakdown(const Position& p, const BreakdownContext& c)
     // The entries are found by their position's ids through the position's index, not by
     // the budget's resolutions (every entry of a position has both ids, which the partial
     // index asks for).
+    // The text of a resolution is the same for one number and date: it is written once
+    // per group, not for every entry grouped.
     return {QStringLiteral("SELECT %1 AS tsk_name, Sum(e.ent_value_own) AS itm_value_own,"
                            " Sum(e.ent_value_del) AS itm_value_del, Sum(e.ent_value_agr) AS itm_value_agr,"
                            " Sum(e.ent_value_own + e.ent_value_del + e.ent_value_agr) AS suma"
@@ -65,7 +67,7 @@ Query resolutionsBreakdown(const Position& p, const BreakdownContext& c)
                            " AND e.ent_sub IN (SELECT sub_id FROM %3 WHERE sub_symbol = ?)"
                            " AND e.ent_sufix = ? AND b.bl_date <= ? AND e.ent_outlay = ? AND b.bl_budget + 0 = ?"
                            " AND e.ent_par <> 0 AND e.ent_sub <> 0"
-                           " GROUP BY %1, b.bl_date ORDER BY b.bl_date")
+                           " GROUP BY IfNull(b.bl_number, '') COLLATE BINARY, b.bl_date ORDER BY b.bl_date")
                 .arg(ResolutionText, c.tables.paragraphs, c.tables.subFunctions),
             {p.paragraph, p.subFunction, p.sufix, c.dateTo, side(c.outlays), c.budgetId}};
 }

@@ -91,7 +91,8 @@ Query planQuery(PlanQueryKind kind, const PlanChoice& c)
                                " FROM items AS i INNER JOIN %2 AS p ON i.itm_par = p.par_symbol")
                     .arg(IsParVisible, t.paragraphs)
                 + subFunctions(QStringLiteral("i.itm_sub = s.sub_symbol")) + selectedParJoin()
-                + QStringLiteral(" WHERE i.itm_bill IN (SELECT bl_id FROM bills WHERE bl_date <= ? AND bl_budget = ?)")
+                // Not through the index by resolution: every split of the budget would be read.
+                + QStringLiteral(" WHERE i.itm_bill + 0 IN (SELECT bl_id FROM bills WHERE bl_date <= ? AND bl_budget = ?)")
                 + subCondition
                 + QStringLiteral(" AND p.par_outlays = ? AND selectedPar.posId IS NOT NULL"
                                  " AND i.itm_lev1 IN (SELECT tk.tsk_id FROM tasks AS tk INNER JOIN selectedItems AS selectedTasks"
@@ -115,7 +116,7 @@ Query planQuery(PlanQueryKind kind, const PlanChoice& c)
                            " Sum(u.utm_value_agr) AS ent_value_agr"
                            " FROM unit_items AS u"
                            " INNER JOIN %3 AS p ON u.utm_par = p.par_symbol AND u.utm_outlays = p.par_outlays")
-                .arg(perUnit ? QStringLiteral("u.utm_unit AS unitKey, ") : QString(), IsParVisible, t.paragraphs)
+                .arg(perUnit ? QStringLiteral("u.utm_unit + 0 AS unitKey, ") : QString(), IsParVisible, t.paragraphs)
             + subFunctions(QStringLiteral("u.utm_sub = s.sub_symbol")) + selectedParJoin()
             + QStringLiteral(" WHERE u.utm_bill IN (SELECT bl_id FROM bills WHERE bl_date <= ? AND bl_budget = ?)")
             + subCondition
@@ -123,7 +124,7 @@ Query planQuery(PlanQueryKind kind, const PlanChoice& c)
                              " AND u.utm_unit IN (SELECT posId FROM selectedItems WHERE tabId = 5 AND SessionId = ?)"
                              " GROUP BY %1f.fun_symbol, f.fun_desc, p.par_group, p.par_invest, s.sub_desc, s.sub_symbol, %2,"
                              " p.par_symbol, p.par_desc, u.utm_sufix")
-                  .arg(perUnit ? QStringLiteral("u.utm_unit, ") : QString(), IsParVisible);
+                  .arg(perUnit ? QStringLiteral("u.utm_unit + 0, ") : QString(), IsParVisible);
         if (perUnit)
             q.sql = QStringLiteral("SELECT un.unt_id, un.unt_name, x.fun_symbol, x.fun_desc, x.par_group, x.par_invest,"
                                    " x.sub_desc, x.sub_symbol, x.IsParVisible, x.par_symbol, x.par_desc, x.ent_sufix,"

@@ -720,3 +720,114 @@ TEST_F(BreakdownTest, AnAdditionMadeMeanwhileIsKept)
 }
 
 }  // namespace
+
+namespace {
+
+// The split as it was read before a position was read at the time it is first asked for:
+// every task (unit) at every position of the budget in one statement.
+const char* const FormerTaskBreakdown =
+    "SELECT t.tsk_name AS name, t.tsk_desc AS description, i.itm_par AS par, i.itm_sub AS sub, "
+    "i.itm_sufix AS sufix, i.itm_lev1 AS id, "
+    "Sum(CASE WHEN i.itm_bill = ? THEN 1 ELSE 0 END) AS here, "
+    "Sum(CASE WHEN i.itm_bill = ? THEN i.itm_value_own + i.itm_value_del + i.itm_value_agr END) AS change, "
+    "Sum(CASE WHEN b.bl_date <= ? THEN 1 ELSE 0 END) AS upTo, "
+    "Sum(CASE WHEN b.bl_date <= ? THEN i.itm_value_own + i.itm_value_del + i.itm_value_agr END) AS afterChange, "
+    "Sum(CASE WHEN i.itm_bill <> ? THEN 1 ELSE 0 END) AS others "
+    "FROM (items AS i INNER JOIN tasks AS t ON i.itm_lev1 = t.tsk_id) INNER JOIN bills AS b ON i.itm_bill = b.bl_id "
+    "WHERE b.bl_budget = ? AND t.tsk_outlay = ? "
+    "GROUP BY i.itm_lev1, i.itm_par, i.itm_sub, i.itm_sufix";
+const char* const FormerUnitBreakdown =
+    "SELECT u.unt_name AS name, '' AS description, i.utm_par AS par, i.utm_sub AS sub, "
+    "i.utm_sufix AS sufix, i.utm_unit AS id, "
+    "Sum(CASE WHEN i.utm_bill = ? THEN 1 ELSE 0 END) AS here, "
+    "Sum(CASE WHEN i.utm_bill = ? THEN i.utm_value_own + i.utm_value_del + i.utm_value_agr END) AS change, "
+    "Sum(CASE WHEN b.bl_date <= ? THEN 1 ELSE 0 END) AS upTo, "
+    "Sum(CASE WHEN b.bl_date <= ? THEN i.utm_value_own + i.utm_value_del + i.utm_value_agr END) AS afterChange, "
+    "Sum(CASE WHEN i.utm_bill <> ? THEN 1 ELSE 0 END) AS others "
+    "FROM (unit_items AS i INNER JOIN units AS u ON i.utm_unit = u.unt_id) INNER JOIN bills AS b ON i.utm_bill = b.bl_id "
+    "WHERE b.bl_budget = ? AND i.utm_outlays = ? "
+    "GROUP BY i.utm_unit, i.utm_par, i.utm_sub, i.utm_sufix";
+
+QString textOf(const BreakdownRow& r)
+{
+    auto amount = [](const std::optional<Currency>& c) { return c ? c->toString() : QStringLiteral("-"); };
+    return QString::number(r.id) + u'|' + r.name + u'|' + r.desc + u'|' + amount(r.change) + u'|' + amount(r.after) +
+           u'|' + (r.elsewhere ? u'E' : u'.');
+}
+
+}  // namespace
+
+// Random splits over four resolutions of the budget and one of another, on both sides,
+// some with empty amounts: each position read alone holds the rows, in the order, that the
+// whole budget read at once held there; a position without splits holds none.
+TEST_F(BreakdownTest, EachPositionReadAloneHoldsWhatTheWholeBudgetHeldThere)
+{
+    const auto other = addBudget(QStringLiteral("Inny"), 2005);
+    const auto otherBill = addResolution(other, QStringLiteral("1/2005"), QDate(2005, 2, 1));
+    const std::int32_t bills[] = {billA, billB, billC, billD, otherBill};
+    std::vector<std::int32_t> tasks, units;
+    for (int i = 0; i < 6; ++i) {
+        tasks.push_back(task(QStringLiteral("Zadanie %1").arg(i), i % 3 != 0, i % 2 ? db::Value(QStringLiteral("opis"))
+                                                                                  : db::Value()));
+        units.push_back(unit(QStringLiteral("Jednostka %1").arg(i), QStringLiteral("2005")));
+    }
+    tasks.push_back(task(QStringLiteral("Obce"), true, db::Value(), other));
+    const char* subs[] = {"60016", "60017", "01010"};
+    const char* pars[] = {"401", "430", "075"};
+    std::uint32_t seed = 2024;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    auto amount = [&] { return next() % 9 == 0 ? db::Value() : db::Value(Currency::fromUnits(std::int64_t(next() % 90000) - 9000)); };
+    for (int i = 0; i < 300; ++i) {
+        const std::int32_t bill = bills[next() % 5];
+        const QString sub = QString::fromLatin1(subs[next() % 3]), par = QString::fromLatin1(pars[next() % 3]);
+        const int sufix = int(next() % 2);
+        data().execute(QStringLiteral("insert into items (itm_bill, itm_lev1, itm_sub, itm_par, itm_sufix, "
+                                      "itm_value_own, itm_value_del, itm_value_agr) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {bill, tasks[next() % tasks.size()], sub, par, sufix, amount(), amount(), amount()});
+        data().execute(QStringLiteral("insert into unit_items (utm_bill, utm_unit, utm_sub, utm_par, utm_sufix, "
+                                      "utm_outlays, utm_value_own, utm_value_del, utm_value_agr) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {bill, next() % 8 == 0 ? units.back() + 50 : units[next() % units.size()], sub, par, sufix,
+                        next() % 2 != 0, amount(), amount(), amount()});
+    }
+    for (BreakdownKind kind : {BreakdownKind::Tasks, BreakdownKind::Units})
+        for (std::int16_t outlays : {std::int16_t(-1), std::int16_t(0)})
+            for (std::int32_t bill : {billB, billD}) {
+                const BreakdownScope scope{bill, bill == billB ? dateB : JetDate::fromDate(QDate(2005, 3, 31)), budget,
+                                           outlays};
+                std::map<QString, QStringList> former;
+                db::Recordset rs = data().openRecordset(
+                    QString::fromLatin1(kind == BreakdownKind::Tasks ? FormerTaskBreakdown : FormerUnitBreakdown),
+                    db::CursorType::ForwardOnly,
+                    {bill, bill, scope.billDate, scope.billDate, bill, budget, int(outlays)});
+                for (; !rs.eof(); rs.moveNext()) {
+                    BreakdownRow r;
+                    r.id = std::int32_t(rs[QStringLiteral("id")].toLong());
+                    r.name = rs[QStringLiteral("name")].toString();
+                    r.desc = rs[QStringLiteral("description")].toString();
+                    if (rs[QStringLiteral("here")].toLong() > 0)
+                        r.change = rs[QStringLiteral("change")].isNull() ? Currency() : rs[QStringLiteral("change")].toCurrency();
+                    if (rs[QStringLiteral("upTo")].toLong() > 0)
+                        r.after = rs[QStringLiteral("afterChange")].isNull() ? Currency()
+                                                                              : rs[QStringLiteral("afterChange")].toCurrency();
+                    r.elsewhere = rs[QStringLiteral("others")].toLong() > 0;
+                    former[parKey(rs[QStringLiteral("sub")].toString(), rs[QStringLiteral("par")].toString(),
+                                  std::int16_t(rs[QStringLiteral("sufix")].toLong()))] << textOf(r);
+                }
+                ASSERT_GT(former.size(), 5u);
+                for (const char* sub : subs)
+                    for (const char* par : pars)
+                        for (std::int16_t sufix : {std::int16_t(0), std::int16_t(1), std::int16_t(2)}) {
+                            const ParKey p{QString::fromLatin1(sub), QString::fromLatin1(par), sufix};
+                            QStringList alone;
+                            for (const BreakdownRow& r : loadBreakdown(data(), kind, scope, p)) {
+                                EXPECT_EQ(parKey(r.position.subSymbol, r.position.parSymbol, r.position.sufix),
+                                          parKey(p.subSymbol, p.parSymbol, p.sufix));
+                                alone << textOf(r);
+                            }
+                            const QString key = parKey(p.subSymbol, p.parSymbol, p.sufix);
+                            EXPECT_EQ(alone, former.count(key) ? former[key] : QStringList())
+                                << key.toStdString() << " " << int(kind) << " " << outlays << " " << bill;
+                        }
+            }
+}

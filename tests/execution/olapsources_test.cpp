@@ -8,6 +8,8 @@
 #include "platform/db/Recordset.h"
 
 #include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -71,6 +73,67 @@ TEST_F(OlapSourcesTest, PlainOutlaysCarryTheStateUpToAndOnTheirDateSuffixesApart
     EXPECT_TRUE(rows.get("I/1/2026", "60500", "grp_name").isNull());
     EXPECT_EQ(rows.get("I/1/2026", "40100", "fun_symbol").toString(), "921");
     EXPECT_EQ(rows.get("I/1/2026", "40100", "sub_symbol").toString(), "92109");
+}
+
+// More resolutions, two of them of one date whose numbers differ only in case, entries on
+// both sides with suffixes: the plain source's statement gives the rows it gave while the
+// resolution's text was written for every entry, and each row of the source carries the
+// describing columns of an entry of its position and resolution as the statement gives them.
+TEST_F(OlapSourcesTest, PlainSourceAgreesWithItsFormerStatementAndItsOwnRows)
+{
+    const std::int32_t more[] = {addResolution(budget, QStringLiteral("III/7/2026"), QDate(2026, 3, 1)),
+                                 addResolution(budget, QStringLiteral("iii/7/2026"), QDate(2026, 3, 1)),
+                                 addResolution(budget, QStringLiteral("IV/8/2026"), QDate(2026, 5, 5))};
+    std::uint32_t seed = 99;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (const std::int32_t bill : more)
+        for (const std::int32_t par : {par4010, par6050, par0690})
+            for (int sufix : {0, 1, 2})
+                if (next() % 4 != 0)
+                    insertEntry(data(), bill, sub, par, sufix, par != par0690,
+                                Currency::fromUnits(std::int64_t(next() % 90000) - 10000), zl(int(next() % 9)));
+    for (bool outlays : {true, false}) {
+        const QString now = olapsources::sql(app, outlays, Detail::None);
+        QString was = now;
+        was.replace(QRegularExpression(QStringLiteral(R"(\(SELECT bl_id, bl_budget, bl_date, bl_number, .* AS uchwala FROM bills LIMIT -1\))")),
+                    QStringLiteral("bills"));
+        was.replace(QStringLiteral("b0.uchwala"),
+                    QStringLiteral("' [' & Format([bl_date],'yyyy-mm-dd') & '] ' & [bl_number] AS uchwala"));
+        ASSERT_NE(was, now);
+        auto rowsOf = [&](const QString& sql) {
+            std::vector<std::vector<QString>> out;
+            db::Recordset rs = data().openRecordset(sql, db::CursorType::ForwardOnly, {db::Value(budget)});
+            const int width = int(rs.fieldNames().size());
+            for (; !rs.eof(); rs.moveNext()) {
+                std::vector<QString> row;
+                for (int i = 0; i < width; ++i)
+                    row.push_back(rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
+                out.push_back(row);
+            }
+            return out;
+        };
+        const auto statement = rowsOf(now);
+        EXPECT_EQ(statement, rowsOf(was)) << outlays;
+        ASSERT_GT(statement.size(), outlays ? 10u : 3u);
+
+        const pivot::Source source = olapsources::read(app, outlays, Detail::None);
+        const auto amounts = {QStringLiteral("ent_value_own"), QStringLiteral("ent_value_del"), QStringLiteral("ent_value_agr")};
+        for (const auto& row : source.rows) {
+            bool found = false;
+            for (const auto& entry : statement) {
+                bool same = true;
+                for (int c = 0; c < int(entry.size()) && same; ++c) {
+                    if (std::find(amounts.begin(), amounts.end(), source.columns[c]) != amounts.end())
+                        continue;
+                    const QString cell = row[size_t(c)].isNull() ? QStringLiteral("<null>") : row[size_t(c)].toString();
+                    same = source.columns[c] == u"bl_number" ? cell.compare(entry[size_t(c)], Qt::CaseInsensitive) == 0
+                                                              : cell == entry[size_t(c)];
+                }
+                found = found || same;
+            }
+            EXPECT_TRUE(found) << outlays;
+        }
+    }
 }
 
 TEST_F(OlapSourcesTest, UnitsAndTasksShowOnlySplitAmountsWithTheirOwnState)

@@ -1,6 +1,10 @@
 #include "ExecutionFixture.h"
 
 #include "execution/ExecutionOptions.h"
+#include "support/EveryRow.h"
+
+#include <QRegularExpression>
+#include <utility>
 
 namespace {
 
@@ -157,3 +161,59 @@ TEST(ExecutionOptions, CubeDefinitions)
 }
 
 }  // namespace
+
+namespace {
+
+// The statement as it was before the ticked rozdziały became a condition: joined to their
+// distinct ids.
+QString formerJoinOfTheTicks(QString sql)
+{
+    static const QRegularExpression tick(QStringLiteral(
+        R"( AND s\.sub_id \+ 0 IN \(SELECT posId FROM selectedItems WHERE tabId=2 AND SessionId=\?\)\))"));
+    EXPECT_TRUE(sql.contains(tick));
+    sql.replace(tick, QStringLiteral(") INNER JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=2 AND SessionId=?)"
+                                     " AS sub ON sub.posId = s.sub_id)"));
+    sql.replace(QStringLiteral(" FROM (((("), QStringLiteral(" FROM ((((("));
+    return sql;
+}
+
+}  // namespace
+
+// Random bookings of this session and another, over positions whose rozdział is ticked or
+// not, with and without extra texts and units: every variant gives the rows it gave.
+TEST_F(QueriesTest, EveryVariantAgreesWithTheFormerJoinOnRandomBookings)
+{
+    data().execute(QStringLiteral("insert into Units (unt_name) values ('Szkoła')"));
+    const auto unit = std::int32_t(data().lastInsertId());
+    const QStringList subs = {"75023", "75615", "60016", "99999"};
+    const QStringList pars = {"421", "031", "430"};
+    const QStringList extras = {"", "A", "a", "Bęc"};
+    std::uint32_t seed = 4711;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const JetDate jan1 = JetDate::fromDate(QDate(2005, 1, 1));
+    for (int i = 0; i < 400; ++i) {
+        const bool plan = next() % 4 == 0;
+        const Currency amount = Currency::fromUnits(std::int64_t(next() % 2000000) - 300000);
+        data().execute(QStringLiteral("insert into TempSpent (sp_sessionId, sp_date, sp_sub, sp_par, sp_sufix, "
+                                      "sp_outlay, sp_own, sp_del, sp_Pown, sp_extra, sp_detId) "
+                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {next() % 5 == 0 ? app.sessionId + 1 : app.sessionId, JetDate(jan1.days() + next() % 200),
+                        subs[int(next() % 4)], pars[int(next() % 3)], int(next() % 3), next() % 3 != 0,
+                        plan ? Currency() : amount, next() % 7 == 0 ? db::Value() : db::Value(Currency::fromUnits(next())),
+                        plan ? amount : Currency(), extras[int(next() % 4)],
+                        next() % 3 == 0 ? db::Value(unit + int(next() % 2)) : db::Value(unit)});
+    }
+    for (bool outlays : {true, false}) {
+        tickAll(outlays);
+        selection(outlays).tickSubFunction(sub60016, false);
+        selection(outlays).tickParagraph(par421, false);
+        for (Variant v : {Variant::OneDate, Variant::OneDateByUnits, Variant::TwoDates, Variant::TwoDatesByUnits})
+            for (const auto& [from, to] : {std::pair{QDate(2005, 2, 1), QDate(2005, 5, 1)},
+                                           std::pair{QDate(2005, 6, 1), QDate(2005, 3, 1)}}) {
+                const execution::Query q = execution::constructSqlstring(app, v, to, from, to);
+                const QStringList now = everyRow(data(), q.sql, q.params);
+                EXPECT_EQ(now, everyRow(data(), formerJoinOfTheTicks(q.sql), q.params)) << int(v) << " " << outlays;
+                EXPECT_FALSE(now.isEmpty()) << int(v) << " " << outlays;
+            }
+    }
+}

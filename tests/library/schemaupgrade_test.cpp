@@ -11,7 +11,9 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -330,6 +332,82 @@ TEST_F(SchemaUpgradeTest, RevenueIndexAlreadyGoneIsNoError)
 
     EXPECT_EQ(upgradeSchema(app), (std::vector<int>{35, 36, 37, 38}));
     EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+}
+
+// Every index of the file as name and text, blanks and line breaks made single blanks.
+std::map<QString, QString> indexesOf(sqlite3* db)
+{
+    std::map<QString, QString> out;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1, &st,
+                       nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out[QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))] =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).simplified();
+    sqlite3_finalize(st);
+    return out;
+}
+
+// A file of the current version made before the delivered file had its indexes: the next
+// start gives it every one of them, as the delivered file has it, in one transaction.
+TEST_F(SchemaUpgradeTest, FileOfTheCurrentVersionWithoutTheIndexesGetsThemAll)
+{
+    upgradeSchema(app);
+    const std::map<QString, QString> delivered = indexesOf(c().handle());
+    ASSERT_GE(delivered.size(), 10u);
+    for (const auto& [name, sql] : delivered)
+        native(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+    native(QStringLiteral("INSERT INTO budgets (bud_id, bud_name, bud_year) VALUES (1, 'B', 2005);"
+                          "INSERT INTO bills (bl_id, bl_budget, bl_number) VALUES (1, 1, 'u');"
+                          "INSERT INTO billEntries (ent_bill, ent_par, ent_sub, ent_value_own) VALUES (1, 7, 8, 1);"));
+    std::vector<QString> statements;
+    sqlite3_trace_v2(
+        c().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* ctx, void* p, void*) {
+            const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+            static_cast<std::vector<QString>*>(ctx)->push_back(QString::fromUtf8(sql ? sql : ""));
+            return 0;
+        },
+        &statements);
+
+    EXPECT_TRUE(upgradeSchema(app).empty());
+    sqlite3_trace_v2(c().handle(), 0, nullptr, nullptr);
+
+    EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+    EXPECT_EQ(indexesOf(c().handle()), delivered);
+    const auto begins = std::count_if(statements.begin(), statements.end(), [](const QString& s) {
+        return s.startsWith(QStringLiteral("BEGIN"), Qt::CaseInsensitive) ||
+               s.startsWith(QStringLiteral("SAVEPOINT"), Qt::CaseInsensitive);
+    });
+    const auto creates = std::count_if(statements.begin(), statements.end(), [](const QString& s) {
+        return s.startsWith(QStringLiteral("CREATE"), Qt::CaseInsensitive);
+    });
+    EXPECT_EQ(creates, qsizetype(delivered.size()));
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(version(), QStringLiteral("38"));
+    EXPECT_FALSE(c().inTransaction());
+}
+
+// Two rows of one position, which two copies adding it at once may leave: the unique index
+// of the positions would refuse them, so it alone stays out, and the rows stay as they are.
+TEST_F(SchemaUpgradeTest, RepeatedPositionKeepsItsRowsAndLeavesOnlyTheUniqueIndexOut)
+{
+    upgradeSchema(app);
+    const std::map<QString, QString> delivered = indexesOf(c().handle());
+    for (const auto& [name, sql] : delivered)
+        native(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+    native(QStringLiteral("INSERT INTO budgets (bud_id, bud_name, bud_year) VALUES (1, 'B', 2005);"
+                          "INSERT INTO bills (bl_id, bl_budget, bl_number) VALUES (1, 1, 'u');"
+                          "INSERT INTO billEntries (ent_bill, ent_par, ent_sub, ent_value_own) VALUES (1, 7, 8, 1);"
+                          "INSERT INTO billEntries (ent_bill, ent_par, ent_sub, ent_value_own) VALUES (1, 7, 8, 2);"));
+
+    EXPECT_TRUE(upgradeSchema(app).empty());
+
+    EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+    std::map<QString, QString> expected = delivered;
+    expected.erase(QStringLiteral("billEntriesPosition"));
+    EXPECT_EQ(indexesOf(c().handle()), expected);
+    EXPECT_EQ(rows(QStringLiteral("billEntries")), 2);
 }
 
 TEST_F(SchemaUpgradeTest, FailedMergesLeaveTheirStepsUndoneUntilTheMasterIsBack)

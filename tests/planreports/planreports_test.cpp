@@ -2,6 +2,7 @@
 #include "../platform/report/ReportFixture.h"
 #include "shell/BudgetsFixture.h"
 
+#include "planreports/PlanBreakdowns.h"
 #include "planreports/PlanReportQueries.h"
 #include "planreports/PlanReportRows.h"
 #include "planreports/frmReports.h"
@@ -9,6 +10,7 @@
 #include "platform/report/Export.h"
 #include "reporting/UserFormats.h"
 #include "reporting/frmPreview.h"
+#include "support/EveryRow.h"
 #include "shell/frmMain.h"
 #include "shell/refreshKit.h"
 
@@ -184,6 +186,90 @@ TEST_F(PlanFixture, PlainQueryAgreesWithTheDesignOnARandomBudget)
             EXPECT_EQ(rowsOf(planQuery(PlanQueryKind::Plain, c)),
                       rowsOf({plainAsDesigned(tables(), budget, Session, outlays, d), {}}))
                 << outlays << " " << d.toString().toStdString();
+        }
+}
+
+// The statement with one piece of its text put back as it was.
+QString former(QString sql, const QString& now, const QString& was)
+{
+    EXPECT_TRUE(sql.contains(now)) << now.toStdString();
+    return sql.replace(now, was);
+}
+
+// Random task and unit amounts and entries over both resolutions of the budget and one of
+// another, some tasks, units and paragraphs not ticked: the task and unit queries and the
+// break-down by resolutions give the rows they gave before the resolution filter stopped
+// leading to the amounts and before the resolutions' texts were written once per group.
+TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARandomBudget)
+{
+    const auto other = addBudget(QStringLiteral("Inny"), 2004);
+    const auto otherBill = addResolution(other, QStringLiteral("1/2004"), QDate(2004, 2, 2));
+    const auto twin = addResolution(budget, QStringLiteral("I/1/2004"), QDate(2004, 1, 10));  // bill1's number and date
+    const auto lower = addResolution(budget, QStringLiteral("i/1/2004"), QDate(2004, 1, 10));
+    const std::int32_t bills[] = {bill1, bill2, otherBill, twin, lower};
+    const std::int32_t subs[] = {sub60004, sub60016, sub70005};
+    const QString subSymbols[] = {QStringLiteral("60004"), QStringLiteral("60016"), QStringLiteral("70005")};
+    const std::int32_t pars[] = {par421, par430, par605, par075};
+    const QString parSymbols[] = {QStringLiteral("421"), QStringLiteral("430"), QStringLiteral("605"), QStringLiteral("075")};
+    std::vector<std::int32_t> tasks, units;
+    for (int i = 0; i < 5; ++i) {
+        data().execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, ?, ?, ?)"),
+                       {budget, i % 4 != 0, QStringLiteral("Zadanie %1").arg(4 - i), QStringLiteral("Z%1").arg(i)});
+        tasks.push_back(std::int32_t(data().lastInsertId()));
+        data().execute(QStringLiteral("insert into units (unt_name, unt_symbol) values (?, ?)"),
+                       {QStringLiteral("Jednostka %1").arg(i % 3), QStringLiteral("J%1").arg(i)});
+        units.push_back(std::int32_t(data().lastInsertId()));
+    }
+    std::uint32_t seed = 777;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    auto amount = [&] { return Currency::fromUnits(std::int64_t(next() % 100000) - 20000); };
+    for (std::int32_t bill : bills)
+        for (int s = 0; s < 3; ++s)
+            for (int p = 0; p < 4; ++p)
+                for (int sufix : {1, 2}) {
+                    if (next() % 3 != 0)
+                        insertEntry(data(), bill, subs[s], pars[p], sufix, pars[p] != par075, amount(), zl(int(next() % 50)));
+                    for (int k = 0; k < 2; ++k) {
+                        data().execute(QStringLiteral("insert into items (itm_bill, itm_lev1, itm_sub, itm_par, itm_sufix, "
+                                                      "itm_value_own, itm_value_del) values (?, ?, ?, ?, ?, ?, ?)"),
+                                       {bill, tasks[next() % 5], subSymbols[s], parSymbols[p], sufix, amount(), amount()});
+                        data().execute(QStringLiteral("insert into unit_items (utm_bill, utm_unit, utm_sub, utm_par, "
+                                                      "utm_sufix, utm_outlays, utm_value_own) values (?, ?, ?, ?, ?, ?, ?)"),
+                                       {bill, units[next() % 5], subSymbols[s], parSymbols[p], sufix, pars[p] != par075,
+                                        amount()});
+                    }
+                }
+    tickAllButPar430();
+    for (int i = 0; i < 4; ++i) {
+        store().tick(tab::Tasks, tasks[std::size_t(i)], true);
+        store().tick(tab::Units, units[std::size_t(i)], true);
+    }
+    const QString taskFilter = QStringLiteral("i.itm_bill + 0 IN");
+    const QString perUnit = QStringLiteral("u.utm_unit + 0");
+    const QString resolutionGroups = QStringLiteral("GROUP BY IfNull(b.bl_number, '') COLLATE BINARY, b.bl_date");
+    const QString resolutionText = QStringLiteral("GROUP BY b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')', b.bl_date");
+    for (bool outlays : {true, false})
+        for (const QDate& d : {QDate(2004, 1, 10), QDate(2004, 6, 30)}) {
+            PlanChoice c = choice(d);
+            c.outlays = outlays;
+            const Query tasksQuery = planQuery(PlanQueryKind::TaskBasis, c);
+            EXPECT_EQ(everyRow(data(), tasksQuery.sql, tasksQuery.params),
+                      everyRow(data(), former(tasksQuery.sql, taskFilter, QStringLiteral("i.itm_bill IN")), tasksQuery.params));
+            const Query units = planQuery(PlanQueryKind::PerUnit, c);
+            EXPECT_EQ(everyRow(data(), units.sql, units.params),
+                      everyRow(data(), former(units.sql, perUnit, QStringLiteral("u.utm_unit")), units.params));
+            const BreakdownContext context{outlays, JetDate::fromDate(d), budget, Session, tables()};
+            int lines = 0;
+            for (const QString& sub : subSymbols)
+                for (const QString& par : parSymbols)
+                    for (int sufix : {0, 1, 2}) {
+                        const Query q = resolutionsBreakdown({par, sub, sufix, 0}, context);
+                        const QStringList now = everyRow(data(), q.sql, q.params);
+                        lines += int(now.size());
+                        EXPECT_EQ(now, everyRow(data(), former(q.sql, resolutionGroups, resolutionText), q.params))
+                            << sub.toStdString() << par.toStdString() << sufix;
+                    }
+            EXPECT_GT(lines, 0);
         }
 }
 
