@@ -80,18 +80,6 @@ bool EntryRow::bold(int column) const
     return false;
 }
 
-std::optional<ParKey> ParKey::parse(const QString& key)
-{
-    if (key.size() != 10 || !key.startsWith(u'P') || !key.at(9).isDigit())
-        return std::nullopt;
-    return ParKey{key.mid(1, 5), key.mid(6, 3), std::int16_t(key.at(9).digitValue())};
-}
-
-QString parKey(const QString& subSymbol, const QString& parSymbol, std::int16_t sufix)
-{
-    return u'P' + subSymbol + parSymbol + QString::number(sufix);
-}
-
 EntryList::EntryList(const AppState& app, const Scope& scope) : app_(app), scope_(scope) {}
 
 const EntryRow* EntryList::row(const QString& key) const

@@ -2,6 +2,7 @@
 
 #include "library/Dictionaries.h"
 #include "library/EntryStorage.h"
+#include "library/GroupedRows.h"
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 
@@ -32,7 +33,7 @@ namespace entries {
 enum Column { ColFunction, ColSubFunction, ColParagraph, ColDesc, ColAmount, ColAfter, ColSortOrder, ColumnCount };
 const QStringList& headers();
 
-inline const QString TotalKey = QStringLiteral("RRRR");
+using grouped::TotalKey;
 inline const QString TotalSortKey = QStringLiteral("RRRRRR");
 
 struct EntryRow {
@@ -51,29 +52,10 @@ struct EntryRow {
     bool red(int column) const { return kind == Kind::Paragraph && column == ColAmount && amount.units() < 0; }
 };
 
-// The parts of a paragraf row's key "P" + rozdział (5) + paragraf (3) + suffix digit.
-struct ParKey {
-    QString subSymbol;
-    QString parSymbol;
-    std::int16_t sufix = 0;
-    static std::optional<ParKey> parse(const QString& key);
-};
-QString parKey(const QString& subSymbol, const QString& parSymbol, std::int16_t sufix);
-
-// A position chosen in the entry panel, its dział the rozdział's own.
-struct Position {
-    functionRecord fun;
-    subFunctionRecord sub;
-    paragraphRecord par;
-    std::int16_t sufix = 0;
-};
-
-// What a patch did to the rows, for the window to show.
-struct Patch {
-    QStringList added;
-    QStringList changed;
-    QStringList removed;
-};
+using grouped::ParKey;
+using grouped::parKey;
+using grouped::Position;
+using Patch = RowPatch;
 
 class EntryList {
 public:

@@ -41,7 +41,6 @@ namespace {
 constexpr const char* Module = "frmBillEdit.frm";
 const QString FormName = QStringLiteral("frmBillEdit");
 
-constexpr int KeyRole = Qt::UserRole;
 constexpr int TagRole = Qt::UserRole + 1;
 // Where a row keeps its figures (ten-thousandths) beside their texts.
 constexpr int AmountRole = Qt::UserRole + 10;
@@ -135,6 +134,19 @@ bool isNumber(const QString& text)
     return ok;
 }
 
+void writeItem(QTreeWidgetItem* item, const EntryRow& row)
+{
+    lists::writeTexts(item, row, ColumnCount);
+    item->setData(ColAmount, AmountRole, qlonglong(row.amount.units()));
+    item->setData(ColAfter, AmountRole, qlonglong(row.after.units()));
+    if (row.red(ColAmount))
+        item->setForeground(ColAmount, QColor(255, 0, 0));
+    else if (item->data(ColAmount, Qt::ForegroundRole).isValid())
+        item->setData(ColAmount, Qt::ForegroundRole, QVariant());
+    if (row.kind == EntryRow::Kind::Paragraph)
+        item->setData(0, TagRole, row.entId);
+}
+
 }  // namespace
 
 frmBillEdit* frmBillEdit::instance(QMdiArea* mdi)
@@ -173,6 +185,9 @@ frmBillEdit::frmBillEdit(AppState& app, std::int32_t id, JetDate date, bool outl
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Edycja uchwały"));
     buildControls();
+    items_ = std::make_unique<lists::KeyedList<EntryRow>>(
+        lstEntries, QList<int>{ColAmount, ColAfter}, writeItem, [this](const QString& key) { return list_->row(key); },
+        ColSortOrder);
 }
 
 frmBillEdit::~frmBillEdit() = default;
@@ -551,7 +566,7 @@ void frmBillEdit::cboParagraphs_LostFocus()
 
 QString frmBillEdit::keyOf(const QTreeWidgetItem* row)
 {
-    return row ? row->data(0, KeyRole).toString() : QString();
+    return lists::KeyedList<EntryRow>::keyOf(row);
 }
 
 std::int32_t frmBillEdit::tagOf(const QTreeWidgetItem* row)
@@ -566,7 +581,7 @@ Currency frmBillEdit::amountOf(const QTreeWidgetItem* row, int column)
 
 QTreeWidgetItem* frmBillEdit::rowByKey(const QString& key) const
 {
-    return items_.value(key);
+    return items_->item(key);
 }
 
 QTreeWidgetItem* frmBillEdit::selectedRow() const
@@ -583,57 +598,6 @@ void frmBillEdit::selectRow(QTreeWidgetItem* row)
     lstEntries->scrollToItem(row);
 }
 
-void frmBillEdit::writeItem(QTreeWidgetItem* item, const EntryRow& row) const
-{
-    for (int col = 0; col < ColumnCount; ++col) {
-        item->setText(col, row.text(col));
-        if (row.bold(col) != item->font(col).bold()) {
-            QFont f = item->font(col);
-            f.setBold(row.bold(col));
-            item->setFont(col, f);
-        }
-    }
-    item->setData(ColAmount, AmountRole, qlonglong(row.amount.units()));
-    item->setData(ColAfter, AmountRole, qlonglong(row.after.units()));
-    if (row.red(ColAmount))
-        item->setForeground(ColAmount, QColor(255, 0, 0));
-    else if (item->data(ColAmount, Qt::ForegroundRole).isValid())
-        item->setData(ColAmount, Qt::ForegroundRole, QVariant());
-    if (row.kind == EntryRow::Kind::Paragraph)
-        item->setData(0, TagRole, row.entId);
-}
-
-QTreeWidgetItem* frmBillEdit::makeItem(const EntryRow& row) const
-{
-    auto* item = new QTreeWidgetItem;
-    item->setData(0, KeyRole, row.key);
-    item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(ColAfter, Qt::AlignRight | Qt::AlignVCenter);
-    writeItem(item, row);
-    return item;
-}
-
-void frmBillEdit::insertSorted(QTreeWidgetItem* item)
-{
-    lists::insertInOrder(lstEntries, item, ColSortOrder);
-}
-
-void frmBillEdit::showRows(const Patch& patch)
-{
-    for (const QString& key : patch.removed)
-        delete items_.take(key);
-    for (const QString& key : patch.added)
-        if (const EntryRow* row = list_->row(key)) {
-            QTreeWidgetItem* item = makeItem(*row);
-            items_.insert(key, item);
-            insertSorted(item);
-        }
-    for (const QString& key : patch.changed)
-        if (const EntryRow* row = list_->row(key))
-            if (QTreeWidgetItem* item = items_.value(key))
-                writeItem(item, *row);
-}
-
 void frmBillEdit::populateList()
 {
     errortrap::Procedure proc(Module, "Sub populateList");
@@ -643,15 +607,8 @@ void frmBillEdit::populateList()
         proc.step(10, [&] { list->populate(*app_.dataConnection); });
         list_ = std::move(list);
         proc.step(20, [&] {
-            lstEntries->clear();
-            items_.clear();
-            QList<QTreeWidgetItem*> rows;
-            for (const EntryRow* row : list_->ordered()) {
-                QTreeWidgetItem* item = makeItem(*row);
-                items_.insert(row->key, item);
-                rows << item;
-            }
-            lstEntries->addTopLevelItems(rows);
+            items_->clear();
+            items_->append(list_->ordered());
         });
     });
     if (!list_)
@@ -740,7 +697,7 @@ bool frmBillEdit::insertEntry(const Position& p, const EntryAmounts& amounts)
         addItemToDatabase(app_, p.par, p.sub, p.sufix, amounts, billId, outlays, billDate, editMode);
     if (entId == 0)
         return false;  // the error dialog has told why
-    showRows(list_->applyConfirmation(p, *change, entId));
+    items_->apply(list_->applyConfirmation(p, *change, entId));
     QTreeWidgetItem* row = rowByKey(pKey);
     selectRow(row);
     cboParagraphs->setFocus(Qt::OtherFocusReason);
@@ -756,7 +713,7 @@ bool frmBillEdit::insertEntry(const Position& p, const EntryAmounts& amounts)
     // The position had an entry before: it gets back its former amounts, and its rows their
     // former figures; the entry and its breakdown stay.
     if (addItemToDatabase(app_, p.par, p.sub, p.sufix, former, billId, outlays, billDate, true) != 0)
-        showRows(list_->shift(pKey, -*change));
+        items_->apply(list_->shift(pKey, -*change));
     return true;
 }
 
@@ -788,7 +745,7 @@ void frmBillEdit::DeleteSelected(bool confirm)
             return;
         reopenBreakdownRst.tasks = true;
         reopenBreakdownRst.units = true;
-        proc.step(30, [&] { showRows(list_->removeParagraph(key)); });
+        proc.step(30, [&] { items_->apply(list_->removeParagraph(key)); });
         proc.step(40, [&] { app_.budArr.zeroAmounts(entId); });
         lstEntries->setFocus(Qt::OtherFocusReason);
     });

@@ -4,9 +4,9 @@
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 #include "schedules/ScheduleCaller.h"
+#include "widgets/KeyedList.h"
 #include "widgets/frmFakeMenuForm.h"
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -171,10 +171,6 @@ private:
     void connectChoosers();
     QFrame* makePanel(const char* name, int index, const QString& firstCaption, QPushButton*& confirm,
                       const char* confirmName);
-    void showRows(const entries::Patch& patch);
-    QTreeWidgetItem* makeItem(const entries::EntryRow& row) const;
-    void writeItem(QTreeWidgetItem* item, const entries::EntryRow& row) const;
-    void insertSorted(QTreeWidgetItem* item);
     void selectRow(QTreeWidgetItem* row);
     QTreeWidgetItem* selectedRow() const;
     bool checkChooser(MultiColumnCombo* combo, const QString& message);
@@ -187,7 +183,7 @@ private:
 
     AppState& app_;
     std::unique_ptr<entries::EntryList> list_;
-    QHash<QString, QTreeWidgetItem*> items_;
+    std::unique_ptr<lists::KeyedList<entries::EntryRow>> items_;
     int helpContext_ = 900;
     bool unloaded_ = false;
     bool checking_ = false;

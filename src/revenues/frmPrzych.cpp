@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* Module = "frmPrzych.frm";
 const QString FormName = QStringLiteral("frmPrzych");
-constexpr int KeyRole = Qt::UserRole;
 
 }  // namespace
 
@@ -89,6 +88,18 @@ frmPrzych::frmPrzych(AppState& app, QWidget* parent) : QWidget(parent), app_(app
     lists::fitColumns(lst, {900, 4200, 1700, 1900}, przych::ColDesc);
     lists::alignAmountColumns(lst, {przych::ColAmount, przych::ColAfterChange});
     lst->installEventFilter(this);
+    auto writeItem = [this](QTreeWidgetItem* item, const przych::Row& row) {
+        for (int c = 0; c < przych::ColumnCount; ++c)
+            item->setText(c, row.texts[c]);
+        if (row.bold) {
+            QFont f = lst->font();
+            f.setBold(true);
+            for (int c = 0; c < przych::ColumnCount; ++c)
+                item->setFont(c, f);
+        }
+    };
+    items_ = std::make_unique<lists::KeyedList<przych::Row>>(
+        lst, QList<int>{przych::ColAmount, przych::ColAfterChange}, writeItem);
 
     cboParagraphs = new MultiColumnCombo(this);
     cboParagraphs->setObjectName(QStringLiteral("cboParagraphs"));
@@ -204,41 +215,25 @@ void frmPrzych::open(std::int32_t id, JetDate date, const QString& number)
 
 QString frmPrzych::keyOf(const QTreeWidgetItem* row)
 {
-    return row ? row->data(0, KeyRole).toString() : QString();
+    return lists::KeyedList<przych::Row>::keyOf(row);
 }
 
 QTreeWidgetItem* frmPrzych::rowByKey(const QString& key) const
 {
-    for (int i = 0; i < lst->topLevelItemCount(); ++i)
-        if (keyOf(lst->topLevelItem(i)) == key)
-            return lst->topLevelItem(i);
-    return nullptr;
+    return items_->item(key);
 }
 
 void frmPrzych::refreshList()
 {
     errortrap::Procedure proc(Module, "Private Sub refreshList");
     proc.run([&] {
-        proc.step(10, [&] { lst->clear(); });
+        proc.step(10, [&] { items_->clear(); });
         std::vector<przych::Item> items;
         proc.step(20, [&] {
             items = przych::readItems(*app_.dataConnection, billId, billDate, side, app_.currentBudgetId);
         });
         proc.step(30, [&] {
-            for (const przych::Row& row : przych::buildRows(items)) {
-                auto* item = new QTreeWidgetItem(lst);
-                item->setData(0, KeyRole, row.key);
-                for (int c = 0; c < przych::ColumnCount; ++c)
-                    item->setText(c, row.texts[c]);
-                for (int c : {przych::ColAmount, przych::ColAfterChange})
-                    item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-                if (row.bold) {
-                    QFont f = lst->font();
-                    f.setBold(true);
-                    for (int c = 0; c < przych::ColumnCount; ++c)
-                        item->setFont(c, f);
-                }
-            }
+            items_->append(przych::buildRows(items));
             lists::refit(lst);
         });
     });

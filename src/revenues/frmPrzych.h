@@ -3,10 +3,13 @@
 #include "library/Dictionaries.h"
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
+#include "revenues/PrzychItems.h"
+#include "widgets/KeyedList.h"
 
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class MultiColumnCombo;
 class QCloseEvent;
@@ -90,6 +93,7 @@ private:
     QWidget* frame();
 
     AppState& app_;
+    std::unique_ptr<lists::KeyedList<przych::Row>> items_;
     bool checking_ = false;
     bool unloaded_ = false;
 };

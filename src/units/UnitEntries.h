@@ -2,6 +2,7 @@
 
 #include "library/Dictionaries.h"
 #include "library/EntryStorage.h"
+#include "library/GroupedRows.h"
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 
@@ -29,7 +30,7 @@ namespace units {
 enum Column { ColFunction, ColSubFunction, ColParagraph, ColDesc, ColAmount, ColAfter, ColSort, ColumnCount };
 const QStringList& headers();
 
-inline const QString TotalKey = QStringLiteral("RRRR");
+using grouped::TotalKey;
 
 // The unit chooser's entries: the units valid in the year, by name.
 struct UnitChoice {
@@ -144,28 +145,10 @@ struct TreeRow {
     bool bold(int column) const;
 };
 
-// The parts of a paragraf row's key "P" + rozdział (5) + paragraf (3) + suffix digit.
-struct ParKey {
-    QString subSymbol;
-    QString parSymbol;
-    std::int16_t sufix = 0;
-    static std::optional<ParKey> parse(const QString& key);
-};
-QString parKey(const QString& subSymbol, const QString& parSymbol, std::int16_t sufix);
-
-struct Position {
-    functionRecord fun;
-    subFunctionRecord sub;
-    paragraphRecord par;
-    std::int16_t sufix = 0;
-};
-
-// What a change did to the rows, for the window to show.
-struct Patch {
-    QStringList added;
-    QStringList changed;
-    QStringList removed;
-};
+using grouped::ParKey;
+using grouped::parKey;
+using grouped::Position;
+using Patch = RowPatch;
 
 class UnitTree {
 public:

@@ -44,13 +44,19 @@ namespace {
 
 constexpr const char* Module = "frmBillUnits.frm";
 const QString FormName = QStringLiteral("frmBillUnits");
-constexpr int KeyRole = Qt::UserRole;
 
 bool isNumber(const QString& text)
 {
     bool ok = false;
     text.trimmed().toDouble(&ok);
     return ok;
+}
+
+void writeItem(QTreeWidgetItem* item, const TreeRow& row)
+{
+    lists::writeTexts(item, row, ColumnCount);
+    if (row.red)
+        item->setForeground(ColAmount, QColor(255, 0, 0));
 }
 
 QLabel* boldLabel(QWidget* parent, const QString& text)
@@ -132,6 +138,9 @@ frmBillUnits::frmBillUnits(AppState& app, QMdiArea* mdi, QWidget* parent) : QWid
     setWindowTitle(CaptionStart);
     buildControls();
     tree_ = std::make_unique<UnitTree>(app_, UnitTree::Scope{});
+    items_ = std::make_unique<lists::KeyedList<TreeRow>>(
+        lstEntries, QList<int>{ColAmount, ColAfter}, writeItem, [this](const QString& key) { return tree_->row(key); },
+        ColSort);
 }
 
 frmBillUnits::~frmBillUnits() = default;
@@ -410,12 +419,12 @@ void frmBillUnits::Initialize_arrBillUntValues()
 
 QString frmBillUnits::keyOf(const QTreeWidgetItem* row)
 {
-    return row ? row->data(0, KeyRole).toString() : QString();
+    return lists::KeyedList<TreeRow>::keyOf(row);
 }
 
 QTreeWidgetItem* frmBillUnits::rowByKey(const QString& key) const
 {
-    return items_.value(key);
+    return items_->item(key);
 }
 
 QTreeWidgetItem* frmBillUnits::selectedRow() const
@@ -434,51 +443,6 @@ void frmBillUnits::selectRow(QTreeWidgetItem* row)
     lstEntries->scrollToItem(row);
 }
 
-void frmBillUnits::writeItem(QTreeWidgetItem* item, const TreeRow& row) const
-{
-    for (int col = 0; col < ColumnCount; ++col) {
-        item->setText(col, row.text(col));
-        if (row.bold(col) != item->font(col).bold()) {
-            QFont f = item->font(col);
-            f.setBold(row.bold(col));
-            item->setFont(col, f);
-        }
-    }
-    if (row.red)
-        item->setForeground(ColAmount, QColor(255, 0, 0));
-}
-
-QTreeWidgetItem* frmBillUnits::makeItem(const TreeRow& row) const
-{
-    auto* item = new QTreeWidgetItem;
-    item->setData(0, KeyRole, row.key);
-    item->setTextAlignment(ColAmount, Qt::AlignRight | Qt::AlignVCenter);
-    item->setTextAlignment(ColAfter, Qt::AlignRight | Qt::AlignVCenter);
-    writeItem(item, row);
-    return item;
-}
-
-void frmBillUnits::insertSorted(QTreeWidgetItem* item)
-{
-    lists::insertInOrder(lstEntries, item, ColSort);
-}
-
-void frmBillUnits::showRows(const Patch& patch)
-{
-    for (const QString& key : patch.removed)
-        delete items_.take(key);
-    for (const QString& key : patch.added)
-        if (const TreeRow* row = tree_->row(key)) {
-            QTreeWidgetItem* item = makeItem(*row);
-            items_.insert(key, item);
-            insertSorted(item);
-        }
-    for (const QString& key : patch.changed)
-        if (const TreeRow* row = tree_->row(key))
-            if (QTreeWidgetItem* item = items_.value(key))
-                writeItem(item, *row);
-}
-
 void frmBillUnits::populateList()
 {
     errortrap::Procedure proc(Module, "Sub populateList");
@@ -487,17 +451,10 @@ void frmBillUnits::populateList()
                               outlays,              unitId(), chcShowAll->isChecked(),
                               outlays != 0 || app_.newClassification};
         auto tree = std::make_unique<UnitTree>(app_, scope);
-        lstEntries->clear();
-        items_.clear();
+        items_->clear();
         proc.step(10, [&] { tree->populate(*app_.dataConnection); });
         tree_ = std::move(tree);
-        QList<QTreeWidgetItem*> rows;
-        for (const TreeRow* row : tree_->ordered()) {
-            QTreeWidgetItem* item = makeItem(*row);
-            items_.insert(row->key, item);
-            rows << item;
-        }
-        lstEntries->addTopLevelItems(rows);
+        items_->append(tree_->ordered());
     });
 }
 
@@ -765,7 +722,7 @@ void frmBillUnits::insertEntry(const Position& p, const EntryAmounts& amounts)
     if (!storeAmounts(p, amounts, former))
         return;
     amounts_.update(p.sub.sub_symbol, p.par.par_symbol, p.sufix, unit, total, outlays, false);
-    showRows(tree_->applySave(p, total, amounts_));
+    items_->apply(tree_->applySave(p, total, amounts_));
     funRowFound = true;
     subRowFound = true;
     const QString key = parKey(p.sub.sub_symbol, p.par.par_symbol, p.sufix);
@@ -788,7 +745,7 @@ void frmBillUnits::insertEntry(const Position& p, const EntryAmounts& amounts)
         return;
     const Currency formerTotal = checkedSum(*former).value_or(Currency());
     amounts_.update(p.sub.sub_symbol, p.par.par_symbol, p.sufix, unit, formerTotal, outlays, false);
-    showRows(tree_->applySave(p, formerTotal, amounts_));
+    items_->apply(tree_->applySave(p, formerTotal, amounts_));
 }
 
 // ---- deleting and the list's commands
@@ -858,7 +815,7 @@ void frmBillUnits::DeleteSelected(bool confirm)
             if (gone.startsWith(u'D'))
                 funRowFound = false;
         }
-        showRows(patch);
+        items_->apply(patch);
         lstEntries->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -3,8 +3,8 @@
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 #include "units/UnitEntries.h"
+#include "widgets/KeyedList.h"
 
-#include <QHash>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -117,10 +117,6 @@ private:
     void buildControls();
     void connectChoosers();
     void fillParagraphs();
-    void showRows(const units::Patch& patch);
-    QTreeWidgetItem* makeItem(const units::TreeRow& row) const;
-    void writeItem(QTreeWidgetItem* item, const units::TreeRow& row) const;
-    void insertSorted(QTreeWidgetItem* item);
     void selectRow(QTreeWidgetItem* row);
     QTreeWidgetItem* selectedRow() const;
     bool checkChooser(MultiColumnCombo* combo, const QString& message);
@@ -135,7 +131,7 @@ private:
     QMdiArea* mdi_;
     std::unique_ptr<units::UnitTree> tree_;
     units::UnitAmounts amounts_;
-    QHash<QString, QTreeWidgetItem*> items_;
+    std::unique_ptr<lists::KeyedList<units::TreeRow>> items_;
     bool unloaded_ = false;
     bool checking_ = false;
 };
