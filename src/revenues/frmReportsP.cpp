@@ -10,124 +10,49 @@
 #include "reporting/frmPreview.h"
 #include "reporting/frmRptHeadTemplate.h"
 #include "revenues/rptPrzychRozch.h"
-#include "widgets/DialogParts.h"
-#include "widgets/Twips.h"
-#include "widgets/WindowLook.h"
 
-#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr const char* Module = "frmReportsP.frm";
-const QString FormName = QStringLiteral("frmReportsP");
 
 }  // namespace
 
 frmReportsP* frmReportsP::showForm(AppState& app, QMdiArea* mdi)
 {
-    auto* form = new frmReportsP(app);
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    if (mdi) {
-        dialogs::addChildWindow(mdi, form, FormName);
-    }
-    form->Form_Load();
-    form->frame()->show();
-    form->show();
-    return form;
+    return open(new frmReportsP(app), mdi);
 }
 
-frmReportsP::frmReportsP(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
+frmReportsP::frmReportsP(AppState& app, QWidget* parent)
+    : ReportOptionsWindow(QStringLiteral("frmReportsP"), QStringLiteral("Raporty"),
+                          QStringLiteral("Opcje raportu o przychodach i rozchodach"), parent),
+      app_(app)
 {
-    setObjectName(FormName);
-    setWindowTitle(QStringLiteral("Raporty"));
-
-    auto* options = new QGroupBox(QStringLiteral("Opcje raportu o przychodach i rozchodach"), this);
-    auto* kind = new QGroupBox(QStringLiteral("Opcje"), options);
+    auto* kind = new QGroupBox(QStringLiteral("Opcje"), options());
     opt0 = new QRadioButton(QStringLiteral("Układ na dany dzień"), kind);
     opt0->setObjectName(QStringLiteral("opt0"));
     opt0->setChecked(true);
     auto* kindLayout = new QVBoxLayout(kind);
     kindLayout->addWidget(opt0);
+    dtpToDate = addDateBox("dtpToDate");
 
-    dtpToDate = dialogs::dateBox(options, QStringLiteral("yyyy-MM-dd"));
-    dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
-    cmbFormat = new QComboBox(options);
-    cmbFormat->setObjectName(QStringLiteral("cmbFormat"));
-    cmbFormat->setMinimumWidth(twips(3000));
-    auto dots = [options](const char* name) {
-        auto* b = new QPushButton(QStringLiteral("..."), options);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        b->setFixedWidth(twips(450));
-        return b;
-    };
-    cmdFormats = dots("cmdFormats");
-    txtTitle = new QLineEdit(options);
-    txtTitle->setObjectName(QStringLiteral("txtTitle"));
-    cmdTemplates = dots("cmdTemplates");
-    txtHead = new QPlainTextEdit(options);
-    txtHead->setObjectName(QStringLiteral("txtHead"));
-
-    auto* grid = new QGridLayout(options);
+    QGridLayout* grid = addCommonOptions(3000);
     grid->addWidget(kind, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Stan na dzień"), options), 1, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Stan na dzień"), options()), 1, 0);
     grid->addWidget(dtpToDate, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Formatuj liczby wg "), options), 2, 0);
-    grid->addWidget(cmbFormat, 2, 1);
-    grid->addWidget(cmdFormats, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Tytuł raportu"), options), 3, 0);
-    grid->addWidget(txtTitle, 3, 1);
-    grid->addWidget(cmdTemplates, 3, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Treść w nagłówku"), options), 4, 0, Qt::AlignTop);
-    grid->addWidget(txtHead, 4, 1, 1, 2);
-    grid->setColumnStretch(1, 1);
+    placeCommonOptions(2, TextRows::Beside);
 
-    cmdPreview = new QPushButton(QStringLiteral("&Podgląd raportu"), this);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    c = new QPushButton(QStringLiteral("&Zamknij"), this);
-    c->setObjectName(QStringLiteral("c"));
-    for (QPushButton* b : {cmdPreview, c})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdPreview);
-    buttons->addWidget(c);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(options, 1);
-    layout->addLayout(buttons);
-
-    connect(cmdFormats, &QPushButton::clicked, this, [this] { cmdFormats_Click(); });
-    connect(cmdTemplates, &QPushButton::clicked, this, [this] { cmdTemplates_Click(); });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
-    connect(c, &QPushButton::clicked, this, [this] { c_Click(); });
-    look::applyBlueLook(this);
-}
-
-QWidget* frmReportsP::frame()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
-}
-
-QMdiArea* frmReportsP::mdiArea()
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub->mdiArea();
-    return nullptr;
+    c = finish("c", PreviewAt::Right,
+               {[this] { cmdFormats_Click(); }, [this] { cmdTemplates_Click(); }, [this] { cmdPreview_Click(); },
+                [this] { c_Click(); }});
 }
 
 void frmReportsP::Form_Load()
@@ -136,12 +61,7 @@ void frmReportsP::Form_Load()
     proc.run([&] {
         proc.step(10, [&] { modLibrary::ResetRptSettings(app_); });
         proc.step(20, [&] { dtpToDate->setDate(Clock::today()); });
-        proc.step(30, [&] {
-            setFixedSize(qMax(sizeHint().width(), twips(8500)), qMax(sizeHint().height(), twips(6100)));
-            if (QWidget* f = frame(); f != this)
-                f->adjustSize();
-            modLibrary::centerForm(frame());
-        });
+        proc.step(30, [&] { fixSizeAndCentre(8500, 6100); });
         proc.step(40, [&] { populateBillsCombo(); });
     });
 }
@@ -153,16 +73,7 @@ void frmReportsP::populateBillsCombo()
         cmbFormat->clear();
         std::vector<userformats::UserFormat> formats;
         proc.step(10, [&] { formats = userformats::readFormats(*app_.dataConnection); });
-        // Each read row goes to the top, so the list shows them in the reverse order.
-        int selected = -1;
-        for (const userformats::UserFormat& f : formats) {
-            cmbFormat->insertItem(0, f.name, f.id);
-            if (selected >= 0)
-                ++selected;
-            if (f.isDefault)
-                selected = 0;
-        }
-        cmbFormat->setCurrentIndex(selected);
+        listFormats(formats);
     });
 }
 
@@ -189,15 +100,9 @@ JetDate frmReportsP::stateDate() const
 std::shared_ptr<rptPrzychRozch> frmReportsP::makeReport()
 {
     rptSettingsRecord& s = app_.rptSettings;
-    s.numberFormat.clear();
-    if (cmbFormat->currentIndex() >= 0) {
-        const std::int32_t id = cmbFormat->currentData().toInt();
-        // A format added in another window since numberFormats was last filled.
-        if (id <= 0 || std::size_t(id) >= app_.numberFormats.size())
-            userformats::fillNumberFormats(app_.numberFormats, userformats::readFormats(*app_.dataConnection));
-        if (id > 0 && std::size_t(id) < app_.numberFormats.size())
-            s.numberFormat = app_.numberFormats[std::size_t(id)];
-    }
+    chooseNumberFormat(s.numberFormat, app_.numberFormats, [this] {
+        userformats::fillNumberFormats(app_.numberFormats, userformats::readFormats(*app_.dataConnection));
+    });
     s.sqlText = przych::PlanSql;
     s.dateTo = stateDate();
     s.headText = txtHead->toPlainText();

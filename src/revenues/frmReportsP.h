@@ -1,16 +1,12 @@
 #pragma once
 
 #include "platform/db/JetDate.h"
+#include "widgets/ReportOptionsWindow.h"
 
-#include <QWidget>
-#include <cstdint>
 #include <memory>
 
-class QComboBox;
 class QDateEdit;
-class QLineEdit;
 class QMdiArea;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class frmPreview;
@@ -20,7 +16,7 @@ struct AppState;
 // "Raporty": the options of the plan of revenues and disbursements as at a date (the
 // number format, the title and header text) and its preview. A child window of the main
 // window; each preview opens a further viewer and the options stay.
-class frmReportsP : public QWidget {
+class frmReportsP : public ReportOptionsWindow {
     Q_OBJECT
 public:
     static frmReportsP* showForm(AppState& app, QMdiArea* mdi);
@@ -40,17 +36,8 @@ public:
 
     QRadioButton* opt0 = nullptr;
     QDateEdit* dtpToDate = nullptr;
-    QComboBox* cmbFormat = nullptr;
-    QPushButton* cmdFormats = nullptr;
-    QLineEdit* txtTitle = nullptr;
-    QPushButton* cmdTemplates = nullptr;
-    QPlainTextEdit* txtHead = nullptr;
-    QPushButton* cmdPreview = nullptr;
     QPushButton* c = nullptr;
 
 private:
-    QWidget* frame();
-    QMdiArea* mdiArea();
-
     AppState& app_;
 };

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "schedules/ScheduleReport.h"
+#include "widgets/ReportOptionsWindow.h"
 
-#include <QWidget>
 #include <memory>
 
 class QComboBox;
 class QDateEdit;
-class QLineEdit;
 class QMdiArea;
-class QPlainTextEdit;
 class QPushButton;
 class frmPreview;
 struct AppState;
@@ -17,7 +15,7 @@ struct AppState;
 // "Raport harmonogramu dochodów i wydatków budżetowych": the period, the range of the
 // resolutions' dates, the number format, the title and header text, and the preview. A child
 // window of the main window; each preview opens a further viewer and the options stay.
-class frmReportSchedule : public QWidget {
+class frmReportSchedule : public ReportOptionsWindow {
     Q_OBJECT
 public:
     static frmReportSchedule* showForm(AppState& app, QMdiArea* mdi);
@@ -34,16 +32,8 @@ public:
     QComboBox* cboPeriod = nullptr;
     QDateEdit* dtpFrom = nullptr;
     QDateEdit* dtpTo = nullptr;
-    QComboBox* cmbFormat = nullptr;
-    QPushButton* cmdFormats = nullptr;
-    QLineEdit* txtTitle = nullptr;
-    QPushButton* cmdTemplates = nullptr;
-    QPlainTextEdit* txtHead = nullptr;
-    QPushButton* cmdPreview = nullptr;
     QPushButton* cmdClose = nullptr;
 
 private:
-    QWidget* frame();
-    QMdiArea* mdiArea();
     AppState& app_;
 };
