@@ -1,7 +1,7 @@
 #include "platform/wordproc/Document.h"
 #include "platform/wordproc/PagePainter.h"
+#include "support/CraftedTexts.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -131,14 +131,10 @@ TEST(PagePainter, APictureIsDrawnAtItsSizeOnScreenAndInPrint)
 {
     QImage red(400, 300, QImage::Format_RGB32);
     red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
     Document doc;
     QTextCursor c(doc.body());
     QTextImageFormat image;
-    image.setName(doc.addPicture(png));
+    image.setName(doc.addPicture(crafted::png(red)));
     image.setWidth(40);  // pixels of 96 to the inch: 600 twips
     c.insertImage(image);
     const QImage page = pageImage(doc);
