@@ -145,4 +145,14 @@ TEST(PagePainter, APictureIsDrawnAtItsSizeOnScreenAndInPrint)
     // 600 x 450 twips at the page's scale, give or take the edges.
     const double expected = 600 * Scale * 450 * Scale;
     EXPECT_NEAR(reds, expected, expected * 0.15);
+
+    // A stored size beyond any sheet shows nothing and lays out at once.
+    Document endless;
+    QTextImageFormat huge;
+    huge.setName(endless.addPicture(crafted::png(red)));
+    huge.setWidth(1e300);
+    QTextCursor(endless.body()).insertImage(huge);
+    EXPECT_EQ(PagePainter(endless).pageCount(), 1);
+    const QImage nothing = pageImage(endless);
+    EXPECT_EQ(darkPixels(nothing, QRect(0, 0, 595, 842)), 0);
 }
