@@ -21,6 +21,15 @@
 
 namespace {
 
+QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return bytes;
+}
+
 // About 200 KB of PNG that does not compress.
 QByteArray noisePicture(int seed)
 {
@@ -29,11 +38,7 @@ QByteArray noisePicture(int seed)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, random.generate() | 0xFF000000u);
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "PNG");
-    return bytes;
+    return png(image);
 }
 
 // A resolution of about a hundred pages: text, 20 tables, 10 pictures, a footer with the
@@ -79,17 +84,23 @@ const QByteArray& fixture()
     return bytes;
 }
 
+// The text read into an editor of the screen's size in page view at 90 %, and shown.
+void openInPageView(wordproc::Editor& editor, const QByteArray& bytes, QImage& screen)
+{
+    editor.resize(screen.size());
+    editor.setViewMode(wordproc::Editor::PageView);
+    editor.setZoom(90);
+    editor.load(bytes);
+    editor.textArea()->viewport()->render(&screen);
+}
+
 void BM_ReadAndShowFirstPage(benchmark::State& state)
 {
     const QByteArray& bytes = fixture();
     QImage screen(1000, 800, QImage::Format_RGB32);
     for (auto _ : state) {
         wordproc::Editor editor;
-        editor.resize(1000, 800);
-        editor.setViewMode(wordproc::Editor::PageView);
-        editor.setZoom(90);
-        editor.load(bytes);
-        editor.textArea()->viewport()->render(&screen);
+        openInPageView(editor, bytes, screen);
         benchmark::DoNotOptimize(screen.bits());
     }
     wordproc::Document doc;
@@ -163,11 +174,7 @@ QByteArray scanPicture()
             line[x] = qRgb(grey, grey, grey);
         }
     }
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "PNG");
-    return bytes;
+    return png(image);
 }
 
 QByteArray scannedText()
@@ -189,11 +196,7 @@ void BM_ScanOpensAndShowsInPageView(benchmark::State& state)
     QImage screen(1366, 700, QImage::Format_RGB32);
     for (auto _ : state) {
         wordproc::Editor editor;
-        editor.resize(1366, 700);
-        editor.setViewMode(wordproc::Editor::PageView);
-        editor.setZoom(90);
-        editor.load(bytes);
-        editor.textArea()->viewport()->render(&screen);
+        openInPageView(editor, bytes, screen);
         for (int step = 1; step <= 5; ++step) {
             editor.textArea()->verticalScrollBar()->setValue(step * 200);
             editor.textArea()->viewport()->render(&screen);

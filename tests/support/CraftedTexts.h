@@ -3,7 +3,9 @@
 // Stored resolution texts made byte by byte, as damaged or hostile bytes would reach the
 // reader: correctly framed, so that the checksum does not hide what the reader does.
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
@@ -13,6 +15,16 @@
 #include <functional>
 
 namespace crafted {
+
+// A picture's bytes as a PNG file holds them.
+inline QByteArray png(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // A payload of our own making, correctly framed, so that the checksum does not hide what
 // the reader does with lying counts.

@@ -1,5 +1,6 @@
 #include "platform/ui/Ui.h"
 #include "platform/wordproc/Editor.h"
+#include "support/CraftedTexts.h"
 #include "text/modTX.h"
 
 #include <QBuffer>
@@ -28,11 +29,7 @@ protected:
     {
         QImage image(8, 6, QImage::Format_RGB32);
         image.fill(Qt::green);
-        QByteArray bytes;
-        QBuffer b(&bytes);
-        b.open(QIODevice::WriteOnly);
-        image.save(&b, "PNG");
-        return bytes;
+        return crafted::png(image);
     }
     // A bitmap whose header promises 40000 by 40000 pixels: more than Qt may allocate.
     static QByteArray hugeBitmap()

@@ -84,6 +84,15 @@ protected:
             c.insertText(QString::fromLatin1(page));
             if (c.block().text() == u"Tresc A")
                 addListsAndTable(c);
+            if (c.block().text() == u"Tresc C") {
+                // A framed paragraph of tabbed columns, its tab lines drawn.
+                QTextBlockFormat framed;
+                framed.setProperty(wordproc::FrameStyleProperty, 1 | 2 | 4 | 8 | 16);
+                framed.setProperty(wordproc::FrameDistanceProperty, 60);
+                c.insertBlock(framed);
+                c.insertText(QStringLiteral("Dzial\t801"));
+                c.insertBlock(QTextBlockFormat());
+            }
         }
         QTextCursor(editor.document().addHeaderFooter(wordproc::FirstHeader)).insertText(QStringLiteral("Naglowek pierwszy"));
         QTextCursor(editor.document().addHeaderFooter(wordproc::DefaultHeader)).insertText(QStringLiteral("Naglowek zwykly"));
@@ -141,6 +150,39 @@ protected:
             out << d;
         }
         return out;
+    }
+
+    // Dark pixels of a printed sheet at 72 dpi on the line of a word, from x (points; -1:
+    // the end of the word before it) to just before the word.
+    int darkBefore(const QString& file, int page, const QString& word, double from)
+    {
+        const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"),
+                                                                QString::number(page), QStringLiteral("-l"),
+                                                                QString::number(page), file, QStringLiteral("-")});
+        const QRegularExpression words(QStringLiteral(
+            "xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)<"));
+        double before = 0;
+        for (auto it = words.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.captured(5) != word) {
+                before = m.captured(3).toDouble();
+                continue;
+            }
+            const QString stem = dir.filePath(QStringLiteral("sheet%1").arg(page));
+            run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                             QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                             QStringLiteral("-png"), QStringLiteral("-singlefile"), file, stem});
+            const QImage image(stem + QStringLiteral(".png"));
+            if (image.isNull())
+                return -1;
+            int dark = 0;
+            const int left = int(from < 0 ? before : from) + 1, right = int(m.captured(1).toDouble()) - 1;
+            for (int y = int(m.captured(2).toDouble()); y <= int(m.captured(4).toDouble()); ++y)
+                for (int x = left; x < right; ++x)
+                    dark += qGray(image.pixel(x, y)) < 128;
+            return dark;
+        }
+        return -1;
     }
 
     QTemporaryDir dir;
@@ -207,22 +249,17 @@ TEST_F(Printing, ListsArePrintedWithTheirNumbersAndBullets)
         EXPECT_TRUE(page.contains(QString::fromLatin1(shown))) << shown << " in " << page.toStdString();
 
     // The bullet is drawn, not written: dark pixels left of its point's text, on its line.
-    const QString box = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                          QStringLiteral("-l"), QStringLiteral("1"), file, QStringLiteral("-")});
-    const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">punktor<"));
-    const QRegularExpressionMatch m = word.match(box);
-    ASSERT_TRUE(m.hasMatch()) << box.toStdString();
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), QStringLiteral("1"),
-                                     QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), file,
-                                     dir.filePath(QStringLiteral("lists"))});
-    const QImage image(dir.filePath(QStringLiteral("lists-1.png")));
-    ASSERT_FALSE(image.isNull());
-    const int left = int(70.0), right = int(m.captured(1).toDouble()) - 2;
-    int dark = 0;
-    for (int y = int(m.captured(2).toDouble()); y <= int(m.captured(3).toDouble()); ++y)
-        for (int x = left; x < right; ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 3);
+    EXPECT_GT(darkBefore(file, 1, QStringLiteral("punktor"), 70), 3);
+}
+
+TEST_F(Printing, TabLinesArePrinted)
+{
+    const ui::ScopedService scoped(script);
+    const QString file = dir.filePath(QStringLiteral("tabs.pdf"));
+    script.printFiles = {file};
+    ASSERT_TRUE(modTX::txPrint(editor));
+    // The tab line stands in the gap before the second column, drawn, not written.
+    EXPECT_GT(darkBefore(file, 3, QStringLiteral("801"), -1), 5);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace wordproc {
 
@@ -240,6 +241,7 @@ protected:
         const int dx = horizontalScrollBar()->value();
         if (editor_->gridLines())
             paintGrid(p, dx, dy);
+        editor_->paintHeaderFrame(p);
         if (pagePixelHeight <= 0)
             return;
         // The pages as the printer gets them: the same headers, footers and frames, drawn
@@ -256,8 +258,6 @@ protected:
         }
         p.fillRect(QRectF(pageWidth, dy, std::max(0.0, viewport()->width() + dx - pageWidth), viewport()->height()),
                    Qt::gray);
-        p.translate(dx, dy);
-        editor_->paintHeaderFrame(p);
     }
 
     // A double click on the header's or footer's place on a page enters it; while one is
@@ -293,14 +293,32 @@ private:
             auto* table = qobject_cast<QTextTable*>(frame);
             if (!table || table->format().border() > 0)
                 continue;
+            // Each cell's text, then every cell of a row as high as the row's highest.
+            std::vector<QRectF> boxes(size_t(table->rows() * table->columns()));
+            std::vector<std::pair<double, double>> rows(size_t(table->rows()), {1e300, -1e300});
             for (int r = 0; r < table->rows(); ++r)
                 for (int c = 0; c < table->columns(); ++c) {
                     const QTextTableCell cell = table->cellAt(r, c);
                     if (cell.row() != r || cell.column() != c)
                         continue;
                     QRectF box = layout->blockBoundingRect(cell.firstCursorPosition().block());
-                    const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
-                    box = box.united(last);
+                    box = box.united(layout->blockBoundingRect(cell.lastCursorPosition().block()));
+                    boxes[size_t(r * table->columns() + c)] = box;
+                    if (cell.rowSpan() == 1) {
+                        rows[size_t(r)].first = std::min(rows[size_t(r)].first, box.top());
+                        rows[size_t(r)].second = std::max(rows[size_t(r)].second, box.bottom());
+                    }
+                }
+            for (int r = 0; r < table->rows(); ++r)
+                for (int c = 0; c < table->columns(); ++c) {
+                    QRectF box = boxes[size_t(r * table->columns() + c)];
+                    if (box.isNull())
+                        continue;
+                    const int lastRow = r + table->cellAt(r, c).rowSpan() - 1;
+                    if (rows[size_t(r)].first < box.top())
+                        box.setTop(rows[size_t(r)].first);
+                    if (rows[size_t(lastRow)].second > box.bottom())
+                        box.setBottom(rows[size_t(lastRow)].second);
                     p.drawRect(box.translated(-dx, -dy));
                 }
         }

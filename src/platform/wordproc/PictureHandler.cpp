@@ -16,6 +16,7 @@ namespace {
 
 constexpr double FormatDpi = 96.0;  // picture sizes in formats count pixels of 96 to the inch
 constexpr int ScaledCacheBytes = 96 << 20;
+constexpr double MaxPictureSide = 100000;  // pixels of 96 to the inch: some 26 metres
 
 // The picture as the part holds it, decoded the first time and kept decoded in the part.
 QImage decoded(QTextDocument* doc, const QString& name)
@@ -62,6 +63,10 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat&
     } else {
         size = image.size();
     }
+    // A stored size that is no size at all (negative, endless, far beyond any sheet) shows
+    // the picture as nothing rather than stretching the layout without end.
+    const auto sane = [](double v) { return std::isfinite(v) && v >= 0 && v <= MaxPictureSide ? v : 0.0; };
+    size = QSizeF(sane(size.width()), sane(size.height()));
     const QPaintDevice* device = doc->documentLayout()->paintDevice();
     return device ? size * (device->logicalDpiY() / FormatDpi) : size;
 }

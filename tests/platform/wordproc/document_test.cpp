@@ -22,11 +22,7 @@ QByteArray pngBytes(int w, int h, QColor colour)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return crafted::png(image);
 }
 
 // Everything the container holds: formatted text, a page break, a framed paragraph, a

@@ -1,7 +1,7 @@
 #include "platform/wordproc/Document.h"
 #include "platform/wordproc/PagePainter.h"
+#include "support/CraftedTexts.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QTextCursor>
@@ -131,14 +131,10 @@ TEST(PagePainter, APictureIsDrawnAtItsSizeOnScreenAndInPrint)
 {
     QImage red(400, 300, QImage::Format_RGB32);
     red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
     Document doc;
     QTextCursor c(doc.body());
     QTextImageFormat image;
-    image.setName(doc.addPicture(png));
+    image.setName(doc.addPicture(crafted::png(red)));
     image.setWidth(40);  // pixels of 96 to the inch: 600 twips
     c.insertImage(image);
     const QImage page = pageImage(doc);
@@ -149,4 +145,14 @@ TEST(PagePainter, APictureIsDrawnAtItsSizeOnScreenAndInPrint)
     // 600 x 450 twips at the page's scale, give or take the edges.
     const double expected = 600 * Scale * 450 * Scale;
     EXPECT_NEAR(reds, expected, expected * 0.15);
+
+    // A stored size beyond any sheet shows nothing and lays out at once.
+    Document endless;
+    QTextImageFormat huge;
+    huge.setName(endless.addPicture(crafted::png(red)));
+    huge.setWidth(1e300);
+    QTextCursor(endless.body()).insertImage(huge);
+    EXPECT_EQ(PagePainter(endless).pageCount(), 1);
+    const QImage nothing = pageImage(endless);
+    EXPECT_EQ(darkPixels(nothing, QRect(0, 0, 595, 842)), 0);
 }
