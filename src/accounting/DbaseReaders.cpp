@@ -68,10 +68,108 @@ QString digitOrZero(const QString& piece)
 
 QString twoDigits(int month) { return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')); }
 
+// The table a configured path names: its file name without the last `ending` characters
+// (".dbf", and for a pair of tables the letter that tells them apart).
+QString tableNamed(const QString& path, int ending)
+{
+    const QString name = db::dbase::fileNameOf(path);
+    return name.left(name.size() - ending);
+}
+
+// The frame of a reader over the provider's configured rows: the panel shown, each row whose
+// file is there read in order, the panel closed; nothing more when the configuration check
+// stopped the fill.
+template <class Read>
+void readConfigured(Fill& f, const QString& panelText, int step, std::int16_t provider, Read&& read)
+{
+    f.showPanel(panelText);
+    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, step, provider);
+    if (!rows)
+        return;
+    for (const AccountConfig& row : *rows)
+        if (sourceThere(f, row))
+            read(row);
+    f.closePanel();
+}
+
+// The twelve months of a row go in together: a row is read whole or not at all.
+template <class Insert>
+void everyMonth(db::Connection& c, Insert&& insert)
+{
+    wholeOrNothing(c, [&] {
+        for (int m = 1; m <= 12; ++m)
+            insert(m);
+    });
+}
+
+// ---- The columns a row reads ------------------------------------------------------------
+//
+// The systems keep a debit and a credit form of their account and amount columns, or of
+// each month's turnover; a reader's rule picks one form for a row. The columns it reads are
+// told to the dBASE layer from here: the amounts are read as amounts (held in
+// ten-thousandths), the date as a date.
+
+// A column of which the table holds a debit and a credit form.
+struct DebitCredit {
+    QString debit;
+    QString credit;
+
+    const QString& of(bool creditSide) const { return creditSide ? credit : debit; }
+    // The twelve months' turnovers of one side: the column followed by the month, in two
+    // digits or as its plain number.
+    QStringList months(bool creditSide, bool twoDigit) const
+    {
+        QStringList columns;
+        for (int m = 1; m <= 12; ++m)
+            columns << of(creditSide) + (twoDigit ? twoDigits(m) : QString::number(m));
+        return columns;
+    }
+};
+
+// The columns a row reads of its table: the account its pattern is matched on, the amounts
+// it takes (one, or a turnover a month) and the date of its bookings where that table
+// holds it.
+struct Columns {
+    QString account{};
+    QStringList amounts{};
+    QString date{};
+
+    const QString& amount() const { return amounts.front(); }
+    // `required` must be there, a missing one named in this order; the amounts and the date
+    // are read as such wherever the table has them.
+    Wanted wanted(QStringList required) const
+    {
+        Wanted w{.required = std::move(required), .amounts = amounts};
+        if (!date.isEmpty())
+            w.dates = {date};
+        return w;
+    }
+};
+
+// Qwant and Sigid name a booking's columns alike: side 1 reads the credit pair, any other
+// the debit pair.
+const DebitCredit BookingAccount{QStringLiteral("KONTO_WN"), QStringLiteral("KONTO_MA")};
+const DebitCredit BookingAmount{QStringLiteral("KW_WN"), QStringLiteral("KW_MA")};
+
+Columns bookingColumns(std::int16_t side)
+{
+    const bool credit = side == 1;
+    return {.account = BookingAccount.of(credit), .amounts = {BookingAmount.of(credit)}};
+}
+
+// The month turnovers of FK Zeto Olsztyn ("WN01" to "MA12") and FK BRYK ("MC_WN1" to "MC_MA12").
+const DebitCredit ZetoTurnovers{QStringLiteral("WN"), QStringLiteral("MA")};
+const DebitCredit BrykTurnovers{QStringLiteral("MC_WN"), QStringLiteral("MC_MA")};
+
 // ---- Radix ----------------------------------------------------------------------------
 
-const QStringList RadixColumns = {QStringLiteral("KONTO_NR"), QStringLiteral("KWOTA_WN"), QStringLiteral("KWOTA_MA"),
-                                  QStringLiteral("ZNAK"), QStringLiteral("DATA_DOWOD")};
+const DebitCredit RadixAmounts{QStringLiteral("KWOTA_WN"), QStringLiteral("KWOTA_MA")};
+const Columns RadixBooking{.account = QStringLiteral("KONTO_NR"),
+                           .amounts = {RadixAmounts.debit, RadixAmounts.credit},
+                           .date = QStringLiteral("DATA_DOWOD")};
+// What every monthly table must hold, besides what the extra expression names.
+const QStringList RadixColumns = QStringList{RadixBooking.account} + RadixBooking.amounts +
+                                 QStringList{QStringLiteral("ZNAK"), RadixBooking.date};
 
 struct RadixStatement {
     QString sql;
@@ -119,19 +217,16 @@ RadixStatement constructQueryString(Loaded& tables, const QString& folder, const
             if (!needed.contains(c, Qt::CaseInsensitive))
                 needed << c;
     }
-    for (int m = 1; m <= 12; ++m) {
-        tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m), QStringLiteral("radix_") + twoDigits(m),
-                   Wanted{.required = needed,
-                          .amounts = {QStringLiteral("KWOTA_WN"), QStringLiteral("KWOTA_MA")},
-                          .dates = {QStringLiteral("DATA_DOWOD")},
-                          .onlyRequired = true});
-    }
+    Wanted wanted = RadixBooking.wanted(needed);
+    wanted.onlyRequired = true;
+    for (int m = 1; m <= 12; ++m)
+        tables.add(folder, QStringLiteral("uf_ko") + twoDigits(m), QStringLiteral("radix_") + twoDigits(m), wanted);
 
     const QString sign = QStringLiteral("(CASE WHEN ZNAK='-' THEN -1 ELSE 1 END)");
     QString value;
     db::Params valueParams;
-    const QString debit = QStringLiteral("ifnull(KWOTA_WN,0)");
-    const QString credit = QStringLiteral("ifnull(KWOTA_MA,0)");
+    const QString debit = QStringLiteral("ifnull(%1,0)").arg(RadixAmounts.debit);
+    const QString credit = QStringLiteral("ifnull(%1,0)").arg(RadixAmounts.credit);
     if (isTurnoverMode(extra)) {
         value = (side == 1 ? credit : debit) + u'*' + sign;
     } else {
@@ -213,30 +308,22 @@ const QString QwantSecondCorrection = QStringLiteral(
 
 void readQwant(Fill& f)
 {
-    f.showPanel(QStringLiteral("Przetwarzanie danych księgowych systemu Qwant"));
-    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 400, 2);
-    if (!rows)
-        return;
-    for (const AccountConfig& row : *rows) {
-        if (!sourceThere(f, row))
-            continue;
-        const bool credit = row.side == 1;
-        const QString account = credit ? QStringLiteral("KONTO_MA") : QStringLiteral("KONTO_WN");
-        const QString amount = credit ? QStringLiteral("KW_MA") : QStringLiteral("KW_WN");
+    const QString text = QStringLiteral("Przetwarzanie danych księgowych systemu Qwant");
+    readConfigured(f, text, 400, 2, [&](const AccountConfig& row) {
+        Columns c = bookingColumns(row.side);
+        c.date = QStringLiteral("DATADK");
         f.proc.step(410, [&] {
-            const QString name = db::dbase::fileNameOf(row.path);
-            const QString base = name.left(name.size() - 5);
+            const QString base = tableNamed(row.path, 5);
             const QString folder = db::dbase::folderOf(row.path);
             Loaded tables(f.c);
             // Either table of the pair may hold the amount and the date.
-            Wanted w{.amounts = {amount}, .dates = {QStringLiteral("DATADK")}};
-            w.required = {QStringLiteral("DOC_NR")};
-            const auto lines = tables.add(folder, base + u'P', QStringLiteral("qwant_lines"), w);
-            w.required = {QStringLiteral("NR")};
-            const auto headers = tables.add(folder, base + u'N', QStringLiteral("qwant_headers"), w);
-            requireSomewhere(lines, headers, {account, amount, QStringLiteral("DATADK"), QStringLiteral("PLA")},
+            const auto lines = tables.add(folder, base + u'P', QStringLiteral("qwant_lines"),
+                                          c.wanted({QStringLiteral("DOC_NR")}));
+            const auto headers = tables.add(folder, base + u'N', QStringLiteral("qwant_headers"),
+                                            c.wanted({QStringLiteral("NR")}));
+            requireSomewhere(lines, headers, {c.account, c.amount(), c.date, QStringLiteral("PLA")},
                              base + QStringLiteral("P, ") + base + u'N');
-            const QString k = account;
+            const QString k = c.account;
             const QString par = row.outlays ? QStringLiteral("substr(%1,12,3)").arg(k)
                                             : QStringLiteral("CASE WHEN substr(%1,12,1)=' ' THEN substr(%1,13,3) "
                                                              "ELSE substr(%1,12,3) END")
@@ -247,7 +334,7 @@ void readQwant(Fill& f)
                                "select %1, DATADK, substr(%2,7,5), %3, substr(%2,15,1), ?, 1, ?, PLA "
                                "from qwant_lines inner join qwant_headers on DOC_NR=NR "
                                "where %2 like ? and %4 and %5 and %6")
-                    .arg(amount, k, par,
+                    .arg(c.amount(), k, par,
                          notBlank(QStringLiteral("substr(%1,7,5)").arg(k)),
                          notBlank(QStringLiteral("substr(%1,12,3)").arg(k)), notBlank(QStringLiteral("substr(%1,15,1)").arg(k)));
             f.c.execute(sql, {f.app.sessionId, int(row.outlays), row.account1 + row.account2 + u'%'});
@@ -255,32 +342,24 @@ void readQwant(Fill& f)
         // Keyed by the session: other copies' rows are theirs to correct.
         f.proc.step(420, [&] { f.c.execute(QwantFirstCorrection, {f.app.sessionId}); });
         f.proc.step(430, [&] { f.c.execute(QwantSecondCorrection, {f.app.sessionId}); });
-    }
-    f.closePanel();
+    });
 }
 
 // ---- Sigid ----------------------------------------------------------------------------
 
 void readSigid(Fill& f)
 {
-    f.showPanel(QStringLiteral("Przetwarzanie danych księgowych programu firmy Sigid"));
-    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 500, 3);
-    if (!rows)
-        return;
-    for (const AccountConfig& row : *rows) {
-        if (!sourceThere(f, row))
-            continue;
-        const bool credit = row.side == 1;
-        const QString account = credit ? QStringLiteral("KONTO_MA") : QStringLiteral("KONTO_WN");
-        const QString amount = credit ? QStringLiteral("KW_MA") : QStringLiteral("KW_WN");
+    const QString text = QStringLiteral("Przetwarzanie danych księgowych programu firmy Sigid");
+    readConfigured(f, text, 500, 3, [&](const AccountConfig& row) {
+        // The date is the document header's.
+        const Columns c = bookingColumns(row.side);
         f.proc.step(510, [&] {
-            const QString name = db::dbase::fileNameOf(row.path);
-            const QString bookings = name.left(name.size() - 4);
+            const QString bookings = tableNamed(row.path, 4);
             const QString headersName = QStringLiteral("kata") + bookings.mid(3, 1);
             const QString folder = db::dbase::folderOf(row.path);
             Loaded tables(f.c);
             const auto b = tables.add(folder, bookings, QStringLiteral("sigid_bookings"),
-                                      Wanted{.required = {account, amount, QStringLiteral("NAZWA")}, .amounts = {amount}});
+                                      c.wanted({c.account, c.amount(), QStringLiteral("NAZWA")}));
             const auto k = tables.add(folder, QStringLiteral("KONTA"), QStringLiteral("sigid_accounts"),
                                       Wanted{.required = {QStringLiteral("NUMER"), QStringLiteral("ROZDZIAL"),
                                                           QStringLiteral("PARAGRAF")}});
@@ -296,40 +375,32 @@ void readSigid(Fill& f)
                                "from (sigid_bookings inner join sigid_accounts on %4=%5) "
                                "inner join sigid_headers on sigid_bookings.NAZWA=sigid_headers.NAZWA "
                                "where %4 like ? and %6 and Nz(Left(%2,3),'')<>''")
-                    .arg(textOf(k, QStringLiteral("ROZDZIAL")), par, amount, textOf(b, account),
+                    .arg(textOf(k, QStringLiteral("ROZDZIAL")), par, c.amount(), textOf(b, c.account),
                          textOf(k, QStringLiteral("NUMER")), notBlank(textOf(k, QStringLiteral("ROZDZIAL"))));
             f.c.execute(sql, {int(row.outlays), f.app.sessionId, row.account1 + row.account2 + u'%'});
         });
-    }
-    f.closePanel();
+    });
 }
 
 // ---- Info-System (dBASE) ------------------------------------------------------------------
 
 void readInfoSystem(Fill& f)
 {
-    f.showPanel(QStringLiteral("Przetwarzanie danych księgowych programu firmy Info-System"));
-    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 600, 4);
-    if (!rows)
-        return;
-    for (const AccountConfig& row : *rows) {
-        if (!sourceThere(f, row))
-            continue;
+    const QString text = QStringLiteral("Przetwarzanie danych księgowych programu firmy Info-System");
+    readConfigured(f, text, 600, 4, [&](const AccountConfig& row) {
         f.proc.step(610, [&] {
             const QString folder = db::dbase::folderOf(row.path);
             Loaded tables(f.c);
             const bool outlays = f.side != 0;
-            const QString amount = outlays ? QStringLiteral("WYDATKI") : QStringLiteral("WPLATY");
-            const auto fields =
-                tables.add(folder, outlays ? QStringLiteral("Wydatki") : QStringLiteral("DOCHODY"),
-                           QStringLiteral("infosystem"),
-                           Wanted{.required = {QStringLiteral("KL_BUDZ"), QStringLiteral("DAT_DOK"), amount},
-                                  .amounts = {amount},
-                                  .dates = {QStringLiteral("DAT_DOK")}});
+            const Columns c{.account = QStringLiteral("KL_BUDZ"),
+                            .amounts = {outlays ? QStringLiteral("WYDATKI") : QStringLiteral("WPLATY")},
+                            .date = QStringLiteral("DAT_DOK")};
+            const auto fields = tables.add(folder, outlays ? QStringLiteral("Wydatki") : QStringLiteral("DOCHODY"),
+                                           QStringLiteral("infosystem"), c.wanted({c.account, c.date, c.amount()}));
             // A dział beginning with 0 is lost from the number: the 16 digits bring it back.
-            const QString paid = amount;
+            const QString paid = c.amount();
             const QString kl = QStringLiteral("Right('0000000000000000' & Trim(%1),16)")
-                                   .arg(textOf(fields, QStringLiteral("KL_BUDZ")));
+                                   .arg(textOf(fields, c.account));
             const QString sql =
                 outlays ? QStringLiteral("insert into TempSpent (sp_date, sp_own, sp_sub, sp_par, sp_sufix, sp_sign, "
                                          "sp_sessionId, sp_outlay) "
@@ -344,8 +415,7 @@ void readInfoSystem(Fill& f)
                               .arg(kl, paid);
             f.c.execute(sql, {f.app.sessionId, row.account2});
         });
-    }
-    f.closePanel();
+    });
 }
 
 // ---- FK Zeto Olsztyn and FK2004 ----------------------------------------------------------
@@ -355,31 +425,25 @@ void readFkZeto(Fill& f, const std::vector<accountRow>& rows)
     f.showPanel(QStringLiteral("Przetwarzanie danych księgowych systemu FK Zeto Olsztyn"));
     for (const accountRow& row : rows) {
         const QString account = zetoAccount(row.account);
-        const QString name = db::dbase::fileNameOf(row.path);
-        const QString table = name.left(name.size() - 4);
+        const QString table = tableNamed(row.path, 4);
         const QString folder = db::dbase::folderOf(row.path);
-        QStringList turnovers;
-        for (int m = 1; m <= 12; ++m)
-            turnovers << (row.outlays ? QStringLiteral("WN") : QStringLiteral("MA")) + twoDigits(m);
+        // Outlays take the debit turnovers, incomes the credit ones.
+        const Columns c{.account = QStringLiteral("KONTO"), .amounts = ZetoTurnovers.months(!row.outlays, true)};
         f.proc.step(700, [&] {
             Loaded tables(f.c);
             tables.add(folder, table, QStringLiteral("zeto"),
-                       Wanted{.required = QStringList{QStringLiteral("KONTO"), QStringLiteral("RODZAJ")} + turnovers,
-                              .amounts = turnovers});
-            // The twelve months of a row go in together: a row is read whole or not at all.
-            wholeOrNothing(f.c, [&] {
-                for (int m = 1; m <= 12; ++m) {
-                    const QString sql =
-                        QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
-                                       "sp_sessionId, sp_outlay) "
-                                       "select %1, substr(KONTO,12,5), substr(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
-                                       "where %1 is not null and %1<>0 and KONTO like ? and substr(KONTO,8,3) like ? "
-                                       "and RODZAJ=?")
-                            .arg(turnovers[m - 1], digitOrZero(QStringLiteral("substr(KONTO,21,1)")));
-                    f.c.execute(sql, {JetDate::fromDate(QDate(f.app.currentBudgetYear, m, 1)), f.app.sessionId,
-                                      int(row.outlays), account + u'%', row.dzialPattern,
-                                      row.outlays ? QStringLiteral("W") : QStringLiteral("D")});
-                }
+                       c.wanted(QStringList{c.account, QStringLiteral("RODZAJ")} + c.amounts));
+            everyMonth(f.c, [&](int m) {
+                const QString sql =
+                    QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
+                                   "sp_sessionId, sp_outlay) "
+                                   "select %1, substr(KONTO,12,5), substr(KONTO,18,3), %2, ?, 1, ?, ? from zeto "
+                                   "where %1 is not null and %1<>0 and KONTO like ? and substr(KONTO,8,3) like ? "
+                                   "and RODZAJ=?")
+                        .arg(c.amounts[m - 1], digitOrZero(QStringLiteral("substr(KONTO,21,1)")));
+                f.c.execute(sql, {JetDate::fromDate(QDate(f.app.currentBudgetYear, m, 1)), f.app.sessionId,
+                                  int(row.outlays), account + u'%', row.dzialPattern,
+                                  row.outlays ? QStringLiteral("W") : QStringLiteral("D")});
             });
         });
     }
@@ -391,17 +455,16 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows)
     f.showPanel(QStringLiteral("Przetwarzanie danych księgowych systemu FK2004"));
     for (const accountRow& row : rows) {
         f.proc.step(800, [&] {
-            const QString name = db::dbase::fileNameOf(row.path);
+            const Columns c{.account = QStringLiteral("PM_KONTO"), .amounts = {QStringLiteral("PM_SALDO")}};
             Loaded tables(f.c);
-            tables.add(db::dbase::folderOf(row.path), name.left(name.size() - 4), QStringLiteral("fk2004"),
-                       Wanted{.required = {QStringLiteral("PM_KONTO"), QStringLiteral("PM_SALDO")},
-                              .amounts = {QStringLiteral("PM_SALDO")}});
+            tables.add(db::dbase::folderOf(row.path), tableNamed(row.path, 4), QStringLiteral("fk2004"),
+                       c.wanted({c.account, c.amount()}));
             const QString sql =
                 QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_sign, "
                                "sp_sessionId, sp_outlay) "
                                "select %2, substr(PM_KONTO,8,5), substr(PM_KONTO,13,3), %1, ?, 1, ?, ? from fk2004 "
                                "where PM_KONTO like ?")
-                    .arg(digitOrZero(QStringLiteral("substr(PM_KONTO,16,1)")), QStringLiteral("PM_SALDO"));
+                    .arg(digitOrZero(QStringLiteral("substr(PM_KONTO,16,1)")), c.amount());
             f.c.execute(sql, {JetDate::fromDate(Clock::today()), f.app.sessionId, int(row.outlays), row.account + u'%'});
         });
         Fill::yield();
@@ -413,40 +476,28 @@ void readFk2004(Fill& f, const std::vector<accountRow>& rows)
 
 void readBryk(Fill& f)
 {
-    f.showPanel(QStringLiteral("Przetwarzanie danych księgowych systemu FK BRYK"));
-    const std::optional<std::vector<AccountConfig>> rows = configuredRows(f, 900, 9);
-    if (!rows)
-        return;
-    for (const AccountConfig& row : *rows) {
-        if (!sourceThere(f, row))
-            continue;
-        const QString stem = row.side == -1 ? QStringLiteral("MC_WN") : QStringLiteral("MC_MA");
-        const QString name = db::dbase::fileNameOf(row.path);
-        const QString table = name.left(name.size() - 4);
+    const QString text = QStringLiteral("Przetwarzanie danych księgowych systemu FK BRYK");
+    readConfigured(f, text, 900, 9, [&](const AccountConfig& row) {
+        // Side -1 takes the debit turnovers, any other the credit ones.
+        const Columns c{.account = QStringLiteral("NR_KONTA"), .amounts = BrykTurnovers.months(row.side != -1, false)};
+        const QString table = tableNamed(row.path, 4);
         const QString folder = db::dbase::folderOf(row.path);
         const QString pattern = row.account1 + u'-' + row.account2 + u'%';
-        QStringList months;
-        for (int m = 1; m <= 12; ++m)
-            months << stem + QString::number(m);
         f.proc.step(910, [&] {
             Loaded tables(f.c);
-            tables.add(folder, table, QStringLiteral("bryk"), Wanted{.required = QStringList{QStringLiteral("NR_KONTA")} + months, .amounts = months});
-            // The twelve months of a row go in together.
-            wholeOrNothing(f.c, [&] {
-                for (int m = 1; m <= 12; ++m) {
-                    const QString sql =
-                        QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_outlay, "
-                                       "sp_sign, sp_sessionId) "
-                                       "select %1, substr(NR_KONTA,9,5), substr(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
-                                       "where NR_KONTA like ? and %1<>0")
-                            .arg(months[m - 1], digitOrZero(QStringLiteral("substr(NR_KONTA,18,1)")));
-                    f.c.execute(sql, {JetDate::fromDate(getLastDayOfMonth(m, f.app.currentBudgetYear)),
-                                      int(row.outlays), f.app.sessionId, pattern});
-                }
+            tables.add(folder, table, QStringLiteral("bryk"), c.wanted(QStringList{c.account} + c.amounts));
+            everyMonth(f.c, [&](int m) {
+                const QString sql =
+                    QStringLiteral("insert into TempSpent (sp_own, sp_sub, sp_par, sp_sufix, sp_date, sp_outlay, "
+                                   "sp_sign, sp_sessionId) "
+                                   "select %1, substr(NR_KONTA,9,5), substr(NR_KONTA,15,3), %2, ?, ?, 1, ? from bryk "
+                                   "where NR_KONTA like ? and %1<>0")
+                        .arg(c.amounts[m - 1], digitOrZero(QStringLiteral("substr(NR_KONTA,18,1)")));
+                f.c.execute(sql, {JetDate::fromDate(getLastDayOfMonth(m, f.app.currentBudgetYear)),
+                                  int(row.outlays), f.app.sessionId, pattern});
             });
         });
-    }
-    f.closePanel();
+    });
 }
 
 }  // namespace modAccountingBase
