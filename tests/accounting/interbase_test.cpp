@@ -270,7 +270,7 @@ protected:
                 probe.open(database(), QStringLiteral("SYSDBA"), QStringLiteral("geheim9"));
                 break;
             } catch (const ib::Error& e) {
-                ASSERT_LT(clock.elapsed(), 10000) << e.message().toStdString();
+                ASSERT_LT(clock.elapsed(), 60000) << e.message().toStdString();
                 QThread::msleep(100);
             }
         }

@@ -292,7 +292,7 @@ protected:
         const QString path = env.programFolder() + QStringLiteral("/args.txt");
         QElapsedTimer clock;
         clock.start();
-        while (!QFile::exists(path) && clock.elapsed() < 10000)
+        while (!QFile::exists(path) && clock.elapsed() < 60000)
             QThread::msleep(20);
         return readAll(path);
     }

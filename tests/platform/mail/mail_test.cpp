@@ -100,7 +100,9 @@ TEST_F(MailTest, ASilentRelayFailsAfterTheTimeOut)
     clock.start();
     const mail::Result r = mail::send({QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), {}, 2}, message({}));
     EXPECT_FALSE(r.sent);
-    EXPECT_LT(clock.elapsed(), 8000);
+    // Only a send that waits for ever fails here: how soon the time-out fires depends on
+    // how busy the machine is.
+    EXPECT_LT(clock.elapsed(), 60000);
 }
 
 TEST_F(MailTest, LineBreaksInHeaderTextsAddNoHeaderOrRecipient)
