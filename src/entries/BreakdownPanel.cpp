@@ -172,7 +172,9 @@ void BreakdownPanel::populateCombo()
 void BreakdownPanel::refreshParSums()
 {
     // No trap of its own: a failure is the caller's.
-    sums.assign(loadParSums(*form_.app_.dataConnection, kind_, form_.billId, form_.outlays));
+    SplitSums read = loadSplitSums(*form_.app_.dataConnection, kind_, form_.billId, form_.outlays);
+    sums.assign(std::move(read.sums));
+    colours = std::move(read.colours);
     form_.selRowAmounts = {};
 }
 

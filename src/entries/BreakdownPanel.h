@@ -2,6 +2,7 @@
 
 #include "entries/Breakdown.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -59,6 +60,9 @@ public:
 
     entries::BreakdownCache cache;
     entries::ParSums sums;
+    // What the view's colouring paints from, read with the sums when the view is entered
+    // (the colouring of a single row after a write goes by the cache).
+    QHash<QString, Currency> colours;
     bool editMode = false;
     // A row loaded whose task or unit the chooser does not offer (a unit whose years no
     // longer name the budget year): OK writes to it, and to no other.

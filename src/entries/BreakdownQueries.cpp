@@ -34,15 +34,22 @@ const QString UnitBreakdown = QStringLiteral(
     "WHERE i.utm_par = ? AND i.utm_sub = ? AND i.utm_sufix = ? AND b.bl_budget = ? AND i.utm_outlays = ? "
     "GROUP BY i.utm_unit ORDER BY i.utm_unit");
 
-const QString TaskParSums = QStringLiteral(
+// This resolution's splits of the side by position, with what the view's colouring sums
+// there (TaskColours, UnitColours) in the same pass: the unit colours count only units
+// still in the dictionary, and a position has a colour only when one of them is there.
+const QString TaskSplitSums = QStringLiteral(
     "SELECT i.itm_par AS par, i.itm_sub AS sub, i.itm_sufix AS sufix, Sum(i.itm_value_own) AS own, "
-    "Sum(i.itm_value_del) AS del, Sum(i.itm_value_agr) AS agr "
+    "Sum(i.itm_value_del) AS del, Sum(i.itm_value_agr) AS agr, "
+    "Sum(i.itm_value_own + i.itm_value_del + i.itm_value_agr) AS val, 1 AS coloured "
     "FROM items AS i INNER JOIN tasks AS t ON t.tsk_id = i.itm_lev1 WHERE i.itm_bill = ? AND t.tsk_outlay = ? "
     "GROUP BY i.itm_par, i.itm_sub, i.itm_sufix");
-const QString UnitParSums = QStringLiteral(
-    "SELECT utm_par AS par, utm_sub AS sub, utm_sufix AS sufix, Sum(utm_value_own) AS own, "
-    "Sum(utm_value_del) AS del, Sum(utm_value_agr) AS agr "
-    "FROM unit_items WHERE utm_bill = ? AND utm_outlays = ? GROUP BY utm_par, utm_sub, utm_sufix");
+const QString UnitSplitSums = QStringLiteral(
+    "SELECT i.utm_par AS par, i.utm_sub AS sub, i.utm_sufix AS sufix, Sum(i.utm_value_own) AS own, "
+    "Sum(i.utm_value_del) AS del, Sum(i.utm_value_agr) AS agr, "
+    "Sum(CASE WHEN u.unt_id IS NOT NULL THEN i.utm_value_own + i.utm_value_del + i.utm_value_agr END) AS val, "
+    "Count(u.unt_id) AS coloured "
+    "FROM unit_items AS i LEFT JOIN units AS u ON i.utm_unit = u.unt_id WHERE i.utm_bill = ? AND i.utm_outlays = ? "
+    "GROUP BY i.utm_par, i.utm_sub, i.utm_sufix");
 
 const QString TaskColours = QStringLiteral(
     "SELECT i.itm_par AS par, i.itm_sub AS sub, i.itm_sufix AS sufix, "
@@ -184,17 +191,20 @@ std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind
     return rows;
 }
 
-QHash<QString, EntryAmounts> loadParSums(db::Connection& data, BreakdownKind kind, std::int32_t billId,
-                                         std::int16_t outlays)
+SplitSums loadSplitSums(db::Connection& data, BreakdownKind kind, std::int32_t billId, std::int16_t outlays)
 {
-    db::Recordset rs = data.openRecordset(kind == BreakdownKind::Tasks ? TaskParSums : UnitParSums,
+    db::Recordset rs = data.openRecordset(kind == BreakdownKind::Tasks ? TaskSplitSums : UnitSplitSums,
                                           db::CursorType::ForwardOnly, {billId, side(outlays)});
-    QHash<QString, EntryAmounts> sums;
-    for (; !rs.eof(); rs.moveNext())
-        sums.insert(keyOf(rs.field(QStringLiteral("sub")).toString(), rs.field(QStringLiteral("par")).toString(),
-                          QString::number(rs.field(QStringLiteral("sufix")).toLong())),
-                    EntryAmounts{amountOf(rs, "own"), amountOf(rs, "del"), amountOf(rs, "agr")});
-    return sums;
+    SplitSums out;
+    const db::Field sub = rs.field(QStringLiteral("sub")), par = rs.field(QStringLiteral("par")),
+                    sufix = rs.field(QStringLiteral("sufix")), coloured = rs.field(QStringLiteral("coloured"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString key = keyOf(sub.toString(), par.toString(), QString::number(sufix.toLong()));
+        out.sums.insert(key, EntryAmounts{amountOf(rs, "own"), amountOf(rs, "del"), amountOf(rs, "agr")});
+        if (coloured.toLong() > 0)
+            out.colours.insert(key, amountOf(rs, "val"));
+    }
+    return out;
 }
 
 QHash<QString, Currency> colourSums(db::Connection& data, const QString& view, std::int32_t billId,

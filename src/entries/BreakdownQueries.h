@@ -32,9 +32,13 @@ struct BreakdownScope {
 std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind, const BreakdownScope& s,
                                         const ParKey& position);
 
-// This resolution's amounts of the side's tasks (units) summed per position.
-QHash<QString, EntryAmounts> loadParSums(db::Connection& data, BreakdownKind kind, std::int32_t billId,
-                                         std::int16_t outlays);
+// This resolution's amounts of the side's tasks (units) summed per position and, from the
+// same rows, what colourSums gives for the kind's view.
+struct SplitSums {
+    QHash<QString, EntryAmounts> sums;
+    QHash<QString, Currency> colours;
+};
+SplitSums loadSplitSums(db::Connection& data, BreakdownKind kind, std::int32_t billId, std::int16_t outlays);
 
 // The breakdown of every paragraf of the resolution in a view ("Z" tasks of the side, "J"
 // units still in the dictionary, "H" every instalment of the side's schedules), keyed as the

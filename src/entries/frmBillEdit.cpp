@@ -32,7 +32,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
+#include <algorithm>
 
 using namespace entries;
 
@@ -324,6 +324,15 @@ void frmBillEdit::buildControls()
     connectChoosers();
     buildBreakdown();
     buildSchedule();
+    // The three entry panels take one height, so that going from one view to another
+    // leaves the entry list its height and it is measured once, for its new width.
+    int panelHeight = 0;
+    for (QFrame* f : {fraDataEntry, fraEditTasks, fraUnitsEntry}) {
+        f->ensurePolished();
+        panelHeight = std::max(panelHeight, f->sizeHint().height());
+    }
+    for (QFrame* f : {fraDataEntry, fraEditTasks, fraUnitsEntry})
+        f->setMinimumHeight(panelHeight);
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdBackToBills, &QPushButton::clicked, this, [this] { cmdBackToBills_Click(); });
     connect(c, &QPushButton::clicked, this, [this] { c_Click(); });

@@ -99,7 +99,12 @@ void frmBillEdit::ColorPar()
             return;
         ui::BusyPointer busy;
         QHash<QString, Currency> sums;
-        if (!proc.step(10, [&] { sums = colourSums(*app_.dataConnection, view, billId, outlays); }))
+        // The task and unit views have just read their sums, and the colours with them.
+        if (view == u"Z")
+            sums = tasks->colours;
+        else if (view == u"J")
+            sums = units->colours;
+        else if (!proc.step(10, [&] { sums = colourSums(*app_.dataConnection, view, billId, outlays); }))
             return;
         const QSignalBlocker quiet(lstEntries->model());
         for (int i = 0; i < lstEntries->topLevelItemCount(); ++i) {

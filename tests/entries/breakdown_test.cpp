@@ -748,6 +748,17 @@ const char* const FormerUnitBreakdown =
     "WHERE b.bl_budget = ? AND i.utm_outlays = ? "
     "GROUP BY i.utm_unit, i.utm_par, i.utm_sub, i.utm_sufix";
 
+// This resolution's sums by position as they were read apart from the colours' sums.
+const char* const FormerTaskParSums =
+    "SELECT i.itm_par AS par, i.itm_sub AS sub, i.itm_sufix AS sufix, Sum(i.itm_value_own) AS own, "
+    "Sum(i.itm_value_del) AS del, Sum(i.itm_value_agr) AS agr "
+    "FROM items AS i INNER JOIN tasks AS t ON t.tsk_id = i.itm_lev1 WHERE i.itm_bill = ? AND t.tsk_outlay = ? "
+    "GROUP BY i.itm_par, i.itm_sub, i.itm_sufix";
+const char* const FormerUnitParSums =
+    "SELECT utm_par AS par, utm_sub AS sub, utm_sufix AS sufix, Sum(utm_value_own) AS own, "
+    "Sum(utm_value_del) AS del, Sum(utm_value_agr) AS agr "
+    "FROM unit_items WHERE utm_bill = ? AND utm_outlays = ? GROUP BY utm_par, utm_sub, utm_sufix";
+
 QString textOf(const BreakdownRow& r)
 {
     auto amount = [](const std::optional<Currency>& c) { return c ? c->toString() : QStringLiteral("-"); };
@@ -815,6 +826,30 @@ TEST_F(BreakdownTest, EachPositionReadAloneHoldsWhatTheWholeBudgetHeldThere)
                                   std::int16_t(rs[QStringLiteral("sufix")].toLong()))] << textOf(r);
                 }
                 ASSERT_GT(former.size(), 5u);
+
+                // The sums and the colours of one pass against the two statements they were.
+                std::map<QString, QString> formerSums, sums, formerColours, colours;
+                db::Recordset ps = data().openRecordset(
+                    QString::fromLatin1(kind == BreakdownKind::Tasks ? FormerTaskParSums : FormerUnitParSums),
+                    db::CursorType::ForwardOnly, {bill, int(outlays)});
+                auto cell = [](const db::Field& f) { return f.isNull() ? QStringLiteral("0") : f.toCurrency().toString(); };
+                for (; !ps.eof(); ps.moveNext())
+                    formerSums[parKey(ps[QStringLiteral("sub")].toString(), ps[QStringLiteral("par")].toString(),
+                                      std::int16_t(ps[QStringLiteral("sufix")].toLong()))] =
+                        cell(ps[QStringLiteral("own")]) + u'|' + cell(ps[QStringLiteral("del")]) + u'|' +
+                        cell(ps[QStringLiteral("agr")]);
+                const SplitSums read = loadSplitSums(data(), kind, bill, outlays);
+                for (auto it = read.sums.cbegin(); it != read.sums.cend(); ++it)
+                    sums[it.key()] = it->own.toString() + u'|' + it->del.toString() + u'|' + it->agr.toString();
+                const QHash<QString, Currency> formerColourSums =
+                    colourSums(data(), kind == BreakdownKind::Tasks ? QStringLiteral("Z") : QStringLiteral("J"), bill, outlays);
+                for (auto it = formerColourSums.cbegin(); it != formerColourSums.cend(); ++it)
+                    formerColours[it.key()] = it->toString();
+                for (auto it = read.colours.cbegin(); it != read.colours.cend(); ++it)
+                    colours[it.key()] = it->toString();
+                EXPECT_EQ(sums, formerSums) << int(kind) << " " << outlays << " " << bill;
+                EXPECT_EQ(colours, formerColours) << int(kind) << " " << outlays << " " << bill;
+                EXPECT_FALSE(colours.empty());
                 for (const char* sub : subs)
                     for (const char* par : pars)
                         for (std::int16_t sufix : {std::int16_t(0), std::int16_t(1), std::int16_t(2)}) {
