@@ -15,6 +15,7 @@
 #include "widgets/AmountBox.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
+#include "widgets/DialogParts.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -194,9 +195,7 @@ frmBillEdit::~frmBillEdit() = default;
 
 QWidget* frmBillEdit::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 QFrame* frmBillEdit::makePanel(const char* name, int index, const QString& firstCaption, QPushButton*& confirm,
@@ -814,10 +813,7 @@ void frmBillEdit::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    QWidget* f = frame();
-    f->setObjectName(QString());
-    setObjectName(QString());
-    f->close();
+    dialogs::closeChildWindow(this);
 }
 
 void frmBillEdit::c_Click()

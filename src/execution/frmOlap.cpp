@@ -9,6 +9,7 @@
 #include "widgets/Twips.h"
 #include "widgets/WindowLook.h"
 #include "widgets/frmFakeMenuForm.h"
+#include "widgets/DialogParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -118,9 +119,7 @@ frmOlap::frmOlap(AppState& app, frmFakeMenuForm* holder, QWidget* parent)
 
 QWidget* frmOlap::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmOlap::Form_Load()
@@ -167,10 +166,7 @@ void frmOlap::cmdTotals_Click() { CubeX->cube().tot(); }
 
 void frmOlap::cmdExit_Click()
 {
-    QWidget* f = frame();
-    f->setObjectName(QString());
-    setObjectName(QString());
-    f->close();
+    dialogs::closeChildWindow(this);
 }
 
 void frmOlap::closeEvent(QCloseEvent* e)

@@ -6,6 +6,7 @@
 #include "platform/ui/Ui.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLook.h"
+#include "widgets/DialogParts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -91,9 +92,7 @@ frmOlapConfig::frmOlapConfig(AppState& app, QMdiArea* mdi, frmFakeMenuForm* hold
 
 QWidget* frmOlapConfig::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 bool frmOlapConfig::outlays() const { return opt[0]->isChecked(); }

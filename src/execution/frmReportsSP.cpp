@@ -324,9 +324,7 @@ frmReportsSP::~frmReportsSP() { unloadSteps(); }
 
 QWidget* frmReportsSP::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmReportsSP::setOutlays(std::int16_t outlays)

@@ -13,6 +13,7 @@
 #include "resolutions/frmBillPropert.h"
 #include "widgets/Twips.h"
 #include "widgets/ListColumns.h"
+#include "widgets/DialogParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,9 +131,7 @@ frmBills::frmBills(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
 
 QWidget* frmBills::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmBills::Form_Load()
@@ -234,10 +233,7 @@ void frmBills::validateButtons()
 
 void frmBills::unload()
 {
-    QWidget* f = frame();
-    f->setObjectName(QString());
-    setObjectName(QString());
-    f->close();
+    dialogs::closeChildWindow(this);
 }
 
 void frmBills::cmdClose_Click()

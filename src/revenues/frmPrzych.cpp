@@ -9,6 +9,7 @@
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLook.h"
+#include "widgets/DialogParts.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -157,9 +158,7 @@ frmPrzych::frmPrzych(AppState& app, QWidget* parent) : QWidget(parent), app_(app
 
 QWidget* frmPrzych::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmPrzych::Form_Load()
@@ -414,10 +413,7 @@ void frmPrzych::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    QWidget* f = frame();
-    f->setObjectName(QString());
-    setObjectName(QString());
-    f->close();
+    dialogs::closeChildWindow(this);
 }
 
 void frmPrzych::cmdBackToBills_Click()

@@ -11,6 +11,7 @@
 #include "text/TableOps.h"
 #include "text/frmParagraphFormat.h"
 #include "text/modTX.h"
+#include "widgets/DialogParts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -143,9 +144,7 @@ frmBillText::~frmBillText() = default;
 
 QWidget* frmBillText::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmBillText::buildControls()

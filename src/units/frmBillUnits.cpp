@@ -147,9 +147,7 @@ frmBillUnits::~frmBillUnits() = default;
 
 QWidget* frmBillUnits::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmBillUnits::buildControls()
@@ -527,10 +525,7 @@ void frmBillUnits::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    QWidget* f = frame();
-    f->setObjectName(QString());
-    setObjectName(QString());
-    f->close();
+    dialogs::closeChildWindow(this);
 }
 
 void frmBillUnits::cmdClose_Click()

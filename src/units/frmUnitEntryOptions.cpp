@@ -83,9 +83,7 @@ frmUnitEntryOptions::frmUnitEntryOptions(AppState& app, QMdiArea* mdi, QWidget* 
 
 QWidget* frmUnitEntryOptions::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 void frmUnitEntryOptions::Form_Load()
@@ -107,10 +105,7 @@ void frmUnitEntryOptions::Form_Load()
 
 void frmUnitEntryOptions::unload()
 {
-    QWidget* f = frame();
-    f->setObjectName(QString());
-    setObjectName(QString());
-    f->close();
+    dialogs::closeChildWindow(this);
 }
 
 void frmUnitEntryOptions::cmdOK_Click()

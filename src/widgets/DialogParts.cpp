@@ -162,6 +162,21 @@ QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& nam
     return sub;
 }
 
+QWidget* frameOf(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
+void closeChildWindow(QWidget* window)
+{
+    QWidget* f = frameOf(window);
+    f->setObjectName(QString());
+    window->setObjectName(QString());
+    f->close();
+}
+
 QPushButton* okButton(QWidget* parent)
 {
     auto* ok = new QPushButton(QStringLiteral("&OK    "), parent);

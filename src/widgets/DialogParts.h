@@ -32,6 +32,13 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
 // (the main window finds its open windows by these names), gone when it is closed.
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name);
 
+// The frame a child window stands in (itself when it stands alone).
+QWidget* frameOf(QWidget* window);
+
+// Closes a child window with its frame. Both lose their names first, so that the main window,
+// which finds open windows by name, no longer finds this one while it is being closed.
+void closeChildWindow(QWidget* window);
+
 // A task's or a unit's line in a chooser: its name and, so that two of one name can be told
 // apart, its symbol: "Budowa drogi (ZAD/01)"; the name alone when it has none.
 QString nameWithSymbol(const QString& name, const QString& symbol);

@@ -139,9 +139,7 @@ void ReportOptionsWindow::chooseNumberFormat(QString& format, std::vector<QStrin
 
 QWidget* ReportOptionsWindow::frame()
 {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        return sub;
-    return this;
+    return dialogs::frameOf(this);
 }
 
 QMdiArea* ReportOptionsWindow::mdiArea()
