@@ -88,20 +88,7 @@ void readBryk(Fill& f);
 void readFkTurbo(Fill& f);
 void readInterBase(Fill& f);
 
-// Statements that go in together or not at all; the transaction is over before the error
-// leaves, so no dialog shows over an open one.
-template <class F>
-void wholeOrNothing(db::Connection& c, F&& statements)
-{
-    c.beginTrans();
-    try {
-        statements();
-        c.commitTrans();
-    } catch (...) {
-        c.rollbackTrans();
-        throw;
-    }
-}
+using db::wholeOrNothing;
 
 // The pattern of a Radix row: account + "/" + dział pattern + "%".
 QString radixPattern(const accountRow& row);

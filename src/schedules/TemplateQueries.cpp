@@ -44,19 +44,6 @@ QString checkedTable(const QString& table)
     return table;
 }
 
-template <class F>
-void inTransaction(db::Connection& data, F&& body)
-{
-    data.beginTrans();
-    try {
-        body();
-        data.commitTrans();
-    } catch (...) {
-        data.rollbackTrans();
-        throw;
-    }
-}
-
 }  // namespace
 
 std::vector<std::pair<std::int32_t, QString>> templateNames(db::Connection& data)
@@ -131,7 +118,7 @@ JetDate templateDate(int day, int month)
 void setTemplateItem(db::Connection& data, std::int32_t templateId, std::int16_t outlays, const QStringList& pars,
                      JetDate date, double share, bool clearFirst)
 {
-    inTransaction(data, [&] {
+    db::wholeOrNothing(data, [&] {
         for (const QString& par : pars) {
             if (clearFirst)
                 data.execute(ClearPar, {templateId, outlays, par});
@@ -151,7 +138,7 @@ void setTemplateItem(db::Connection& data, std::int32_t templateId, std::int16_t
 void deleteTemplateItem(db::Connection& data, std::int32_t templateId, std::int16_t outlays, const QStringList& pars,
                         JetDate date)
 {
-    inTransaction(data, [&] {
+    db::wholeOrNothing(data, [&] {
         for (const QString& par : pars)
             data.execute(DeleteRow, {templateId, outlays, par, date});
     });
@@ -209,7 +196,7 @@ void applyTemplate(db::Connection& data, std::int32_t templateId, std::int32_t b
     const QString insert = QStringLiteral(
         "INSERT INTO schedules (sch_par, sch_sub, sch_date, sch_percent, sch_outlay, sch_value, sch_bill) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    inTransaction(data, [&] {
+    db::wholeOrNothing(data, [&] {
         if (allPars)
             data.execute(sideDelete, {billId, outlays});
         for (const ApplyItem& item : items) {

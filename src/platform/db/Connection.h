@@ -80,4 +80,19 @@ private:
 // The connection string the program builds for a data file.
 QString connectionStringFor(const QString& path);
 
+// Statements that go in together or not at all; the transaction is over before the error
+// leaves, so no dialog shows over an open one.
+template <class F>
+void wholeOrNothing(Connection& c, F&& statements)
+{
+    c.beginTrans();
+    try {
+        statements();
+        c.commitTrans();
+    } catch (...) {
+        c.rollbackTrans();
+        throw;
+    }
+}
+
 }  // namespace db
