@@ -13,6 +13,9 @@ namespace layoutparts {
 
 QString n(const char* s);
 
+// The credit line of the page that holds the grand totals.
+inline const QString CreditLine = QStringLiteral("Raport sporządzono w programie Wintaro 2002, www.wintaro.pl");
+
 // The grid: the dział, rozdział and paragraph cells, then the description and the amounts.
 constexpr int SymbolLefts[] = {5, 680, 1474};
 constexpr int DescLeft = 2252;

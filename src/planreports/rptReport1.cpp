@@ -8,12 +8,7 @@ namespace {
 
 using report::Section;
 using report::Summary;
-using layoutparts::amountCell;
-using layoutparts::caption;
-using layoutparts::DefaultWidth;
-using layoutparts::DescLeft;
-using layoutparts::n;
-using layoutparts::whiten;
+using namespace layoutparts;
 using planreports::Query;
 using planreports::scheduleQuery;
 

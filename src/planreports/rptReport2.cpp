@@ -13,12 +13,7 @@ namespace {
 
 using report::Section;
 using report::Summary;
-using layoutparts::amountCell;
-using layoutparts::caption;
-using layoutparts::DefaultWidth;
-using layoutparts::DescLeft;
-using layoutparts::n;
-using layoutparts::whiten;
+using namespace layoutparts;
 
 // Control base names by column (description, own, delegated, agreements, total) and row
 // kind; the amount boxes carry the block digit (0 before, 1 after, 2 difference).

@@ -10,14 +10,7 @@ namespace {
 
 using report::Section;
 using report::Summary;
-using layoutparts::amountCell;
-using layoutparts::caption;
-using layoutparts::DefaultWidth;
-using layoutparts::DescLeft;
-using layoutparts::n;
-using layoutparts::PlainFormat;
-using layoutparts::SectionOfKind;
-using layoutparts::whitenAll;
+using namespace layoutparts;
 
 const std::array<std::array<const char*, 2>, 9> ColumnControls = {{
     {},
@@ -129,25 +122,22 @@ void rptReport3::build()
                                {QStringLiteral("Field22"), QStringLiteral("Field32"), QStringLiteral("Field33")}, -1,
                                QStringLiteral("invest"), QStringLiteral("invest1"));
     inv[QStringLiteral("txtOpis_Invest")].font.bold = true;
-    inv.format = [this](Section& s) {
-        s.visible = app_.rptSettings.groupInvest;
+    // The current/capital and group lines: shown by the options, on white without shading.
+    auto innerLine = [this](Section& s, bool shown) {
+        s.visible = shown;
         if (!s.visible)
             return;
         layoutparts::fillLine(s, 1);
         if (!app_.rptSettings.shading)
             whitenAll(s);
     };
+    inv.format = [this, innerLine](Section& s) { innerLine(s, app_.rptSettings.groupInvest); };
     inv.beforePrint = [this](Section& s) { amountBefore(s, "txtInvfin_valueTotal"); };
     Section& grp = headingLine(QStringLiteral("hdrGroup"), QStringLiteral("grp_name"), QStringLiteral("GroupFooter4"), 360, 6,
                                {QStringLiteral("Field18"), QStringLiteral("Field17"), QStringLiteral("Field16")}, -1,
                                QStringLiteral("grp_name"), QStringLiteral("group1"));
-    grp.format = [this](Section& s) {
-        s.visible = !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && app_.rptSettings.groupParagraphs;
-        if (!s.visible)
-            return;
-        layoutparts::fillLine(s, 1);
-        if (!app_.rptSettings.shading)
-            whitenAll(s);
+    grp.format = [this, innerLine](Section& s) {
+        innerLine(s, !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && app_.rptSettings.groupParagraphs);
     };
     grp.beforePrint = [this](Section& s) { amountBefore(s, "txtGrpfin_valueTotal"); };
 
