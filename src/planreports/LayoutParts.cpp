@@ -9,6 +9,20 @@ QString n(const char* s)
     return QString::fromLatin1(s);
 }
 
+std::array<ColumnNames, 8> columnControls(const ColumnNames& group, const ColumnNames& invest)
+{
+    return {{
+        {},
+        {"txtOpis_Dzialu", "txtFunfin_valueOwn", "txtFunfin_valueDel", "txtFunfin_valueAgr", "txtFunfin_valueTotal"},
+        {"txtOpis_Rozdzialu", "txtSubfin_valueOwn", "txtSubfin_valueDel", "txtSubfin_valueAgr", "txtSubfin_valueTotal"},
+        {"txtOpis_Paragrafu", "txtfin_valueOwn", "txtfin_valueDel", "txtfin_valueAgr", "txtfin_valueTotal"},
+        {"lblText", "lblOwn", "lblDel", "lblAgr", "lblTotal"},
+        {"lblText2", "lblOwn2", "lblDel2", "lblAgr2", "lblTotal2"},
+        group,
+        invest,
+    }};
+}
+
 report::Font fontOf(const rptStyleRecord& s)
 {
     report::Font f;

@@ -31,6 +31,13 @@ inline const QString PlainFormat = QStringLiteral("#,##0.00");
 inline constexpr const char* SectionOfKind[] = {"",       "hdrFunction", "hdrSubfunction", "dtlParagraph", "header",
                                                 "PageHeader", "hdrGroup", "hdrInvest",      "ReportFooter"};
 
+// The description and amount boxes of a row kind by column: description, own, delegated,
+// agreements, total.
+using ColumnNames = std::array<const char*, 5>;
+// The boxes of every row kind: the dział, rozdział and paragraph lines and the two caption rows
+// are named alike in the plan and change layouts; each names its own group and current/capital lines.
+std::array<ColumnNames, 8> columnControls(const ColumnNames& group, const ColumnNames& invest);
+
 report::Font fontOf(const rptStyleRecord& s);
 
 // The style on every text box of the section, and with labelsToo on its labels as well.

@@ -12,17 +12,10 @@ using namespace layoutparts;
 using planreports::Query;
 using planreports::scheduleQuery;
 
-// Control names by column (description, own, delegated, agreements, total) and row kind.
-const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
-    {},
-    {"txtOpis_Dzialu", "txtFunfin_valueOwn", "txtFunfin_valueDel", "txtFunfin_valueAgr", "txtFunfin_valueTotal"},
-    {"txtOpis_Rozdzialu", "txtSubfin_valueOwn", "txtSubfin_valueDel", "txtSubfin_valueAgr", "txtSubfin_valueTotal"},
-    {"txtOpis_Paragrafu", "txtfin_valueOwn", "txtfin_valueDel", "txtfin_valueAgr", "txtfin_valueTotal"},
-    {"lblText", "lblOwn", "lblDel", "lblAgr", "lblTotal"},
-    {"lblText2", "lblOwn2", "lblDel2", "lblAgr2", "lblTotal2"},
+// Control names by row kind and column.
+const std::array<ColumnNames, 8> ColumnControls = columnControls(
     {"txtOpis_Grupy", "txtgrpFin_valueOwn", "txtgrpFin_valueDel", "txtgrpFin_valueAgr", "txtgrpFin_valueTotal"},
-    {"txtInvestDesc", "txtInvFin_valueOwn", "txtInvFin_valueDel", "txtInvFin_valueAgr", "txtInvFin_valueTotal"},
-}};
+    {"txtInvestDesc", "txtInvFin_valueOwn", "txtInvFin_valueDel", "txtInvFin_valueAgr", "txtInvFin_valueTotal"});
 
 // The plan's rozdział cell is a twip wider than the change layouts'.
 constexpr int RozdzialWidth = 795;

@@ -17,16 +17,9 @@ using namespace layoutparts;
 
 // Control base names by column (description, own, delegated, agreements, total) and row
 // kind; the amount boxes carry the block digit (0 before, 1 after, 2 difference).
-const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
-    {},
-    {"txtOpis_Dzialu", "txtFunfin_valueOwn", "txtFunfin_valueDel", "txtFunfin_valueAgr", "txtFunfin_valueTotal"},
-    {"txtOpis_Rozdzialu", "txtSubfin_valueOwn", "txtSubfin_valueDel", "txtSubfin_valueAgr", "txtSubfin_valueTotal"},
-    {"txtOpis_Paragrafu", "txtfin_valueOwn", "txtfin_valueDel", "txtfin_valueAgr", "txtfin_valueTotal"},
-    {"lblText", "lblOwn", "lblDel", "lblAgr", "lblTotal"},
-    {"lblText2", "lblOwn2", "lblDel2", "lblAgr2", "lblTotal2"},
+const std::array<ColumnNames, 8> ColumnControls = columnControls(
     {"txtOpis_Grupy", "txtGrpfin_valueOwn", "txtGrpfin_valueDel", "txtGrpfin_valueAgr", "txtGrpfin_valueTotal"},
-    {"txtOpis_Invest", "txtInvfin_valueOwn", "txtInvfin_valueDel", "txtInvfin_valueAgr", "txtInvfin_valueTotal"},
-}};
+    {"txtOpis_Invest", "txtInvfin_valueOwn", "txtInvfin_valueDel", "txtInvfin_valueAgr", "txtInvfin_valueTotal"});
 
 const char* const BlockDigits[] = {"0", "1", "2"};
 
