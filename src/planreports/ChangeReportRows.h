@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planreports/PlanReportQueries.h"
+#include "planreports/ReportLines.h"
 #include "platform/db/Currency.h"
 
 #include <QString>
@@ -16,24 +17,12 @@ class Recordset;
 // loaded from the report query at once, then marked (which lines print, which amounts count).
 namespace planreports {
 
-struct changeReportRow {
-    QString fun_symbol, fun_desc;
-    QString sub_symbol, sub_desc;
-    QString par_symbol;  // with the suffix digit where it applies
-    QString par_desc;
-    QString sufix;
-    QString grp_desc;
-    QString invst_desc;
+struct changeReportRow : reportLine {
     Currency ent_value_own0, ent_value_del0, ent_value_agr0, suma0;
     Currency ent_value_own1, ent_value_del1, ent_value_agr1, suma1;
     Currency difOwn, difDel, difAgr, difSuma;
     // The counted copies: [0] before, [1] after, [2] difference; own, del, agr, total.
     Currency Fun[3][4], Sub[3][4], Grp[3][4];
-    bool ParVisible = false;
-    bool SubVisible = false;
-    bool FunVisible = false;
-    QString parSymbolOnly;
-    int sufixNumber = 0;
 };
 
 struct ChangeFeedOptions {

@@ -14,17 +14,7 @@ std::vector<planReportRow> loadPlanRows(db::Connection& c, const Query& q, const
     // Columns by name once; a Null text reads as empty and a Null amount as 0.
     for (; !rs.eof(); rs.moveNext()) {
         planReportRow r;
-        r.fun_desc = rs[QStringLiteral("fun_desc")].toString();
-        r.fun_symbol = rs[QStringLiteral("fun_symbol")].toString();
-        r.sub_desc = rs[QStringLiteral("sub_desc")].toString();
-        r.sub_symbol = rs[QStringLiteral("sub_symbol")].toString();
-        r.par_desc = rs[QStringLiteral("par_desc")].toString();
-        r.parSymbolOnly = rs[QStringLiteral("par_symbol")].toString();
-        const db::Value sufix = rs[QStringLiteral("ent_sufix")].value();
-        r.sufix = sufix.toString();
-        r.sufixNumber = int(sufix.toLong());
-        r.par_symbol = (o.newClassification || o.outlays) ? r.parSymbolOnly + r.sufix : r.parSymbolOnly;
-        r.ParVisible = rs[QStringLiteral("isparvisible")].value().toBool();
+        readLine(rs, r, o.newClassification || o.outlays, paragraphGroups);
         r.ent_value_own = rs[QStringLiteral("ent_value_own")].toCurrency();
         r.ent_value_del = rs[QStringLiteral("ent_value_del")].toCurrency();
         r.ent_value_agr = rs[QStringLiteral("ent_value_agr")].toCurrency();
@@ -34,10 +24,6 @@ std::vector<planReportRow> loadPlanRows(db::Connection& c, const Query& q, const
             r.unitSymbol = rs[QStringLiteral("unt_symbol")].toString();
             r.unitId = std::int32_t(rs[QStringLiteral("unt_id")].toLong());
         }
-        const std::int64_t group = rs[QStringLiteral("par_group")].toLong();
-        if (group >= 0 && group < std::int64_t(paragraphGroups.size()))
-            r.grp_desc = paragraphGroups[std::size_t(group)].grp_name;
-        r.invst_desc = rs[QStringLiteral("par_invest")].toLong() == 2 ? CapitalOutlays : CurrentOutlays;
         rows.push_back(std::move(r));
     }
     if (rows.empty())
@@ -49,52 +35,21 @@ std::vector<planReportRow> loadPlanRows(db::Connection& c, const Query& q, const
 void markPlanRows(std::vector<planReportRow>& rows, const FeedOptions& o)
 {
     if (o.hideZero)
-        for (planReportRow& r : rows) {
-            const bool shown = (o.showTotal && !r.Suma.isZero()) || (o.showOwn && !r.ent_value_own.isZero()) ||
-                               (o.showDel && !r.ent_value_del.isZero()) || (o.showAgr && !r.ent_value_agr.isZero());
-            if (!shown)
-                r.ParVisible = false;
-        }
-
-    if (o.showEmptySubFunctions) {
         for (planReportRow& r : rows)
-            r.FunVisible = r.SubVisible = true;
-    } else {
-        QString unit, fun, sub;
-        bool firstOfUnit = true;
-        std::size_t funFirst = 0, subFirst = 0;
-        bool funShown = false, subShown = false;
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            planReportRow& r = rows[i];
-            bool newUnit = false;
-            if (o.perUnitReports && (firstOfUnit || r.unitName != unit)) {
-                unit = r.unitName;
-                newUnit = true;
-                firstOfUnit = false;
-            }
-            // A new unit begins its dział and rozdział afresh, even with the same symbols.
-            if (i == 0 || newUnit || r.fun_symbol != fun) {
-                fun = r.fun_symbol;
-                funFirst = i;
-                funShown = false;
-            }
-            if (i == 0 || newUnit || r.sub_symbol != sub || funFirst == i) {
-                sub = r.sub_symbol;
-                subFirst = i;
-                subShown = false;
-            }
-            if (r.ParVisible) {
-                if (!subShown) {
-                    rows[subFirst].SubVisible = true;
-                    subShown = true;
-                }
-                if (!funShown) {
-                    rows[funFirst].FunVisible = true;
-                    funShown = true;
-                }
-            }
-        }
-    }
+            if (!printsAnyColumn(o, r.ent_value_own, r.ent_value_del, r.ent_value_agr, r.Suma))
+                r.ParVisible = false;
+
+    // A new unit begins its dział and rozdział afresh, even with the same symbols.
+    QString unit;
+    bool firstOfUnit = true;
+    auto newUnit = [&](const planReportRow& r) {
+        if (!o.perUnitReports || (!firstOfUnit && r.unitName == unit))
+            return false;
+        unit = r.unitName;
+        firstOfUnit = false;
+        return true;
+    };
+    markHeadings(rows, o.showEmptySubFunctions, true, newUnit, [](const planReportRow& r) { return r.ParVisible; });
 
     for (planReportRow& r : rows) {
         if (o.sumAllParagraphs || r.ParVisible) {

@@ -8,42 +8,32 @@ namespace {
 
 using report::Section;
 using report::Summary;
-using layoutparts::caption;
-using layoutparts::cell;
-using layoutparts::fontOf;
-using layoutparts::n;
-using layoutparts::styleBoxes;
-using layoutparts::styleTextBoxes;
-using layoutparts::whiten;
-using layoutparts::whitenAll;
+using namespace layoutparts;
 using planreports::Query;
 using planreports::scheduleQuery;
 
-// Control names by column (description, own, delegated, agreements, total) and row kind.
-const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
-    {},
-    {"txtOpis_Dzialu", "txtFunfin_valueOwn", "txtFunfin_valueDel", "txtFunfin_valueAgr", "txtFunfin_valueTotal"},
-    {"txtOpis_Rozdzialu", "txtSubfin_valueOwn", "txtSubfin_valueDel", "txtSubfin_valueAgr", "txtSubfin_valueTotal"},
-    {"txtOpis_Paragrafu", "txtfin_valueOwn", "txtfin_valueDel", "txtfin_valueAgr", "txtfin_valueTotal"},
-    {"lblText", "lblOwn", "lblDel", "lblAgr", "lblTotal"},
-    {"lblText2", "lblOwn2", "lblDel2", "lblAgr2", "lblTotal2"},
+// Control names by row kind and column.
+const std::array<ColumnNames, 8> ColumnControls = columnControls(
     {"txtOpis_Grupy", "txtgrpFin_valueOwn", "txtgrpFin_valueDel", "txtgrpFin_valueAgr", "txtgrpFin_valueTotal"},
-    {"txtInvestDesc", "txtInvFin_valueOwn", "txtInvFin_valueDel", "txtInvFin_valueAgr", "txtInvFin_valueTotal"},
-}};
+    {"txtInvestDesc", "txtInvFin_valueOwn", "txtInvFin_valueDel", "txtInvFin_valueAgr", "txtInvFin_valueTotal"});
 
-const QString UnitFormat = QStringLiteral("#,##0.00");
-constexpr int DescLeft = 2252;
-constexpr int DefaultWidth = 1500;
-constexpr int ParWidth = layoutparts::ParagraphWidth;
+// The plan's rozdział cell is a twip wider than the change layouts'.
+constexpr int RozdzialWidth = 795;
 
-report::Control& amount(Section& s, const QString& name, int top, int height, const QString& field,
-                        Summary summary = Summary::None, const QString& group = {})
+// A totals line: "Razem" and the four sums in their columns, the hidden ones left out, and
+// the rule over them from before the first amount to the table's end.
+void placeTotals(Section& s, const std::array<const char*, 5>& boxes, const QString& rule, const std::array<int, 5>& lefts,
+                 const std::array<int, 5>& widths)
 {
-    auto& c = cell(s, name, 0, top, DefaultWidth, height, field);
-    c.alignment = report::Align::Right;
-    c.summary = summary;
-    c.summaryGroup = group;
-    return c;
+    for (std::size_t k = 0; k < 5; ++k) {
+        auto& c = s[n(boxes[k])];
+        c.visible = widths[k] != 0;
+        c.left = lefts[k];
+        c.width = widths[k];
+    }
+    auto& line = s[rule];
+    line.x1 = lefts[1] - 1000;
+    line.x2 = lefts[4] + widths[4];
 }
 
 }  // namespace
@@ -66,17 +56,10 @@ rptReport1::rptReport1(AppState& app, planreports::Query query, bool hideAllPara
 
 void rptReport1::build()
 {
-    Section& rh = reportHeader();
-    rh.setName(QStringLiteral("ReportHeader"));
-    rh.height = 525;
-    rh.addTextBox(QStringLiteral("fldTitle"), 0, 45, 4770, 375);
-    rh.addTextBox(QStringLiteral("fldHeadText"), 0, 30, 4245, 405).alignment = report::Align::Left;
-    rh.format = [this](Section& s) { s[QStringLiteral("fldTitle")].text = app_.rptSettings.title; };
+    layoutparts::titleBand(*this, app_.rptSettings, 525, {0, 45, 4770, 375}, {0, 30, 4245, 405});
 
     auto captions = [](Section& s, int top, bool bold, const QStringList& names, const QStringList& texts) {
-        caption(s, names[0], QStringLiteral("Dział"), 5, top, 675, 345).font.bold = bold;
-        caption(s, names[1], QStringLiteral("Rozdział"), 680, top, 795, 345).font.bold = bold;
-        caption(s, names[2], QStringLiteral("Paragraf"), 1474, top, ParWidth, 345).font.bold = bold;
+        layoutparts::symbolCaptions(s, {names[0], names[1], names[2]}, top, 345, bold, RozdzialWidth);
         for (int k = 0; k < 5; ++k)
             caption(s, names[3 + k], texts[k], DescLeft, top, DefaultWidth, 345).font.bold = bold;
     };
@@ -113,23 +96,21 @@ void rptReport1::build()
     // Heading lines: three symbol cells, the description and four sums. The cells of every
     // line fill it from top to foot, so that lines one under another share one border.
     auto headingLine = [&](const QString& name, const QString& field, const QString& footer, int height, int kind,
-                           const QStringList& symbolCells, const QStringList& symbolFields, const char* prefix) {
+                           const QStringList& symbolCells, const QStringList& symbolFields, const QString& descField,
+                           const char* prefix) {
         Section& s = addGroup(name, field, footer, height);
-        const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 795, ParWidth};
-        for (int i = 0; i < 3; ++i)
-            cell(s, symbolCells[i], lefts[i], 0, widths[i], height, symbolFields[i]);
-        cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height);
+        layoutparts::lineCells(s, {symbolCells[0], symbolCells[1], symbolCells[2]},
+                               {symbolFields[0], symbolFields[1], symbolFields[2]}, n(ColumnControls[size_t(kind)][0]),
+                               descField, height, RozdzialWidth);
         const QStringList sums = {QStringLiteral("ValueOwn"), QStringLiteral("ValueDel"), QStringLiteral("ValueAgr"),
                                   QStringLiteral("Suma")};
         for (int k = 1; k < 5; ++k)
-            amount(s, n(ColumnControls[size_t(kind)][size_t(k)]), 0, height, n(prefix) + sums[k - 1], Summary::GroupSum, name);
+            amountCell(s, n(ColumnControls[size_t(kind)][size_t(k)]), height, n(prefix) + sums[k - 1], Summary::GroupSum, name);
         return &s;
     };
     Section& fun = *headingLine(QStringLiteral("hdrFunction"), QStringLiteral("fun_symbol"), QStringLiteral("GroupFooter1"),
                                330, 1, {QStringLiteral("txtDzial"), QStringLiteral("Field3"), QStringLiteral("Field4")},
-                               {QStringLiteral("fun_symbol"), QString(), QString()}, "Fun");
-    fun[QStringLiteral("txtOpis_Dzialu")].dataField = QStringLiteral("fun_desc");
+                               {QStringLiteral("fun_symbol"), QString(), QString()}, QStringLiteral("fun_desc"), "Fun");
     fun.addCheckBox(QStringLiteral("chkShowFun"), 0, 0, 0, 0, QStringLiteral("FunVisible")).visible = false;
     fun.format = [this](Section& s) {
         s.visible = field(QStringLiteral("FunVisible")).toBool();
@@ -141,16 +122,14 @@ void rptReport1::build()
             whiten(s);
     };
     fun.beforePrint = [this](Section& s) {
-        for (auto& c : s.controls())
-            c->height = s.height;
+        layoutparts::fillHeight(s);
         clearUnitBreak();
     };
 
     Section& sub = *headingLine(QStringLiteral("hdrSubfunction"), QStringLiteral("sub_symbol"),
                                QStringLiteral("GroupFooter3"), 345, 2,
                                {QStringLiteral("Field15"), QStringLiteral("txtRozdzial"), QStringLiteral("Field2")},
-                               {QString(), QStringLiteral("sub_symbol"), QString()}, "Sub");
-    sub[QStringLiteral("txtOpis_Rozdzialu")].dataField = QStringLiteral("sub_desc");
+                               {QString(), QStringLiteral("sub_symbol"), QString()}, QStringLiteral("sub_desc"), "Sub");
     sub.addCheckBox(QStringLiteral("chkShowSubfun"), 0, 0, 0, 0, QStringLiteral("SubVisible")).visible = false;
     sub.addSubReport(QStringLiteral("SubReportSub"), 0, 330, 14730, nullptr);
     sub.format = [this](Section& s) {
@@ -170,32 +149,24 @@ void rptReport1::build()
     sub.beforePrint = [this](Section& s) {
         // With a schedule under it the line keeps its own height above the schedule.
         if (!s[QStringLiteral("SubReportSub")].report)
-            for (auto& c : s.controls())
-                c->height = s.height;
+            layoutparts::fillHeight(s);
         clearUnitBreak();
     };
 
     Section& inv = *headingLine(QStringLiteral("hdrInvest"), QStringLiteral("invst_desc"), QStringLiteral("GroupFooter5"),
                                330, 7, {QStringLiteral("Field22"), QStringLiteral("Field24"), QStringLiteral("Field23")},
-                               {QString(), QString(), QString()}, "Grp");
-    inv[QStringLiteral("txtInvestDesc")].dataField = QStringLiteral("invst_desc");
+                               {QString(), QString(), QString()}, QStringLiteral("invst_desc"), "Grp");
     inv.format = [this](Section& s) {
         s.visible = lastSubVisible_ && app_.rptSettings.groupInvest;
         if (s.visible && !app_.rptSettings.shading)
             whiten(s);
         s.newPage = false;
     };
-    inv.beforePrint = [](Section& s) {
-        for (auto& c : s.controls()) {
-            c->height = s.height;
-            c->top = 0;
-        }
-    };
+    inv.beforePrint = [](Section& s) { layoutparts::fillLine(s); };
 
     Section& grp = *headingLine(QStringLiteral("hdrGroup"), QStringLiteral("grp_desc"), QStringLiteral("GroupFooter4"),
                                345, 6, {QStringLiteral("Field18"), QStringLiteral("Field17"), QStringLiteral("Field16")},
-                               {QString(), QString(), QString()}, "Grp");
-    grp[QStringLiteral("txtOpis_Grupy")].dataField = QStringLiteral("grp_desc");
+                               {QString(), QString(), QString()}, QStringLiteral("grp_desc"), "Grp");
     grp.format = [this](Section& s) {
         s.visible = !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && lastSubVisible_ &&
                     app_.rptSettings.groupParagraphs;
@@ -203,24 +174,18 @@ void rptReport1::build()
             whiten(s);
         s.newPage = false;
     };
-    grp.beforePrint = [](Section& s) {
-        for (auto& c : s.controls()) {
-            c->height = s.height;
-            c->top = 0;
-        }
-    };
+    grp.beforePrint = [](Section& s) { layoutparts::fillLine(s); };
 
     Section& det = detail();
     det.setName(QStringLiteral("dtlParagraph"));
     det.height = 300;
-    cell(det, QStringLiteral("Field20"), 5, 0, 675, 300);
-    cell(det, QStringLiteral("Field19"), 680, 0, 795, 300);
-    cell(det, QStringLiteral("txtParagraf"), 1474, 0, ParWidth, 300, QStringLiteral("par_symbol"));
-    cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 300, QStringLiteral("par_desc"));
-    amount(det, QStringLiteral("txtfin_valueOwn"), 0, 300, QStringLiteral("ent_value_own"));
-    amount(det, QStringLiteral("txtfin_valueDel"), 0, 300, QStringLiteral("ent_value_del"));
-    amount(det, QStringLiteral("txtfin_valueAgr"), 0, 300, QStringLiteral("ent_value_agr"));
-    amount(det, QStringLiteral("txtfin_valueTotal"), 0, 300, QStringLiteral("Suma"));
+    layoutparts::lineCells(det, {QStringLiteral("Field20"), QStringLiteral("Field19"), QStringLiteral("txtParagraf")},
+                           {QString(), QString(), QStringLiteral("par_symbol")}, QStringLiteral("txtOpis_Paragrafu"),
+                           QStringLiteral("par_desc"), 300, RozdzialWidth);
+    amountCell(det, QStringLiteral("txtfin_valueOwn"), 300, QStringLiteral("ent_value_own"));
+    amountCell(det, QStringLiteral("txtfin_valueDel"), 300, QStringLiteral("ent_value_del"));
+    amountCell(det, QStringLiteral("txtfin_valueAgr"), 300, QStringLiteral("ent_value_agr"));
+    amountCell(det, QStringLiteral("txtfin_valueTotal"), 300, QStringLiteral("Suma"));
     det.addCheckBox(QStringLiteral("chkShowPar"), 0, 0, 0, 0, QStringLiteral("ParVisible")).visible = false;
     det.addSubReport(QStringLiteral("SubReport"), 0, 300, 14730, nullptr);
     det.format = [this](Section& s) {
@@ -234,12 +199,8 @@ void rptReport1::build()
     };
     det.beforePrint = [](Section& s) {
         // With a break-down under it the line keeps its own height above the break-down.
-        if (s[QStringLiteral("SubReport")].report)
-            return;
-        for (auto& c : s.controls()) {
-            c->top = 0;
-            c->height = s.height;
-        }
+        if (!s[QStringLiteral("SubReport")].report)
+            layoutparts::fillLine(s);
     };
 
     // Closers; the unit's closes with its totals.
@@ -251,7 +212,7 @@ void rptReport1::build()
         c.alignment = report::Align::Right;
         c.summary = Summary::GroupSum;
         c.summaryGroup = QStringLiteral("hdrUnit");
-        c.outputFormat = UnitFormat;
+        c.outputFormat = layoutparts::PlainFormat;
     }
     ft[QStringLiteral("txtuOwn")].dataField = QStringLiteral("FunValueOwn");
     ft[QStringLiteral("txtuDel")].dataField = QStringLiteral("FunValueDel");
@@ -265,29 +226,14 @@ void rptReport1::build()
             return;
         for (const char* name : {"hdrFunction", "hdrSubfunction", "hdrGroup", "hdrInvest"})
             section(n(name))->newPage = true;
-        const char* boxes[] = {"lblURazem", "txtuOwn", "txtuDel", "txtuAgr", "txtuTotal"};
-        for (int k = 0; k < 5; ++k) {
-            auto& c = s[n(boxes[k])];
-            c.visible = colWidths_[size_t(k)] != 0;
-            c.left = colLefts_[size_t(k)];
-            c.width = colWidths_[size_t(k)];
-        }
-        auto& line = s[QStringLiteral("lineUnit")];
-        line.x1 = colLefts_[1] - 1000;
-        line.x2 = colLefts_[4] + colWidths_[4];
+        placeTotals(s, {"lblURazem", "txtuOwn", "txtuDel", "txtuAgr", "txtuTotal"}, QStringLiteral("lineUnit"), colLefts_,
+                    colWidths_);
     };
 
+    layoutparts::pageFooterBoxes(*this, CreditLine, 360, 45, 300, {2565, 75, 5220, 250});
     Section& pf = pageFooter();
-    pf.height = 360;
-    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 15, 45, 720, 300);
-    pf.addTextBox(QStringLiteral("fldPage"), 780, 45, 1005, 300).summary = Summary::PageNumber;
-    auto& credit = pf.addLabel(QStringLiteral("lbl"), CreditLine, 2565, 75, 5220, 250);
-    credit.font.size = 7;
     pf.format = [this](Section& s) { s[QStringLiteral("lbl")].visible = reportFooterPrinted_; };
-    pf.beforePrint = [this](Section& s) {
-        auto& page = s[QStringLiteral("fldPage")];
-        page.text = QString::number(page.text.toLongLong() + app_.rptSettings.firstPageNumber - 1);
-    };
+    pf.beforePrint = [this](Section& s) { layoutparts::shiftPageNumber(s, app_.rptSettings.firstPageNumber); };
 
     Section& rf = reportFooter();
     rf.height = 555;
@@ -307,16 +253,7 @@ void rptReport1::build()
         if (!s.visible)
             return;
         showPageHeader_ = true;
-        const char* boxes[] = {"lblRazem", "txtOwn", "txtDel", "txtAgr", "txtAll"};
-        for (int k = 0; k < 5; ++k) {
-            auto& c = s[n(boxes[k])];
-            c.visible = colWidths_[size_t(k)] != 0;
-            c.left = colLefts_[size_t(k)];
-            c.width = colWidths_[size_t(k)];
-        }
-        auto& line = s[QStringLiteral("lnSum")];
-        line.x1 = colLefts_[1] - 1000;
-        line.x2 = colLefts_[4] + colWidths_[4];
+        placeTotals(s, {"lblRazem", "txtOwn", "txtDel", "txtAgr", "txtAll"}, QStringLiteral("lnSum"), colLefts_, colWidths_);
     };
     rf.beforePrint = [this](Section&) { reportFooterPrinted_ = true; };
 }
@@ -331,8 +268,7 @@ void rptReport1::clearUnitBreak()
 
 report::Section& rptReport1::sectionOfKind(int kind)
 {
-    static const char* names[] = {"", "hdrFunction", "hdrSubfunction", "dtlParagraph", "header", "PageHeader", "hdrGroup", "hdrInvest"};
-    return *section(n(names[kind]));
+    return *section(n(layoutparts::SectionOfKind[kind]));
 }
 
 void rptReport1::ReportStart()
@@ -345,10 +281,7 @@ void rptReport1::ReportStart()
     detail()[QStringLiteral("txtParagraf")].outputFormat.clear();  // the symbol is text, with its suffix
     section(QStringLiteral("hdrSubfunction"))->canGrow = true;
     section(QStringLiteral("hdrFunction"))->canGrow = true;
-    leftMargin = rs.leftMargin;
-    rightMargin = rs.rightMargin;
-    topMargin = rs.topMargin;
-    bottomMargin = rs.bottomMargin;
+    layoutparts::takeMargins(*this, rs);
     detail().canGrow = true;
     // A long column caption takes a second line rather than hiding it under the first line.
     section(QStringLiteral("header"))->canGrow = true;
@@ -383,28 +316,13 @@ void rptReport1::ReportStart()
     for (const char* name : {"txtOwn", "txtDel", "txtAgr", "txtAll"})
         reportFooter()[n(name)].outputFormat = rs.numberFormat;
 
-    const auto& st = app_.rptStyles;
-    styleTextBoxes(*section(QStringLiteral("hdrFunction")), st[rptStyle::Function]);
-    styleTextBoxes(*section(QStringLiteral("hdrSubfunction")), st[rptStyle::SubFunction]);
-    styleTextBoxes(*section(QStringLiteral("hdrInvest")), st[rptStyle::Group]);
-    styleTextBoxes(*section(QStringLiteral("hdrGroup")), st[rptStyle::Group]);
-    styleTextBoxes(detail(), st[rptStyle::Paragraph]);
-    reportHeader()[QStringLiteral("fldTitle")].applyStyle(fontOf(st[rptStyle::Head]), st[rptStyle::Head].foreColor,
-                                                        st[rptStyle::Head].backColor);
-    reportHeader()[QStringLiteral("fldHeadText")].applyStyle(fontOf(st[rptStyle::Head2]), st[rptStyle::Head2].foreColor,
-                                                           st[rptStyle::Head2].backColor);
-    styleTextBoxes(reportFooter(), st[rptStyle::Foot], true);
-    styleTextBoxes(groupFooter(QStringLiteral("hdrUnit")), st[rptStyle::Foot]);
+    layoutparts::styleSections(*this, app_.rptStyles, false);
+    layoutparts::styleTextBoxes(groupFooter(QStringLiteral("hdrUnit")), app_.rptStyles[rptStyle::Foot]);
 
-    for (std::size_t k = 0; k < 5; ++k)
-        colWidths_[k] = showColumn_[k] ? rs.colWidth[k] : 0;
-    colLefts_[0] = DescLeft;
-    for (std::size_t k = 1; k < 5; ++k)
-        colLefts_[k] = colLefts_[k - 1] + colWidths_[k - 1];
+    layoutparts::placeColumns(rs, showColumn_, colWidths_, colLefts_);
     const int right = colLefts_[4] + colWidths_[4];
     printWidth = right + 100;
-    if (paperWidth() - leftMargin - rightMargin < right)
-        orientation = 2;
+    layoutparts::turnIfTooWide(*this, right);
     auto& head = reportHeader()[QStringLiteral("fldHeadText")];
     head.left = paperWidth() - head.width - 1000;
     for (int kind = 1; kind <= 7; ++kind)

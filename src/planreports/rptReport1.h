@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planreports/LayoutParts.h"
 #include "planreports/PlanBreakdowns.h"
 #include "planreports/PlanReportRows.h"
 #include "platform/report/Report.h"
@@ -19,8 +20,7 @@ public:
     // query: the report's rows (rptSettings.sqlText with its values).
     rptReport1(AppState& app, planreports::Query query, bool hideAllParagraphs);
 
-    // The credit line of the page that holds the grand totals.
-    static inline const QString CreditLine = QStringLiteral("Raport sporządzono w programie Wintaro 2002, www.wintaro.pl");
+    static inline const QString CreditLine = layoutparts::CreditLine;
 
     const std::vector<planreports::planReportRow>& rows() const { return rows_; }
     const std::array<int, 5>& colLefts() const { return colLefts_; }

@@ -13,31 +13,14 @@ namespace {
 
 using report::Section;
 using report::Summary;
-using layoutparts::caption;
-using layoutparts::cell;
-using layoutparts::fontOf;
-using layoutparts::n;
-using layoutparts::styleBoxes;
-using layoutparts::styleTextBoxes;
-using layoutparts::whiten;
-using layoutparts::whitenAll;
+using namespace layoutparts;
 
 // Control base names by column (description, own, delegated, agreements, total) and row
 // kind; the amount boxes carry the block digit (0 before, 1 after, 2 difference).
-const std::array<std::array<const char*, 5>, 8> ColumnControls = {{
-    {},
-    {"txtOpis_Dzialu", "txtFunfin_valueOwn", "txtFunfin_valueDel", "txtFunfin_valueAgr", "txtFunfin_valueTotal"},
-    {"txtOpis_Rozdzialu", "txtSubfin_valueOwn", "txtSubfin_valueDel", "txtSubfin_valueAgr", "txtSubfin_valueTotal"},
-    {"txtOpis_Paragrafu", "txtfin_valueOwn", "txtfin_valueDel", "txtfin_valueAgr", "txtfin_valueTotal"},
-    {"lblText", "lblOwn", "lblDel", "lblAgr", "lblTotal"},
-    {"lblText2", "lblOwn2", "lblDel2", "lblAgr2", "lblTotal2"},
+const std::array<ColumnNames, 8> ColumnControls = columnControls(
     {"txtOpis_Grupy", "txtGrpfin_valueOwn", "txtGrpfin_valueDel", "txtGrpfin_valueAgr", "txtGrpfin_valueTotal"},
-    {"txtOpis_Invest", "txtInvfin_valueOwn", "txtInvfin_valueDel", "txtInvfin_valueAgr", "txtInvfin_valueTotal"},
-}};
+    {"txtOpis_Invest", "txtInvfin_valueOwn", "txtInvfin_valueDel", "txtInvfin_valueAgr", "txtInvfin_valueTotal"});
 
-const QString PlainFormat = QStringLiteral("#,##0.00");
-constexpr int DescLeft = 2252;
-constexpr int DefaultWidth = 1500;
 const char* const BlockDigits[] = {"0", "1", "2"};
 
 QString nb(const char* s, int b) { return QString::fromLatin1(s) + QString::fromLatin1(BlockDigits[b]); }
@@ -104,19 +87,12 @@ void rptReport2::guarded(const char* procedure, const std::function<void()>& bod
 
 void rptReport2::build()
 {
-    Section& rh = reportHeader();
-    rh.setName(QStringLiteral("ReportHeader"));
-    rh.height = 750;
-    rh.addTextBox(QStringLiteral("fldTitle"), 30, 75, 4770, 375);
-    rh.addTextBox(QStringLiteral("fldHeadText"), 0, 75, 4425, 525).alignment = report::Align::Left;
-    rh.format = [this](Section& s) { s[QStringLiteral("fldTitle")].text = app_.rptSettings.title; };
+    layoutparts::titleBand(*this, app_.rptSettings, 750, {30, 75, 4770, 375}, {0, 75, 4425, 525});
 
     // The caption band: symbol cells, the description, three block captions and their columns.
     auto captions = [](Section& s, int symbolTop, int blockTop, int columnTop, bool bold, const char* suffix,
                        const QStringList& symbolNames, const QStringList& blockNames) {
-        caption(s, symbolNames[0], QStringLiteral("Dział"), 5, symbolTop, 675, 700).font.bold = bold;
-        caption(s, symbolNames[1], QStringLiteral("Rozdział"), 680, symbolTop, 794, 700).font.bold = bold;
-        caption(s, symbolNames[2], QStringLiteral("Paragraf"), 1474, symbolTop, layoutparts::ParagraphWidth, 700).font.bold = bold;
+        layoutparts::symbolCaptions(s, {symbolNames[0], symbolNames[1], symbolNames[2]}, symbolTop, 700, bold);
         caption(s, n("lblText") + n(suffix), QStringLiteral("Treść"), DescLeft, symbolTop, DefaultWidth, 700).font.bold = bold;
         for (const QString& name : blockNames) {
             auto& c = s.addTextBox(name, DescLeft, blockTop, DefaultWidth, 360);
@@ -167,19 +143,15 @@ void rptReport2::build()
                            const QStringList& symbolCells, const QString& symbolField, int symbolAt, const char* prefix,
                            const QString& descField) -> Section& {
         Section& s = addGroup(name, field, footer, height);
-        const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 794, layoutparts::ParagraphWidth};
-        for (int i = 0; i < 3; ++i)
-            cell(s, symbolCells[i], lefts[i], 0, widths[i], height, i == symbolAt ? symbolField : QString());
-        cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height, descField);
+        std::array<QString, 3> symbolFields;
+        if (symbolAt >= 0)
+            symbolFields[size_t(symbolAt)] = symbolField;
+        layoutparts::lineCells(s, {symbolCells[0], symbolCells[1], symbolCells[2]}, symbolFields,
+                               n(ColumnControls[size_t(kind)][0]), descField, height);
         for (int b = 0; b < 3; ++b)
-            for (int k = 1; k < 5; ++k) {
-                auto& c = cell(s, nb(ColumnControls[size_t(kind)][size_t(k)], b), 0, 0, DefaultWidth, height,
-                               countedField(prefix, b, k - 1));
-                c.alignment = report::Align::Right;
-                c.summary = Summary::GroupSum;
-                c.summaryGroup = name;
-            }
+            for (int k = 1; k < 5; ++k)
+                amountCell(s, nb(ColumnControls[size_t(kind)][size_t(k)], b), height, countedField(prefix, b, k - 1),
+                           Summary::GroupSum, name);
         return s;
     };
     Section& fun = headingLine(QStringLiteral("hdrFunction"), QStringLiteral("fun_symbol"), QStringLiteral("GroupFooter1"), 360, 1,
@@ -198,8 +170,7 @@ void rptReport2::build()
     };
     fun.beforePrint = [this](Section& s) {
         guarded("hdrFunction_BeforePrint", [&] {
-            for (auto& c : s.controls())
-                c->height = s.height - 1;
+            layoutparts::fillHeight(s, 1);
         });
     };
 
@@ -217,10 +188,7 @@ void rptReport2::build()
     };
     sub.beforePrint = [this](Section& s) {
         guarded("hdrSubfunction_BeforePrint", [&] {
-            for (auto& c : s.controls()) {
-                c->height = s.height;
-                c->top = 0;
-            }
+            layoutparts::fillLine(s);
             if (!app_.rptSettings.shading)
                 whiten(s);
         });
@@ -232,10 +200,7 @@ void rptReport2::build()
                 sec.visible = shown(sec);
                 if (!sec.visible)
                     return;
-                for (auto& c : sec.controls()) {
-                    c->height = sec.height - 1;
-                    c->top = 0;
-                }
+                layoutparts::fillLine(sec, 1);
                 if (!app_.rptSettings.shading)
                     whiten(sec);
                 arrangeControls(kind);
@@ -257,14 +222,12 @@ void rptReport2::build()
     Section& det = detail();
     det.setName(QStringLiteral("dtlParagraph"));
     det.height = 300;
-    cell(det, QStringLiteral("Field20"), 5, 0, 675, 300);
-    cell(det, QStringLiteral("Field19"), 680, 0, 794, 300);
-    cell(det, QStringLiteral("txtParagraf"), 1474, 0, layoutparts::ParagraphWidth, 300, QStringLiteral("par_symbol"));
-    cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 300, QStringLiteral("par_desc"));
+    layoutparts::lineCells(det, {QStringLiteral("Field20"), QStringLiteral("Field19"), QStringLiteral("txtParagraf")},
+                           {QString(), QString(), QStringLiteral("par_symbol")}, QStringLiteral("txtOpis_Paragrafu"),
+                           QStringLiteral("par_desc"), 300);
     for (int b = 0; b < 3; ++b)
         for (int k = 1; k < 5; ++k)
-            cell(det, nb(ColumnControls[3][size_t(k)], b), 0, 0, DefaultWidth, 300, rowField(b, k - 1)).alignment =
-                report::Align::Right;
+            amountCell(det, nb(ColumnControls[3][size_t(k)], b), 300, rowField(b, k - 1));
     det.addCheckBox(QStringLiteral("chkShowPar"), 0, 0, 0, 0, QStringLiteral("ParVisible")).visible = false;
     det.addSubReport(QStringLiteral("SubReport"), 0, 300, 14730, nullptr);
     det.format = [this](Section& s) {
@@ -282,28 +245,18 @@ void rptReport2::build()
     det.beforePrint = [this](Section& s) {
         guarded("dtlParagraph_BeforePrint", [&] {
             // With a break-down under it the line keeps its own height above the break-down.
-            if (s[QStringLiteral("SubReport")].report)
-                return;
-            for (auto& c : s.controls()) {
-                c->top = 0;
-                c->height = s.height - 3;
-            }
+            if (!s[QStringLiteral("SubReport")].report)
+                layoutparts::fillLine(s, 3);
         });
     };
 
+    layoutparts::pageFooterBoxes(*this, CreditLine, 450, 105, 300, {3360, 135, 5220, 250});
     Section& pf = pageFooter();
-    pf.height = 450;
-    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 15, 105, 720, 300);
-    pf.addTextBox(QStringLiteral("fldPage"), 780, 105, 1005, 300).summary = Summary::PageNumber;
-    pf.addLabel(QStringLiteral("lbl"), CreditLine, 3360, 135, 5220, 250).font.size = 7;
     pf.format = [this](Section& s) {
         guarded("PageFooter_Format", [&] { s[QStringLiteral("lbl")].visible = showPageHeader_; });
     };
     pf.beforePrint = [this](Section& s) {
-        guarded("PageFooter_Format", [&] {
-            auto& page = s[QStringLiteral("fldPage")];
-            page.text = QString::number(page.text.toLongLong() + app_.rptSettings.firstPageNumber - 1);
-        });
+        guarded("PageFooter_Format", [&] { layoutparts::shiftPageNumber(s, app_.rptSettings.firstPageNumber); });
     };
 
     Section& rf = reportFooter();
@@ -345,8 +298,7 @@ void rptReport2::build()
 
 report::Section& rptReport2::sectionOfKind(int kind)
 {
-    static const char* names[] = {"", "hdrFunction", "hdrSubfunction", "dtlParagraph", "header", "PageHeader", "hdrGroup", "hdrInvest"};
-    return *section(n(names[kind]));
+    return *section(n(layoutparts::SectionOfKind[kind]));
 }
 
 void rptReport2::placeBlockCaptions(Section& s, const char* before, const char* after, const char* change)
@@ -388,10 +340,7 @@ void rptReport2::placeBlockCaptions(Section& s, const char* before, const char* 
 void rptReport2::ReportStart()
 {
     const rptSettingsRecord& rs = app_.rptSettings;
-    bottomMargin = rs.bottomMargin;
-    topMargin = rs.topMargin;
-    leftMargin = rs.leftMargin;
-    rightMargin = rs.rightMargin;
+    layoutparts::takeMargins(*this, rs);
     // The symbol is text with its suffix; it is shown as it stands.
     detail()[QStringLiteral("txtParagraf")].outputFormat.clear();
     section(QStringLiteral("hdrFunction"))->canGrow = true;
@@ -413,33 +362,17 @@ void rptReport2::ReportStart()
                 sectionOfKind(kind)[nb(ColumnControls[size_t(kind)][size_t(k)], b)].outputFormat = rs.numberFormat;
     for (int b = 0; b < 3; ++b)
         for (int k = 1; k < 5; ++k)
-            sectionOfKind(7)[nb(ColumnControls[7][size_t(k)], b)].outputFormat = PlainFormat;
+            sectionOfKind(7)[nb(ColumnControls[7][size_t(k)], b)].outputFormat = layoutparts::PlainFormat;
     for (const char* name : {"txtOwn", "txtDel", "txtAgr", "txtAll"})
         for (int b = 0; b < 3; ++b)
             reportFooter()[nb(name, b)].outputFormat = rs.numberFormat;
 
-    for (std::size_t k = 0; k < 5; ++k)
-        colWidths_[k] = showColumn_[k] ? rs.colWidth[k] : 0;
-    colLefts_[0] = DescLeft;
-    for (std::size_t k = 1; k < 5; ++k)
-        colLefts_[k] = colLefts_[k - 1] + colWidths_[k - 1];
-
-    const auto& st = app_.rptStyles;
-    styleBoxes(*section(QStringLiteral("hdrFunction")), st[rptStyle::Function]);
-    styleBoxes(*section(QStringLiteral("hdrSubfunction")), st[rptStyle::SubFunction]);
-    styleBoxes(*section(QStringLiteral("hdrInvest")), st[rptStyle::Group]);
-    styleBoxes(*section(QStringLiteral("hdrGroup")), st[rptStyle::Group]);
-    styleBoxes(detail(), st[rptStyle::Paragraph]);
-    styleBoxes(reportFooter(), st[rptStyle::Foot]);
-    reportHeader()[QStringLiteral("fldTitle")].applyStyle(fontOf(st[rptStyle::Head]), st[rptStyle::Head].foreColor,
-                                                        st[rptStyle::Head].backColor);
-    reportHeader()[QStringLiteral("fldHeadText")].applyStyle(fontOf(st[rptStyle::Head2]), st[rptStyle::Head2].foreColor,
-                                                           st[rptStyle::Head2].backColor);
+    layoutparts::placeColumns(rs, showColumn_, colWidths_, colLefts_);
+    layoutparts::styleSections(*this, app_.rptStyles, true);
 
     blockWidth_ = colWidths_[1] + colWidths_[2] + colWidths_[3] + colWidths_[4];
     printWidth = colWidths_[0] + 2253 + 3 * blockWidth_ + 60;
-    if (paperWidth() - leftMargin - rightMargin < printWidth)
-        orientation = 2;
+    layoutparts::turnIfTooWide(*this, printWidth);
     auto& head = reportHeader()[QStringLiteral("fldHeadText")];
     head.left = printWidth - head.width;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "planreports/ChangeReportRows.h"
+#include "planreports/LayoutParts.h"
 #include "platform/report/Report.h"
 
 #include <array>
@@ -23,7 +24,7 @@ class rptReport2 : public report::Report {
 public:
     rptReport2(AppState& app, planreports::Query query, bool hideAllParagraphs);
 
-    static inline const QString CreditLine = QStringLiteral("Raport sporządzono w programie Wintaro 2002, www.wintaro.pl");
+    static inline const QString CreditLine = layoutparts::CreditLine;
     static inline const QString ErrorText = QStringLiteral("Wystąpił błąd podczas generowania raportu, procedura: ");
 
     const std::vector<planreports::changeReportRow>& rows() const { return rows_; }

@@ -10,14 +10,7 @@ namespace {
 
 using report::Section;
 using report::Summary;
-using layoutparts::caption;
-using layoutparts::cell;
-using layoutparts::fontOf;
-using layoutparts::n;
-using layoutparts::styleBoxes;
-using layoutparts::styleTextBoxes;
-using layoutparts::whiten;
-using layoutparts::whitenAll;
+using namespace layoutparts;
 
 const std::array<std::array<const char*, 2>, 9> ColumnControls = {{
     {},
@@ -30,12 +23,6 @@ const std::array<std::array<const char*, 2>, 9> ColumnControls = {{
     {"txtOpis_Invest", "txtInvfin_valueTotal"},
     {"lblRazem", "txtAll"},
 }};
-const char* const SectionNames[] = {"", "hdrFunction", "hdrSubfunction", "dtlParagraph", "header", "PageHeader", "hdrGroup",
-                                    "hdrInvest", "ReportFooter"};
-
-const QString PlainFormat = QStringLiteral("#,##0.00");
-constexpr int DescLeft = 2252;
-constexpr int DefaultWidth = 1500;
 
 QString ni(const char* s, int i) { return QString::fromLatin1(s) + QString::number(i); }
 
@@ -64,38 +51,16 @@ rptReport3::rptReport3(AppState& app, const QString& sql, const db::Params& para
 
 void rptReport3::build()
 {
-    Section& rh = reportHeader();
-    rh.setName(QStringLiteral("ReportHeader"));
-    rh.height = 750;
-    rh.addTextBox(QStringLiteral("fldTitle"), 30, 75, 4770, 375);
-    rh.addTextBox(QStringLiteral("fldHeadText"), 0, 75, 4425, 525).alignment = report::Align::Left;
-    rh.format = [this](Section& s) { s[QStringLiteral("fldTitle")].text = app_.rptSettings.title; };
+    layoutparts::titleBand(*this, app_.rptSettings, 750, {30, 75, 4770, 375}, {0, 75, 4425, 525});
 
     auto captions = [](Section& s, int top, bool bold, const char* suffix, const QStringList& symbolNames) {
-        const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 794, layoutparts::ParagraphWidth};
-        const char* texts[] = {"Dział", "Rozdział", "Paragraf"};
-        for (int i = 0; i < 3; ++i) {
-            auto& c = s.addLabel(symbolNames[i], QString::fromUtf8(texts[i]), lefts[i], top, widths[i], 700);
-            c.alignment = report::Align::Center;
-            c.border = true;
-            c.font.size = 8.5;
-            c.font.bold = bold;
-        }
+        layoutparts::symbolCaptions(s, {symbolNames[0], symbolNames[1], symbolNames[2]}, top, 700, bold);
         const char* amounts[] = {"Kwota przed zmianą", "Zmniejszenia", "Zwiększenia", "Kwota po zmianach"};
-        auto& d = s.addLabel(n("lblText") + n(suffix), QStringLiteral("Treść"), DescLeft, top, DefaultWidth, 700);
-        d.alignment = report::Align::Center;
-        d.border = true;
-        d.font.size = 8.5;
-        d.font.bold = bold;
-        for (int i = 0; i < 4; ++i) {
-            auto& c = s.addLabel(ni((n("lblTotal") + n(suffix)).toLatin1().constData(), i), QString::fromUtf8(amounts[i]),
-                                 DescLeft, top, DefaultWidth, 700);
-            c.alignment = report::Align::Center;
-            c.border = true;
-            c.font.size = 8.5;
-            c.font.bold = bold || i == 3;
-        }
+        caption(s, n("lblText") + n(suffix), QStringLiteral("Treść"), DescLeft, top, DefaultWidth, 700).font.bold = bold;
+        for (int i = 0; i < 4; ++i)
+            caption(s, ni((n("lblTotal") + n(suffix)).toLatin1().constData(), i), QString::fromUtf8(amounts[i]), DescLeft,
+                    top, DefaultWidth, 700)
+                .font.bold = bold || i == 3;
     };
     Section& ph = pageHeader();
     ph.height = 825;
@@ -123,23 +88,16 @@ void rptReport3::build()
                            const QString& afterField) -> Section& {
         Section& s = addGroup(name, field, footer, height);
         s.canGrow = false;
-        const int lefts[] = {5, 680, 1474};
-        const int widths[] = {675, 794, layoutparts::ParagraphWidth};
-        for (int i = 0; i < 3; ++i)
-            cell(s, symbolCells[i], lefts[i], 0, widths[i], height, i == symbolAt ? field : QString());
-        cell(s, n(ColumnControls[size_t(kind)][0]), DescLeft, 0, DefaultWidth, height, descField);
+        std::array<QString, 3> symbolFields;
+        if (symbolAt >= 0)
+            symbolFields[size_t(symbolAt)] = field;
+        layoutparts::lineCells(s, {symbolCells[0], symbolCells[1], symbolCells[2]}, symbolFields,
+                               n(ColumnControls[size_t(kind)][0]), descField, height);
         const char* base = ColumnControls[size_t(kind)][1];
-        cell(s, ni(base, 0), 0, 0, DefaultWidth, height).alignment = report::Align::Right;
-        const QString sums[] = {QStringLiteral("negChange"), QStringLiteral("posChange")};
-        for (int i = 1; i < 3; ++i) {
-            auto& c = cell(s, ni(base, i), 0, 0, DefaultWidth, height, sums[i - 1]);
-            c.alignment = report::Align::Right;
-            c.summary = Summary::GroupSum;
-            c.summaryGroup = name;
-        }
-        auto& after = cell(s, ni(base, 3), 0, 0, DefaultWidth, height, afterField);
-        after.alignment = report::Align::Right;
-        after.outputFormat = PlainFormat;
+        amountCell(s, ni(base, 0), height);
+        amountCell(s, ni(base, 1), height, QStringLiteral("negChange"), Summary::GroupSum, name);
+        amountCell(s, ni(base, 2), height, QStringLiteral("posChange"), Summary::GroupSum, name);
+        amountCell(s, ni(base, 3), height, afterField).outputFormat = PlainFormat;
         return s;
     };
     Section& fun = headingLine(QStringLiteral("hdrFunction"), QStringLiteral("fun_symbol"), QStringLiteral("GroupFooter1"), 345, 1,
@@ -147,8 +105,7 @@ void rptReport3::build()
                                QStringLiteral("fun_desc"), QStringLiteral("Fun1"));
     fun[QStringLiteral("txtFunfin_valueTotal3")].font.bold = true;
     fun.beforePrint = [this](Section& s) {
-        for (auto& c : s.controls())
-            c->height = s.height - 1;
+        layoutparts::fillHeight(s, 1);
         amountBefore(s, "txtFunfin_valueTotal");
     };
     Section& sub = headingLine(QStringLiteral("hdrSubfunction"), QStringLiteral("sub_symbol"), QStringLiteral("GroupFooter3"),
@@ -156,10 +113,7 @@ void rptReport3::build()
                                QStringLiteral("sub_desc"), QStringLiteral("sub1"));
     sub[QStringLiteral("txtRozdzial")].alignment = report::Align::Left;
     sub.beforePrint = [this](Section& s) {
-        for (auto& c : s.controls()) {
-            c->height = s.height;
-            c->top = 0;
-        }
+        layoutparts::fillLine(s);
         if (!app_.rptSettings.shading)
             whitenAll(s);
         amountBefore(s, "txtSubfin_valueTotal");
@@ -168,31 +122,22 @@ void rptReport3::build()
                                {QStringLiteral("Field22"), QStringLiteral("Field32"), QStringLiteral("Field33")}, -1,
                                QStringLiteral("invest"), QStringLiteral("invest1"));
     inv[QStringLiteral("txtOpis_Invest")].font.bold = true;
-    inv.format = [this](Section& s) {
-        s.visible = app_.rptSettings.groupInvest;
+    // The current/capital and group lines: shown by the options, on white without shading.
+    auto innerLine = [this](Section& s, bool shown) {
+        s.visible = shown;
         if (!s.visible)
             return;
-        for (auto& c : s.controls()) {
-            c->height = s.height - 1;
-            c->top = 0;
-        }
+        layoutparts::fillLine(s, 1);
         if (!app_.rptSettings.shading)
             whitenAll(s);
     };
+    inv.format = [this, innerLine](Section& s) { innerLine(s, app_.rptSettings.groupInvest); };
     inv.beforePrint = [this](Section& s) { amountBefore(s, "txtInvfin_valueTotal"); };
     Section& grp = headingLine(QStringLiteral("hdrGroup"), QStringLiteral("grp_name"), QStringLiteral("GroupFooter4"), 360, 6,
                                {QStringLiteral("Field18"), QStringLiteral("Field17"), QStringLiteral("Field16")}, -1,
                                QStringLiteral("grp_name"), QStringLiteral("group1"));
-    grp.format = [this](Section& s) {
-        s.visible = !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && app_.rptSettings.groupParagraphs;
-        if (!s.visible)
-            return;
-        for (auto& c : s.controls()) {
-            c->height = s.height - 1;
-            c->top = 0;
-        }
-        if (!app_.rptSettings.shading)
-            whitenAll(s);
+    grp.format = [this, innerLine](Section& s) {
+        innerLine(s, !s[QStringLiteral("txtOpis_Grupy")].text.contains(QStringLiteral("@@")) && app_.rptSettings.groupParagraphs);
     };
     grp.beforePrint = [this](Section& s) { amountBefore(s, "txtGrpfin_valueTotal"); };
 
@@ -200,32 +145,22 @@ void rptReport3::build()
     det.setName(QStringLiteral("dtlParagraph"));
     det.height = 285;
     det.canGrow = true;
-    cell(det, QStringLiteral("Field20"), 5, 0, 675, 285);
-    cell(det, QStringLiteral("Field19"), 680, 0, 794, 285);
-    cell(det, QStringLiteral("txtParagraf"), 1474, 0, layoutparts::ParagraphWidth, 285, QStringLiteral("par_symbol"));
-    cell(det, QStringLiteral("txtOpis_Paragrafu"), DescLeft, 0, DefaultWidth, 285, QStringLiteral("par_desc"));
+    layoutparts::lineCells(det, {QStringLiteral("Field20"), QStringLiteral("Field19"), QStringLiteral("txtParagraf")},
+                           {QString(), QString(), QStringLiteral("par_symbol")}, QStringLiteral("txtOpis_Paragrafu"),
+                           QStringLiteral("par_desc"), 285);
     const QString detFields[] = {QString(), QStringLiteral("negChange"), QStringLiteral("posChange"), QStringLiteral("par1")};
     for (int i = 0; i < 4; ++i)
-        cell(det, ni("txtfin_valueTotal", i), 0, 0, DefaultWidth, 285, detFields[i]).alignment = report::Align::Right;
+        amountCell(det, ni("txtfin_valueTotal", i), 285, detFields[i]);
     det[QStringLiteral("txtfin_valueTotal3")].outputFormat = PlainFormat;
     det.beforePrint = [this](Section& s) {
-        for (auto& c : s.controls()) {
-            c->top = 0;
-            c->height = s.height - 3;
-        }
+        layoutparts::fillLine(s, 3);
         amountBefore(s, "txtfin_valueTotal");
     };
 
+    layoutparts::pageFooterBoxes(*this, CreditLine, 450, 105, 270, {3360, 135, 5220, 210});
     Section& pf = pageFooter();
-    pf.height = 450;
-    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 15, 105, 720, 270);
-    pf.addTextBox(QStringLiteral("fldPage"), 780, 105, 1005, 300).summary = Summary::PageNumber;
-    pf.addLabel(QStringLiteral("lbl"), CreditLine, 3360, 135, 5220, 210).font.size = 7;
     pf.format = [this](Section& s) { s[QStringLiteral("lbl")].visible = showPageHeader_; };
-    pf.beforePrint = [this](Section& s) {
-        auto& page = s[QStringLiteral("fldPage")];
-        page.text = QString::number(page.text.toLongLong() + app_.rptSettings.firstPageNumber - 1);
-    };
+    pf.beforePrint = [this](Section& s) { layoutparts::shiftPageNumber(s, app_.rptSettings.firstPageNumber); };
 
     Section& rf = reportFooter();
     rf.height = 1113;
@@ -262,10 +197,7 @@ void rptReport3::amountBefore(Section& s, const char* base)
 void rptReport3::ReportStart()
 {
     const rptSettingsRecord& rs = app_.rptSettings;
-    leftMargin = rs.leftMargin;
-    rightMargin = rs.rightMargin;
-    topMargin = rs.topMargin;
-    bottomMargin = rs.bottomMargin;
+    layoutparts::takeMargins(*this, rs);
     // The symbol comes with its suffix digit, as text.
     detail()[QStringLiteral("txtParagraf")].outputFormat.clear();
     orientation = rs.orientation == 2 ? 2 : 1;
@@ -273,7 +205,7 @@ void rptReport3::ReportStart()
     // Exactly these take the chosen format; the rest keep "#,##0.00".
     for (int kind : {1, 2, 3, 6})
         for (int i = 0; i < 3; ++i)
-            (*section(n(SectionNames[kind])))[ni(ColumnControls[size_t(kind)][1], i)].outputFormat = rs.numberFormat;
+            (*section(n(SectionOfKind[kind])))[ni(ColumnControls[size_t(kind)][1], i)].outputFormat = rs.numberFormat;
     for (int i = 0; i < 4; ++i)
         (*section(QStringLiteral("hdrInvest")))[ni("txtInvfin_valueTotal", i)].outputFormat = PlainFormat;
     reportFooter()[QStringLiteral("txtAll2")].outputFormat = rs.numberFormat;
@@ -285,28 +217,17 @@ void rptReport3::ReportStart()
     for (int kind = 1; kind <= 8; ++kind)
         arrangeControls(kind);
 
-    const auto& st = app_.rptStyles;
-    styleBoxes(*section(QStringLiteral("hdrFunction")), st[rptStyle::Function]);
-    styleBoxes(*section(QStringLiteral("hdrSubfunction")), st[rptStyle::SubFunction]);
-    styleBoxes(*section(QStringLiteral("hdrInvest")), st[rptStyle::Group]);
-    styleBoxes(*section(QStringLiteral("hdrGroup")), st[rptStyle::Group]);
-    styleBoxes(detail(), st[rptStyle::Paragraph]);
-    styleBoxes(reportFooter(), st[rptStyle::Foot]);
-    reportHeader()[QStringLiteral("fldTitle")].applyStyle(fontOf(st[rptStyle::Head]), st[rptStyle::Head].foreColor,
-                                                        st[rptStyle::Head].backColor);
-    reportHeader()[QStringLiteral("fldHeadText")].applyStyle(fontOf(st[rptStyle::Head2]), st[rptStyle::Head2].foreColor,
-                                                           st[rptStyle::Head2].backColor);
+    layoutparts::styleSections(*this, app_.rptStyles, true);
 
     printWidth = colLefts_[1] + 4 * colWidths_[1];
-    if (paperWidth() - leftMargin - rightMargin < printWidth)
-        orientation = 2;
+    layoutparts::turnIfTooWide(*this, printWidth);
     auto& head = reportHeader()[QStringLiteral("fldHeadText")];
     head.left = printWidth - head.width;
 }
 
 void rptReport3::arrangeControls(int kind)
 {
-    Section& s = *section(n(SectionNames[kind]));
+    Section& s = *section(n(SectionOfKind[kind]));
     auto& d = s[n(ColumnControls[size_t(kind)][0])];
     d.visible = colWidths_[0] != 0;
     if (d.visible) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "planreports/LayoutParts.h"
 #include "platform/db/Currency.h"
 #include "platform/report/Report.h"
 
@@ -15,7 +16,7 @@ class rptReport3 : public report::Report {
 public:
     rptReport3(AppState& app, const QString& sql, const db::Params& params);
 
-    static inline const QString CreditLine = QStringLiteral("Raport sporządzono w programie Wintaro 2002, www.wintaro.pl");
+    static inline const QString CreditLine = layoutparts::CreditLine;
 
     // An amount as the engine printed it ("1 150,00", "- 30,00"); 0 when it is no number.
     static Currency textToAmount(const QString& text);
