@@ -2,6 +2,7 @@
 
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
+#include "library/SchemaUpgrade.h"
 #include "platform/errortrap/ErrorTrap.h"
 
 #include <QApplication>
@@ -27,6 +28,20 @@ QString copyDelivered(const QTemporaryDir& dir, const char* name)
     const QString path = dir.filePath(QLatin1String(name));
     copyFresh(delivered(name), path);
     return path;
+}
+
+void openInstalled(AppState& app, const QTemporaryDir& dir)
+{
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString data = copyDelivered(dir);
+    copyDelivered(dir, "klas.dat");
+    errortrap::setLogFolder(dir.path());
+    errortrap::setDialog([](const errortrap::ErrorInfo& e) -> int { throw std::runtime_error(e.description.toStdString()); });
+    app.programFolder = app.userFolder = dir.path();
+    app.databasePaths[0] = data;
+    app.dataConnection->openFile(data);
+    updateDataBase(app);
 }
 
 DataFile::DataFile()

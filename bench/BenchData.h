@@ -27,6 +27,11 @@ void copyFresh(const QString& from, const QString& to);
 // folder has none.
 QString copyDelivered(const QTemporaryDir& dir, const char* name = "data.dat");
 
+// The delivered data and classification files in dir as a fresh installation has them, with
+// dir the program's and the clerk's folder: data.dat opened and brought to the current
+// schema. The error log goes to dir, and an error that would ask the clerk throws instead.
+void openInstalled(AppState& app, const QTemporaryDir& dir);
+
 // The copy of data.dat opened in app, the error log in its folder while it lives.
 struct DataFile {
     QTemporaryDir dir;
