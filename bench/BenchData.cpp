@@ -118,7 +118,7 @@ Paragraphs addParagraphs(db::Connection& c, int count)
     return r;
 }
 
-void openBudget(AppState& app, std::int32_t budgetId)
+void loadDictionaries(AppState& app, std::int32_t budgetId)
 {
     PopulateDictionaries(app, QStringLiteral("functions"));
     PopulateDictionaries(app, QStringLiteral("subfunctions"));
@@ -187,7 +187,7 @@ EditedBudget::EditedBudget(int perBill)
     c.commitTrans();
 }
 
-void EditedBudget::finish() { openBudget(app, budgetId); }
+void EditedBudget::finish() { loadDictionaries(app, budgetId); }
 
 int runWithWidgets(int argc, char** argv)
 {

@@ -3,8 +3,8 @@
 // The data file every benchmark measures on: a copy of the delivered data.dat in a folder of
 // its own, opened, with the error log kept beside it, and the classification, budgets and
 // resolutions a benchmark fills it with. A fixture holding one of these is built in a
-// function-local static (or on the stack), never in a map: a map of them freed a connection
-// twice at exit.
+// function-local static (or on the stack), never in a map: a map of them crashed with a
+// double free at exit.
 
 #include "library/AppState.h"
 #include "platform/db/Connection.h"
@@ -72,7 +72,7 @@ Paragraphs addParagraphs(db::Connection& c, int count);
 
 // The działy, rozdziały and paragraphs dictionaries read and the budget's array made, as on
 // opening it.
-void openBudget(AppState& app, std::int32_t budgetId);
+void loadDictionaries(AppState& app, std::int32_t budgetId);
 
 std::int32_t addBudget(db::Connection& c, const QString& name, int year);
 std::int32_t addBill(db::Connection& c, std::int32_t budgetId, const QString& number, JetDate date);

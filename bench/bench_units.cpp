@@ -86,7 +86,7 @@ struct Budget : benchdata::DataFile {
             }
         }
         c.commitTrans();
-        benchdata::openBudget(app, budgetId);
+        benchdata::loadDictionaries(app, budgetId);
     }
 };
 
