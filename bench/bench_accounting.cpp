@@ -4,11 +4,11 @@
 #include "accounting/modAccountingBase.h"
 #include "library/AppState.h"
 #include "library/OpenBudget.h"
-#include "library/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "widgets/WaitPanel.h"
+
+#include "BenchData.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -52,22 +52,7 @@ public:
 private:
     World()
     {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        const QString delivered = QStringLiteral(WINTARO_DELIVERED_DIR);
-        QFile::copy(delivered + QStringLiteral("/data.dat"), dir_.filePath(QStringLiteral("data.dat")));
-        QFile::copy(delivered + QStringLiteral("/klas.dat"), dir_.filePath(QStringLiteral("klas.dat")));
-        QFile::setPermissions(dir_.filePath(QStringLiteral("data.dat")), QFile::ReadOwner | QFile::WriteOwner);
-        QFile::setPermissions(dir_.filePath(QStringLiteral("klas.dat")), QFile::ReadOwner | QFile::WriteOwner);
-        errortrap::setLogFolder(dir_.path());
-        errortrap::setDialog([](const errortrap::ErrorInfo& e) -> int {
-            throw std::runtime_error(e.description.toStdString());
-        });
-        app.programFolder = dir_.path();
-        app.userFolder = dir_.path();
-        app.databasePaths[0] = dir_.filePath(QStringLiteral("data.dat"));
-        app.dataConnection->openFile(app.databasePaths[0]);
-        updateDataBase(app);
+        benchdata::openInstalled(app, dir_);
         app.sessionId = 7;
 
         radixFolder = dir_.filePath(QStringLiteral("radix")) + u'/';

@@ -6,10 +6,9 @@
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
-#include "platform/errortrap/ErrorTrap.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "BenchData.h"
+
 #include <benchmark/benchmark.h>
 #include <stdexcept>
 
@@ -17,22 +16,12 @@ namespace {
 
 constexpr int Positions = 100000;
 
-struct Budget {
-    QTemporaryDir dir;
-    AppState app;
+struct Budget : benchdata::DataFile {
     std::int32_t budgetId = 0;
 
     Budget()
     {
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        useClassificationTables();
         db::Connection& c = *app.dataConnection;
         c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values ('750', 'Dział', 0)"));
         const auto fun = std::int32_t(c.lastInsertId());
@@ -41,14 +30,11 @@ struct Budget {
                   {fun});
         c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
                                  "Par_woj, par_outlays) values ('P42', 'Paragraf', 0, 0, 0, 0, -1)"));
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Duży', 2003)"));
-        budgetId = std::int32_t(c.lastInsertId());
+        budgetId = benchdata::addBudget(c, QStringLiteral("Duży"), 2003);
         PopulateDictionaries(app, QStringLiteral("all"));
         if (getSubFun(app, QStringLiteral("R7502")).sub_id == 0 || getPar(app, QStringLiteral("P42"), -1).par_id == 0)
             throw std::runtime_error("the known symbols are not in the dictionaries");
     }
-
-    ~Budget() { errortrap::setLogFolder(QString()); }
 };
 
 Budget& budget()

@@ -11,6 +11,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "resolutions/BillWizard.h"
 
+#include "BenchData.h"
 #include "Yardstick.h"
 
 #include <QDate>
@@ -29,43 +30,21 @@ constexpr int Tasks = 200;
 constexpr int Units = 50;
 constexpr std::int32_t Session = 77;
 
-struct Base {
-    QTemporaryDir dir;
-    AppState app;
+struct Base : benchdata::DataFile {
     std::int32_t baseBudget = 0;
     std::int32_t openBudget = 0;
 
     explicit Base(int scale)
     {
         const int rowsPerBill = RowsPerBillAtHalf * scale;
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        useClassificationTables();
         app.sessionId = Session;
         db::Connection& c = *app.dataConnection;
         // The column the schema upgrade adds at start-up.
         c.execute(QStringLiteral("ALTER TABLE tasks ADD COLUMN tsk_prevId INTEGER"));
 
         c.beginTrans();
-        std::vector<std::int32_t> funIds;
-        for (int f = 0; f < 40; ++f) {
-            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
-                      {QString::number(100 + f), QStringLiteral("Dział")});
-            funIds.push_back(std::int32_t(c.lastInsertId()));
-        }
-        std::vector<std::int32_t> subIds;
-        for (int s = 0; s < Rozdzialy; ++s) {
-            c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
-                                     "values (?, ?, ?, 0)"),
-                      {funIds[std::size_t(s % 40)], QString::number(10000 + s), QStringLiteral("Rozdział")});
-            subIds.push_back(std::int32_t(c.lastInsertId()));
-        }
+        const std::vector<std::int32_t> subIds = benchdata::addPlainRozdzialy(c, 40, Rozdzialy).ids;
         std::vector<std::int32_t> parIds;
         for (int p = 0; p < Paragraphs; ++p) {
             c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
@@ -73,10 +52,8 @@ struct Base {
                       {QString::number(100 + p), QStringLiteral("Paragraf"), p % 3 != 0, p % 5 == 0 ? 0.0 : 0.05});
             parIds.push_back(std::int32_t(c.lastInsertId()));
         }
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Podstawa', 2003)"));
-        baseBudget = std::int32_t(c.lastInsertId());
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Nowy', 2003)"));
-        openBudget = std::int32_t(c.lastInsertId());
+        baseBudget = benchdata::addBudget(c, QStringLiteral("Podstawa"), 2003);
+        openBudget = benchdata::addBudget(c, QStringLiteral("Nowy"), 2003);
         std::vector<std::int32_t> taskIds;
         for (int t = 0; t < Tasks; ++t) {
             c.execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, ?, ?, ?)"),
@@ -84,9 +61,8 @@ struct Base {
             taskIds.push_back(std::int32_t(c.lastInsertId()));
         }
         for (int b = 0; b < Bills; ++b) {
-            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
-                      {baseBudget, QString::number(b), JetDate::fromDate(QDate(2003, 1, 1).addDays(b * 30))});
-            const auto bill = std::int32_t(c.lastInsertId());
+            const std::int32_t bill =
+                benchdata::addBill(c, baseBudget, QString::number(b), JetDate::fromDate(QDate(2003, 1, 1).addDays(b * 30)));
             c.execute(QStringLiteral("insert into selectedItems (posId, tabId, SessionId) values (?, 8, ?)"), {bill, Session});
             for (int i = 0; i < rowsPerBill; ++i) {
                 const int pos = (i * 7919 + b * 104729) % (Rozdzialy * Paragraphs);
@@ -112,8 +88,6 @@ struct Base {
         PopulateDictionaries(app, QStringLiteral("all"));
         app.currentBudgetId = openBudget;
     }
-
-    ~Base() { errortrap::setLogFolder(QString()); }
 
     BillWizard::NewBill newBill() const
     {

@@ -7,14 +7,12 @@
 #include "library/Dictionaries.h"
 #include "library/EntryStorage.h"
 #include "platform/db/Connection.h"
-#include "platform/errortrap/ErrorTrap.h"
+
+#include "BenchData.h"
 
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -23,49 +21,27 @@ constexpr int Rozdzialy = 400;
 constexpr int Paragraphs = 250;
 constexpr int EntriesPerBill = 2000;  // 50 x 2000 = 100,000 entries
 
-struct Budget {
-    QTemporaryDir dir;
-    AppState app;
+struct Budget : benchdata::DataFile {
     std::int32_t budgetId = 0;
     std::vector<std::int32_t> subIds, funOfSub, parIds;
     JetDate lastDate;
 
     Budget()
     {
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        useClassificationTables();
         db::Connection& c = *app.dataConnection;
 
         c.beginTrans();
-        std::vector<std::int32_t> funIds;
-        for (int f = 0; f < 40; ++f) {
-            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
-                      {QString::number(100 + f), QStringLiteral("Dział")});
-            funIds.push_back(std::int32_t(c.lastInsertId()));
-        }
-        for (int s = 0; s < Rozdzialy; ++s) {
-            const std::int32_t fun = funIds[std::size_t(s % 40)];
-            c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
-                                     "values (?, ?, ?, 0)"),
-                      {fun, QString::number(10000 + s), QStringLiteral("Rozdział")});
-            subIds.push_back(std::int32_t(c.lastInsertId()));
-            funOfSub.push_back(fun);
-        }
+        benchdata::PlainRozdzialy rozdzialy = benchdata::addPlainRozdzialy(c, 40, Rozdzialy);
+        subIds = std::move(rozdzialy.ids);
+        funOfSub = std::move(rozdzialy.functionIds);
         for (int p = 0; p < Paragraphs; ++p) {
             c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
                                      "Par_woj, par_outlays) values (?, ?, 0, 0, 0, 0, ?)"),
                       {QString::number(100 + p), QStringLiteral("Paragraf"), p % 3 != 0});
             parIds.push_back(std::int32_t(c.lastInsertId()));
         }
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Duży', 2003)"));
-        budgetId = std::int32_t(c.lastInsertId());
+        budgetId = benchdata::addBudget(c, QStringLiteral("Duży"), 2003);
         for (int b = 0; b < Bills; ++b) {
             lastDate = JetDate::fromDate(QDate(2003, 1, 1).addDays(b * 7));
             const std::int32_t bill = addBill(lastDate);
@@ -83,15 +59,7 @@ struct Budget {
         PopulateDictionaries(app, QStringLiteral("all"));
     }
 
-    ~Budget() { errortrap::setLogFolder(QString()); }
-
-    std::int32_t addBill(JetDate date)
-    {
-        app.dataConnection->execute(
-            QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, 'U', ?, 1)"),
-            {budgetId, date});
-        return std::int32_t(app.dataConnection->lastInsertId());
-    }
+    std::int32_t addBill(JetDate date) { return benchdata::addBill(*app.dataConnection, budgetId, QStringLiteral("U"), date); }
 };
 
 Budget& budget()

@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 
+#include "BenchData.h"
 #include "Yardstick.h"
 
 #include <QCoreApplication>
@@ -27,20 +28,7 @@ class World {
 public:
     explicit World(int scale)
     {
-        if (!dir_.isValid())
-            throw std::runtime_error("no temporary folder");
-        const QString delivered = QStringLiteral(WINTARO_DELIVERED_DIR);
-        const QString data = dir_.filePath(QStringLiteral("data.dat"));
-        QFile::copy(delivered + QStringLiteral("/data.dat"), data);
-        QFile::copy(delivered + QStringLiteral("/klas.dat"), dir_.filePath(QStringLiteral("klas.dat")));
-        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
-        QFile::setPermissions(dir_.filePath(QStringLiteral("klas.dat")), QFile::ReadOwner | QFile::WriteOwner);
-        errortrap::setLogFolder(dir_.path());
-        errortrap::setDialog([](const errortrap::ErrorInfo& e) -> int { throw std::runtime_error(e.description.toStdString()); });
-        app.programFolder = app.userFolder = dir_.path();
-        app.databasePaths[0] = data;
-        app.dataConnection->openFile(data);
-        updateDataBase(app);
+        benchdata::openInstalled(app, dir_);
         app.sessionId = 7;
         db::Connection& c = *app.dataConnection;
 

@@ -9,6 +9,8 @@
 #include "shell/InterruptedWork.h"
 #include "shell/RestoreJournal.h"
 
+#include "BenchData.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -16,15 +18,8 @@
 
 namespace {
 
-QString delivered(const char* name) { return QStringLiteral(WINTARO_DELIVERED_DIR "/") + QLatin1String(name); }
-
-void copyFresh(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw std::runtime_error("cannot copy " + from.toStdString());
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
+using benchdata::copyFresh;
+using benchdata::delivered;
 
 void BM_RestoreJournalWrittenAndRemoved(benchmark::State& state)
 {

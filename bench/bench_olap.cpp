@@ -7,17 +7,14 @@
 #include "library/AppState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/pivot/View.h"
 
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "Yardstick.h"
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -121,50 +118,26 @@ void BM_screenOfData(benchmark::State& state)
 BENCHMARK(BM_screenOfData)->Unit(benchmark::kMicrosecond);
 
 // A budget of bills x 10,000 outlay entries over 400 rozdziały and 160 paragraphs.
-struct Budget {
-    QTemporaryDir dir;
-    AppState app;
+struct Budget : benchdata::DataFile {
 
     explicit Budget(int bills)
     {
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        useClassificationTables();
         db::Connection& c = *app.dataConnection;
         c.beginTrans();
-        std::vector<std::int32_t> subs, pars;
-        for (int f = 0; f < 40; ++f) {
-            const QString fun = QString::number(300 + f);
-            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
-                      {fun, QStringLiteral("Dział ") + fun});
-            const auto funId = c.lastInsertId();
-            for (int s = 0; s < 10; ++s) {
-                const QString sub = fun + QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-                c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
-                                         "values (?, ?, ?, 0)"),
-                          {funId, sub, QStringLiteral("Rozdział ") + sub});
-                subs.push_back(std::int32_t(c.lastInsertId()));
-            }
-        }
+        const std::vector<std::int32_t> subs = benchdata::addRozdzialy(c, 40, 10).ids;
+        std::vector<std::int32_t> pars;
         for (int p = 0; p < 160; ++p) {
             c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
                                      "Par_woj, par_outlays, par_invest) values (?, ?, 0, 0, 0, 0, -1, ?)"),
                       {QString::number(4000 + p), QStringLiteral("Paragraf"), 1 + p % 2});
             pars.push_back(std::int32_t(c.lastInsertId()));
         }
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Duży', 2026)"));
-        app.currentBudgetId = std::int32_t(c.lastInsertId());
+        app.currentBudgetId = benchdata::addBudget(c, QStringLiteral("Duży"), 2026);
         const int positions = int(subs.size() * pars.size());
         for (int b = 0; b < bills; ++b) {
-            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
-                      {app.currentBudgetId, QString::number(b + 1), JetDate::fromDate(QDate(2026, 1, 1).addDays(b * 7))});
-            const auto bill = c.lastInsertId();
+            const std::int32_t bill = benchdata::addBill(c, app.currentBudgetId, QString::number(b + 1),
+                                                         JetDate::fromDate(QDate(2026, 1, 1).addDays(b * 7)));
             for (int i = 0; i < 10000; ++i) {
                 const int pos = (i * 7 + b * 1009) % positions;
                 c.execute(QStringLiteral("insert into billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
@@ -175,7 +148,6 @@ struct Budget {
         }
         c.commitTrans();
     }
-    ~Budget() { errortrap::setLogFolder(QString()); }
 };
 
 void BM_plainOutlaySource(benchmark::State& state)

@@ -11,13 +11,11 @@
 #include "planreports/PlanReportRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
-#include "platform/errortrap/ErrorTrap.h"
 
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "Yardstick.h"
 #include <stdexcept>
 
@@ -35,42 +33,21 @@ constexpr int UnitAmounts = 20000;
 constexpr int Instalments = 5000;
 constexpr std::int32_t Session = 77;
 
-struct Budget {
-    QTemporaryDir dir;
-    AppState app;
+struct Budget : benchdata::DataFile {
     std::int32_t budgetId = 0;
     std::vector<QString> subSymbols, parSymbols;
     std::vector<std::int32_t> subIds, parIds, billIds;
 
     Budget()
     {
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
+        useClassificationTables();
         app.sessionId = Session;
         db::Connection& c = *app.dataConnection;
 
         c.beginTrans();
-        for (int f = 0; f < Functions; ++f) {
-            const QString fun = QString::number(300 + f);
-            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
-                      {fun, QStringLiteral("Dział ") + fun});
-            const auto funId = std::int32_t(c.lastInsertId());
-            for (int s = 0; s < SubsPerFunction; ++s) {
-                const QString sub = fun + QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-                c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
-                                         "values (?, ?, ?, 0)"),
-                          {funId, sub, QStringLiteral("Rozdział ") + sub});
-                subIds.push_back(std::int32_t(c.lastInsertId()));
-                subSymbols.push_back(sub);
-            }
-        }
+        benchdata::Rozdzialy rozdzialy = benchdata::addRozdzialy(c, Functions, SubsPerFunction);
+        subIds = std::move(rozdzialy.ids);
+        subSymbols = std::move(rozdzialy.symbols);
         for (int p = 0; p < Paragraphs; ++p) {
             const QString par = QString::number(200 + p);
             c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
@@ -84,9 +61,8 @@ struct Budget {
         budgetId = std::int32_t(c.lastInsertId());
         app.currentBudgetId = budgetId;
         for (int b = 0; b < Bills; ++b) {
-            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
-                      {budgetId, QStringLiteral("%1/2005").arg(b + 1), JetDate::fromDate(QDate(2005, 1, 1).addDays(b * 7))});
-            billIds.push_back(std::int32_t(c.lastInsertId()));
+            billIds.push_back(benchdata::addBill(c, budgetId, QStringLiteral("%1/2005").arg(b + 1),
+                                                 JetDate::fromDate(QDate(2005, 1, 1).addDays(b * 7))));
         }
         // Position i of every resolution: a rozdział and a paragraph, suffix 0.
         auto sub = [&](int i) { return std::size_t(i % int(subIds.size())); };

@@ -7,7 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
-#include <QFile>
+#include "BenchData.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -60,11 +61,7 @@ private:
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
-        const QString path = dir_.filePath(QStringLiteral("data.dat"));
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("cannot copy the delivered data.dat");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        c_.openFile(path);
+        c_.openFile(benchdata::copyDelivered(dir_));
         c_.execute(QStringLiteral("INSERT INTO budgets (bud_name, bud_year) VALUES (?, ?)"), {QStringLiteral("Budżet"), 2026});
         c_.execute(QStringLiteral("INSERT INTO bills (bl_budget, bl_number) VALUES (?, ?)"),
                    {c_.lastInsertId(), QStringLiteral("I/1/2026")});

@@ -5,39 +5,28 @@
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "library/RptSettings.h"
 #include "revenues/PrzychItems.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/rptPrzychRozch.h"
 
-#include <QApplication>
+#include "BenchData.h"
+
 #include <QDate>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <stdexcept>
 
 namespace {
 
 constexpr int Bills = 2000;
 constexpr int ParagraphsPerSide = 25;  // every resolution has a row of each: 2,000 x 50
 
-struct Budget {
-    QTemporaryDir dir;
-    AppState app;
+struct Budget : benchdata::DataFile {
     std::int32_t billId = 0;
     JetDate billDate;
 
     Budget()
     {
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
         db::Connection& c = *app.dataConnection;
 
         c.beginTrans();
@@ -49,14 +38,11 @@ struct Budget {
                           {symbol, QStringLiteral("Paragraf ") + symbol, side == 1});
                 pars.push_back(std::int32_t(c.lastInsertId()));
             }
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Plan', 2005)"));
-        app.currentBudgetId = std::int32_t(c.lastInsertId());
+        app.currentBudgetId = benchdata::addBudget(c, QStringLiteral("Plan"), 2005);
         const QDate first(2005, 1, 1);
         for (int b = 0; b < Bills; ++b) {
             const JetDate date = JetDate::fromDate(first.addDays(b * 365 / Bills));
-            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
-                      {app.currentBudgetId, QString::number(b + 1), date});
-            const auto bill = std::int32_t(c.lastInsertId());
+            const std::int32_t bill = benchdata::addBill(c, app.currentBudgetId, QString::number(b + 1), date);
             if (b == Bills / 2) {
                 billId = bill;
                 billDate = date;
@@ -104,13 +90,4 @@ BENCHMARK(BM_planReport)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runWithWidgets(argc, argv); }

@@ -7,13 +7,13 @@
 #include "schedules/ScheduleReport.h"
 #include "schedules/TemplateQueries.h"
 
+#include "BenchData.h"
+
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -31,19 +31,11 @@ struct File {
     File()
     {
         errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        c.open(db::connectionStringFor(path));
+        c.open(db::connectionStringFor(benchdata::copyDelivered(dir)));
         c.beginTrans();
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Plan', 2005)"));
-        budgetId = std::int32_t(c.lastInsertId());
-        for (int b = 0; b < Bills; ++b) {
-            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
-                      {budgetId, QString::number(b), JetDate::fromDate(QDate(2005, 1, 10 + b))});
-            bills.push_back(std::int32_t(c.lastInsertId()));
-        }
+        budgetId = benchdata::addBudget(c, QStringLiteral("Plan"), 2005);
+        for (int b = 0; b < Bills; ++b)
+            bills.push_back(benchdata::addBill(c, budgetId, QString::number(b), JetDate::fromDate(QDate(2005, 1, 10 + b))));
         for (int b = 0; b < Bills; ++b)
             for (int p = 0; p < Positions; ++p)
                 for (int d = 0; d < DatesPerPosition; ++d)

@@ -7,6 +7,8 @@
 #include "library/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
 
+#include "BenchData.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,15 +17,12 @@
 
 namespace {
 
-QString delivered(const char* name) { return QStringLiteral(WINTARO_DELIVERED_DIR "/") + QLatin1String(name); }
+using benchdata::delivered;
 
 void BM_StExportSumRoundWrite(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data.dat"));
-    if (!QFile::copy(delivered("data.dat"), data))
-        throw std::runtime_error("no delivered data.dat");
-    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+    const QString data = benchdata::copyDelivered(dir);
     QFile::copy(delivered("klas.dat"), dir.filePath(QStringLiteral("klas.dat")));
     AppState app;
     app.programFolder = dir.path();

@@ -2,27 +2,22 @@
 // the tree of a unit with 2,000 positions in the resolution, the load of every unit's amounts
 // after changes, and one save of a position with its store.
 
-#include "library/AppState.h"
-#include "library/BudArr.h"
-#include "library/Dictionaries.h"
 #include "platform/combo/MultiColumnCombo.h"
 #include "platform/db/Connection.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/AmountBox.h"
 #include "units/UnitEntries.h"
 #include "units/frmBillUnits.h"
 
-#include <QApplication>
+#include "BenchData.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QLineEdit>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
-#include <stdexcept>
 
 namespace {
 
@@ -35,9 +30,7 @@ constexpr int RowsPerBillAndUnit = 100;  // 20 x 50 x 100 = 100,000
 constexpr int EditedBill = 19;  // the last: every amount counts up to its day
 constexpr int UnitPositions = 2000;  // the measured unit in the edited resolution
 
-struct Budget {
-    QTemporaryDir dir;
-    AppState app;
+struct Budget : benchdata::DataFile {
     std::int32_t budgetId = 0;
     std::int32_t billId = 0;
     JetDate billDate;
@@ -47,43 +40,14 @@ struct Budget {
 
     Budget()
     {
-        errortrap::setLogFolder(dir.path());
-        const QString path = dir.path() + QStringLiteral("/data.dat");
-        if (!QFile::copy(QStringLiteral(WINTARO_DELIVERED_DIR "/data.dat"), path))
-            throw std::runtime_error("no delivered data.dat in the build folder");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        app.dataConnection->open(db::connectionStringFor(path));
-        app.tableParagraphs = QStringLiteral("paragraphs");
-        app.tableSubFunctions = QStringLiteral("subFunctions");
-        app.tableFunctions = QStringLiteral("Functions");
-        app.newClassification = true;
+        useClassificationTables(true);
         app.currentBudgetYear = 2005;
         db::Connection& c = *app.dataConnection;
         c.execute(QStringLiteral("ALTER TABLE units ADD COLUMN unt_years VARCHAR(255)"));
 
         c.beginTrans();
-        for (int f = 0; f < Functions; ++f) {
-            const QString fun = QString::number(300 + f);
-            c.execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
-                      {fun, QStringLiteral("Dział ") + fun});
-            const auto funId = std::int32_t(c.lastInsertId());
-            for (int s = 0; s < SubsPerFunction; ++s) {
-                const QString sub = fun + QStringLiteral("%1").arg(s, 2, 10, QLatin1Char('0'));
-                c.execute(QStringLiteral("insert into subFunctions (sub_function, sub_symbol, sub_desc, sub_disabled) "
-                                         "values (?, ?, ?, 0)"),
-                          {funId, sub, QStringLiteral("Rozdział ") + sub});
-                subSymbols.push_back(sub);
-            }
-        }
-        for (int p = 0; p < Paragraphs; ++p) {
-            const QString par = QString::number(200 + p);
-            const bool outlay = p % 3 != 0;
-            c.execute(QStringLiteral("insert into paragraphs (par_symbol, par_desc, par_disabled, Par_gm, Par_pow, "
-                                     "Par_woj, par_outlays) values (?, ?, 0, 0, 0, 0, ?)"),
-                      {par, QStringLiteral("Paragraf ") + par, outlay});
-            if (outlay)
-                outlayParagraphs.push_back(par);
-        }
+        subSymbols = benchdata::addRozdzialy(c, Functions, SubsPerFunction).symbols;
+        outlayParagraphs = benchdata::addParagraphs(c, Paragraphs).outlaySymbols;
         std::vector<std::int32_t> units;
         for (int u = 0; u < Units; ++u) {
             c.execute(QStringLiteral("insert into units (unt_name) values (?)"),
@@ -91,8 +55,7 @@ struct Budget {
             units.push_back(std::int32_t(c.lastInsertId()));
         }
         unitId = units[0];
-        c.execute(QStringLiteral("insert into budgets (bud_name, bud_year) values ('Duży', 2005)"));
-        budgetId = std::int32_t(c.lastInsertId());
+        budgetId = benchdata::addBudget(c, QStringLiteral("Duży"), 2005);
         app.currentBudgetId = budgetId;
         const int positions = int(subSymbols.size() * outlayParagraphs.size());
         auto add = [&](std::int32_t bill, std::int32_t unit, int pos, int i) {
@@ -105,9 +68,7 @@ struct Budget {
         };
         for (int b = 0; b < Bills; ++b) {
             const JetDate date = JetDate::fromDate(QDate(2005, 1, 1).addDays(b * 7));
-            c.execute(QStringLiteral("insert into bills (bl_budget, bl_number, bl_date, bl_type) values (?, ?, ?, 1)"),
-                      {budgetId, QString::number(b + 1), date});
-            const auto bill = std::int32_t(c.lastInsertId());
+            const std::int32_t bill = benchdata::addBill(c, budgetId, QString::number(b + 1), date);
             if (b == EditedBill) {
                 billId = bill;
                 billDate = date;
@@ -125,12 +86,8 @@ struct Budget {
             }
         }
         c.commitTrans();
-        PopulateDictionaries(app, QStringLiteral("functions"));
-        PopulateDictionaries(app, QStringLiteral("subfunctions"));
-        PopulateDictionaries(app, QStringLiteral("paragraphs"));
-        updateBudArr(app, budgetId);
+        benchdata::loadDictionaries(app, budgetId);
     }
-    ~Budget() { errortrap::setLogFolder(QString()); }
 };
 
 Budget& budget()
@@ -202,13 +159,4 @@ BENCHMARK(BM_saveUnitEntry)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qt(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runWithWidgets(argc, argv); }

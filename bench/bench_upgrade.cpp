@@ -5,22 +5,15 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/Ui.h"
 
-#include <QFile>
+#include "BenchData.h"
+
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <stdexcept>
 
 namespace {
 
-QString delivered(const char* name) { return QStringLiteral(WINTARO_DELIVERED_DIR "/") + QLatin1String(name); }
-
-void copyFresh(const QString& from, const QString& to)
-{
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw std::runtime_error("cannot copy " + from.toStdString());
-    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
-}
+using benchdata::copyFresh;
+using benchdata::delivered;
 
 void BM_FirstStartUpgrade(benchmark::State& state)
 {
