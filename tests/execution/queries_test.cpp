@@ -193,13 +193,15 @@ void addRandomBookings(db::Connection& data, std::int32_t sessionId)
         const bool plan = next() % 4 == 0;
         const Currency amount = Currency::fromUnits(std::int64_t(next() % 2000000) - 300000);
         data.execute(QStringLiteral("insert into TempSpent (sp_sessionId, sp_date, sp_sub, sp_par, sp_sufix, "
-                                    "sp_outlay, sp_own, sp_del, sp_Pown, sp_extra, sp_detId) "
-                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                    "sp_outlay, sp_own, sp_del, sp_Pown, sp_extra, sp_detId, sp_agr, sp_Pdel) "
+                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                        {next() % 5 == 0 ? sessionId + 1 : sessionId, JetDate(jan1.days() + next() % 200),
                         subs[int(next() % 4)], pars[int(next() % 3)], int(next() % 3), next() % 3 != 0,
                         plan ? Currency() : amount, next() % 7 == 0 ? db::Value() : db::Value(Currency::fromUnits(next())),
                         plan ? amount : Currency(), extras[int(next() % 4)],
-                        next() % 3 == 0 ? db::Value(unit + int(next() % 2)) : db::Value(unit)});
+                        next() % 3 == 0 ? db::Value(unit + int(next() % 2)) : db::Value(unit),
+                        next() % 2 == 0 ? db::Value() : db::Value(Currency::fromUnits(next() % 50000)),
+                        plan && next() % 2 == 0 ? db::Value(Currency::fromUnits(next() % 70000)) : db::Value(Currency())});
     }
 }
 
