@@ -4,6 +4,8 @@
 #include "library/Dictionaries.h"
 #include "platform/db/DbError.h"
 
+#include <algorithm>
+
 namespace execution {
 
 namespace {
@@ -27,13 +29,41 @@ QString workRows(bool byUnits)
            unit + QStringLiteral(") AS ts2");
 }
 
+// Both dates in one pass over the session's rows: they are summed once per position, extra
+// text (and unit) and whether they fall before each date, and those few groups give both
+// the sums up to the second date and the first-date sums of each position (and unit).
+// Parameters: the second date, the first date, the session and the later date.
+QString bothDates(bool byUnits)
+{
+    return QStringLiteral("WITH bothDates AS (SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+           (byUnits ? QStringLiteral(", sp_detId") : QString()) +
+           QStringLiteral(", sp_date<? AS late, sp_date<? AS early, Sum(sp_own) AS own, Sum(sp_del) AS del, "
+                          "Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr "
+                          "FROM TempSpent WHERE sp_sessionId=? AND sp_date<? "
+                          "GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+           (byUnits ? QStringLiteral(", sp_detId") : QString()) + QStringLiteral(", late, early) ");
+}
+
+// The groups of the second date: a group with rows only before the first date (when that is
+// the later one) counts for the first-date sums alone.
+QString secondDate(bool byUnits)
+{
+    const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
+    QString sums;
+    for (const char* c : {"own", "del", "agr", "pown", "pdel", "pagr"})
+        sums += QStringLiteral(", Sum(CASE WHEN late THEN %1 END) AS %1").arg(QLatin1String(c));
+    return QStringLiteral("(SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit + sums +
+           QStringLiteral(" FROM bothDates GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit +
+           QStringLiteral(" HAVING Max(late) = 1) AS ts2");
+}
+
 // The positions of the ticked rozdziały with the paragraph ticks beside them; every
 // paragraph of those rozdziały takes part, unticked ones with isParVisible 0. The tick of a
 // rozdział is a condition on the row found by its symbol, never the way to it ("+ 0"): a join
 // to the ticks would try every ticked rozdział for every position.
-QString fromClause(const AppState& app, bool byUnits)
+QString fromClause(const AppState& app, bool byUnits, const QString& work)
 {
-    return QStringLiteral(" FROM (((") + workRows(byUnits) +
+    return QStringLiteral(" FROM (((") + work +
            QStringLiteral(
                " INNER JOIN %1 AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
                " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub"
@@ -83,7 +113,7 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
                                "ts2.sp_outlay AS sp_outlay, Sum(ts2.pown) AS sp_Pown, Sum(ts2.pdel) AS sp_Pdel, "
                                "Sum(ts2.pagr) AS sp_Pagr, ") +
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pall, ") + Visible +
-                QStringLiteral(" AS isParVisible, ts2.sp_extra AS sp_extra") + fromClause(app, false) +
+                QStringLiteral(" AS isParVisible, ts2.sp_extra AS sp_extra") + fromClause(app, false, workRows(false)) +
                 QStringLiteral(" GROUP BY ") + position + Order;
         q.params = {app.sessionId, dayAfter(toDate), app.sessionId, app.sessionId};
         break;
@@ -94,33 +124,34 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
                 three(QStringLiteral("ts2"), false) + QStringLiteral(" AS sp_own, ts2.sp_outlay AS sp_outlay, ") +
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pall, ") + Visible +
                 QStringLiteral(" AS isParVisible, u.unt_name AS unt_name, ts2.sp_extra AS sp_extra") +
-                fromClause(app, true) + QStringLiteral(" GROUP BY ") + position + QStringLiteral(", u.unt_name") + Order;
+                fromClause(app, true, workRows(true)) + QStringLiteral(" GROUP BY ") + position + QStringLiteral(", u.unt_name") + Order;
         q.params = {app.sessionId, dayAfter(toDate), app.sessionId, app.sessionId};
         break;
     case Variant::TwoDates:
     case Variant::TwoDatesByUnits: {
-        // The first-date sums per position (and unit) in one pass, joined to the groups,
-        // so that the cost grows with the rows and not with rows times groups.
-        const QString unitKey = byUnits ? QStringLiteral(", ts.sp_detId") : QString();
+        const QString unitKey = byUnits ? QStringLiteral(", sp_detId") : QString();
+        auto early = [](const char* a, const char* b, const char* c) {
+            return QStringLiteral("Sum(CASE WHEN early THEN %1 END)+Sum(CASE WHEN early THEN %2 END)+"
+                                  "Sum(CASE WHEN early THEN %3 END)")
+                .arg(QLatin1String(a), QLatin1String(b), QLatin1String(c));
+        };
         const QString first =
-            QStringLiteral(" LEFT JOIN (SELECT ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") + unitKey +
-            QStringLiteral(", Sum(ts.sp_own)+Sum(ts.sp_del)+Sum(ts.sp_agr) AS own0, "
-                           "Sum(ts.sp_Pown)+Sum(ts.sp_Pdel)+Sum(ts.sp_Pagr)") +
-            QStringLiteral(" AS plan0 FROM TempSpent AS ts WHERE ts.sp_sessionId=? AND ts.sp_date<?"
-                           " GROUP BY ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") +
-            unitKey +
+            QStringLiteral(" LEFT JOIN (SELECT sp_par, sp_sub, sp_sufix, sp_outlay") + unitKey + QStringLiteral(", ") +
+            early("own", "del", "agr") + QStringLiteral(" AS own0, ") + early("pown", "pdel", "pagr") +
+            QStringLiteral(" AS plan0 FROM bothDates GROUP BY sp_par, sp_sub, sp_sufix, sp_outlay") + unitKey +
             QStringLiteral(") AS d1 ON d1.sp_par = ts2.sp_par AND d1.sp_sub = ts2.sp_sub"
                            " AND d1.sp_sufix = ts2.sp_sufix AND d1.sp_outlay = ts2.sp_outlay") +
             (byUnits ? QStringLiteral(" AND d1.sp_detId = ts2.sp_detId") : QString());
-        q.sql = head + QStringLiteral("p.par_desc AS par_desc, ts2.sp_par & ts2.sp_sufix AS parag, ") +
+        q.sql = bothDates(byUnits) + head + QStringLiteral("p.par_desc AS par_desc, ts2.sp_par & ts2.sp_sufix AS parag, ") +
                 three(QStringLiteral("ts2"), false) + QStringLiteral(" AS sp_own, ts2.sp_outlay AS sp_outlay, ") +
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pown, ") + Visible +
                 QStringLiteral(" AS isParVisible, ") + (byUnits ? QStringLiteral("u.unt_name AS unt_name, ") : QString()) +
                 QStringLiteral("d1.own0 AS sp_own0, d1.plan0 AS sp_Pown0, ts2.sp_extra AS sp_extra") +
-                fromClause(app, byUnits) + first + QStringLiteral(" GROUP BY ") + position +
+                fromClause(app, byUnits, secondDate(byUnits)) + first + QStringLiteral(" GROUP BY ") + position +
                 (byUnits ? QStringLiteral(", u.unt_name, ts2.sp_detId") : QString()) +
                 QStringLiteral(", d1.own0, d1.plan0") + Order;
-        q.params = {app.sessionId, dayAfter(to), app.sessionId, app.sessionId, app.sessionId, dayAfter(from)};
+        q.params = {dayAfter(to), dayAfter(from), app.sessionId, dayAfter(std::max(from, to)), app.sessionId,
+                    app.sessionId};
         break;
     }
     }

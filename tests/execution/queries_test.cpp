@@ -177,14 +177,12 @@ QString formerJoinOfTheTicks(QString sql)
     return sql;
 }
 
-}  // namespace
-
 // Random bookings of this session and another, over positions whose rozdział is ticked or
-// not, with and without extra texts and units: every variant gives the rows it gave.
-TEST_F(QueriesTest, EveryVariantAgreesWithTheFormerJoinOnRandomBookings)
+// not, with and without extra texts and units.
+void addRandomBookings(db::Connection& data, std::int32_t sessionId)
 {
-    data().execute(QStringLiteral("insert into Units (unt_name) values ('Szkoła')"));
-    const auto unit = std::int32_t(data().lastInsertId());
+    data.execute(QStringLiteral("insert into Units (unt_name) values ('Szkoła')"));
+    const auto unit = std::int32_t(data.lastInsertId());
     const QStringList subs = {"75023", "75615", "60016", "99999"};
     const QStringList pars = {"421", "031", "430"};
     const QStringList extras = {"", "A", "a", "Bęc"};
@@ -194,15 +192,52 @@ TEST_F(QueriesTest, EveryVariantAgreesWithTheFormerJoinOnRandomBookings)
     for (int i = 0; i < 400; ++i) {
         const bool plan = next() % 4 == 0;
         const Currency amount = Currency::fromUnits(std::int64_t(next() % 2000000) - 300000);
-        data().execute(QStringLiteral("insert into TempSpent (sp_sessionId, sp_date, sp_sub, sp_par, sp_sufix, "
-                                      "sp_outlay, sp_own, sp_del, sp_Pown, sp_extra, sp_detId) "
-                                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {next() % 5 == 0 ? app.sessionId + 1 : app.sessionId, JetDate(jan1.days() + next() % 200),
+        data.execute(QStringLiteral("insert into TempSpent (sp_sessionId, sp_date, sp_sub, sp_par, sp_sufix, "
+                                    "sp_outlay, sp_own, sp_del, sp_Pown, sp_extra, sp_detId, sp_agr, sp_Pdel) "
+                                    "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {next() % 5 == 0 ? sessionId + 1 : sessionId, JetDate(jan1.days() + next() % 200),
                         subs[int(next() % 4)], pars[int(next() % 3)], int(next() % 3), next() % 3 != 0,
                         plan ? Currency() : amount, next() % 7 == 0 ? db::Value() : db::Value(Currency::fromUnits(next())),
                         plan ? amount : Currency(), extras[int(next() % 4)],
-                        next() % 3 == 0 ? db::Value(unit + int(next() % 2)) : db::Value(unit)});
+                        next() % 3 == 0 ? db::Value(unit + int(next() % 2)) : db::Value(unit),
+                        next() % 2 == 0 ? db::Value() : db::Value(Currency::fromUnits(next() % 50000)),
+                        plan && next() % 2 == 0 ? db::Value(Currency::fromUnits(next() % 70000)) : db::Value(Currency())});
     }
+}
+
+// The two dates as they were summed before: the session's rows read once per date.
+QString formerTwoPasses(QString sql, bool byUnits)
+{
+    const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
+    const QString unitKey = byUnits ? QStringLiteral(", ts.sp_detId") : QString();
+    sql.remove(0, sql.indexOf(QStringLiteral("SELECT f.fun_symbol")));
+    const qsizetype second = sql.indexOf(QStringLiteral("(SELECT sp_sub"));
+    const qsizetype secondEnd = sql.indexOf(QStringLiteral(") AS ts2"), second) + 8;
+    sql.replace(second, secondEnd - second,
+                QStringLiteral("(SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit +
+                    QStringLiteral(", Sum(sp_own) AS own, Sum(sp_del) AS del, Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, "
+                                   "Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr FROM TempSpent WHERE sp_sessionId=? AND "
+                                   "sp_date<? GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+                    unit + QStringLiteral(") AS ts2"));
+    const qsizetype first = sql.indexOf(QStringLiteral(" LEFT JOIN (SELECT sp_par"));
+    const qsizetype firstEnd = sql.indexOf(QStringLiteral(") AS d1"), first) + 7;
+    EXPECT_TRUE(first > 0 && firstEnd > first);
+    sql.replace(first, firstEnd - first,
+                QStringLiteral(" LEFT JOIN (SELECT ts.sp_par, ts.sp_sub, ts.sp_sufix, ts.sp_outlay") + unitKey +
+                    QStringLiteral(", Sum(ts.sp_own)+Sum(ts.sp_del)+Sum(ts.sp_agr) AS own0, "
+                                   "Sum(ts.sp_Pown)+Sum(ts.sp_Pdel)+Sum(ts.sp_Pagr) AS plan0 FROM TempSpent AS ts "
+                                   "WHERE ts.sp_sessionId=? AND ts.sp_date<? GROUP BY ts.sp_par, ts.sp_sub, "
+                                   "ts.sp_sufix, ts.sp_outlay") +
+                    unitKey + QStringLiteral(") AS d1"));
+    return sql;
+}
+
+}  // namespace
+
+// Every variant gives the rows it gave.
+TEST_F(QueriesTest, EveryVariantAgreesWithTheFormerJoinOnRandomBookings)
+{
+    addRandomBookings(data(), app.sessionId);
     for (bool outlays : {true, false}) {
         tickAll(outlays);
         selection(outlays).tickSubFunction(sub60016, false);
@@ -214,6 +249,29 @@ TEST_F(QueriesTest, EveryVariantAgreesWithTheFormerJoinOnRandomBookings)
                 const QStringList now = everyRow(data(), q.sql, q.params);
                 EXPECT_EQ(now, everyRow(data(), formerJoinOfTheTicks(q.sql), q.params)) << int(v) << " " << outlays;
                 EXPECT_FALSE(now.isEmpty()) << int(v) << " " << outlays;
+            }
+    }
+}
+
+// Both dates in one pass give the rows of the two passes, the first date before the second
+// or after it.
+TEST_F(QueriesTest, TwoDatesAgreeWithTheFormerTwoPassesOnRandomBookings)
+{
+    addRandomBookings(data(), app.sessionId);
+    for (bool outlays : {true, false}) {
+        tickAll(outlays);
+        selection(outlays).tickSubFunction(sub60016, false);
+        for (Variant v : {Variant::TwoDates, Variant::TwoDatesByUnits})
+            for (const auto& [from, to] : {std::pair{QDate(2005, 2, 1), QDate(2005, 5, 1)},
+                                           std::pair{QDate(2005, 6, 1), QDate(2005, 3, 1)},
+                                           std::pair{QDate(2005, 4, 1), QDate(2005, 4, 1)}}) {
+                const execution::Query q = execution::constructSqlstring(app, v, QDate(), from, to);
+                const QStringList now = everyRow(data(), q.sql, q.params);
+                EXPECT_FALSE(now.isEmpty());
+                EXPECT_EQ(now, everyRow(data(), formerTwoPasses(q.sql, v == Variant::TwoDatesByUnits),
+                                        {app.sessionId, JetDate::fromDate(to.addDays(1)), app.sessionId, app.sessionId,
+                                         app.sessionId, JetDate::fromDate(from.addDays(1))}))
+                    << int(v) << " " << outlays << " " << from.toString(Qt::ISODate).toStdString();
             }
     }
 }

@@ -1129,10 +1129,35 @@ bool equalsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// The day as "yyyy-mm-dd" gives: the reports write every resolution's date so, once per
+// printed line, and the general pattern reader costs many times the date itself.
+bool formatIsoDay(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    static constexpr std::string_view IsoDay = "yyyy-mm-dd";
+    const int type = sqlite3_value_type(argv[0]);
+    if (argc < 2 || (type != SQLITE_INTEGER && type != SQLITE_FLOAT) || sqlite3_value_type(argv[1]) != SQLITE_TEXT)
+        return false;
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    if (!pattern || std::string_view(pattern, std::size_t(sqlite3_value_bytes(argv[1]))) != IsoDay)
+        return false;
+    int year = 0, month = 0, day = 0;
+    dateOfDay(sqlite3_value_double(argv[0])).getDate(&year, &month, &day);
+    std::string out;
+    appendPadded(out, year, 4);
+    out += '-';
+    appendPadded(out, month, 2);
+    out += '-';
+    appendPadded(out, day, 2);
+    resultText(ctx, out);
+    return true;
+}
+
 void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
+    if (formatIsoDay(ctx, argc, argv))
+        return;
     const ArgText valueText(argv[0]);
     if (argc < 2 || isNull(argv[1]) || sqlite3_value_bytes(argv[1]) == 0)
         return resultText(ctx, std::string(valueText.view()));

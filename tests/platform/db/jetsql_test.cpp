@@ -148,6 +148,27 @@ TEST_F(JetSql, ExpressionsGiveTheEnginesValues)
     }
 }
 
+// The day as the reports write it gives what the general pattern reader gives, for days
+// before the epoch, with a time of day, far years and whole numbers alike.
+TEST_F(JetSql, IsoDayFormatAgreesWithTheGeneralPatternReader)
+{
+    script("CREATE TABLE days (x);");
+    std::string insert = "INSERT INTO days VALUES (0), (1), (-1), (-0.5), (-1.5), (0.999999999), (-0.0000000001), "
+                         "(38353), (38353.75), (-657434), (2958465.99), (-700000), (3000000)";
+    std::uint32_t seed = 99;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double day = double(std::int32_t(seed >> 8) % 3000000) + (i % 3 == 0 ? 0.0 : (seed % 1000) / 1000.0);
+        insert += ", (" + std::to_string(i % 2 ? day : -day) + ")";
+    }
+    script((insert + ";").c_str());
+    const auto now = rows("SELECT Format(x, 'yyyy-mm-dd') FROM days");
+    ASSERT_EQ(now.size(), 313u);
+    EXPECT_EQ(now, rows("SELECT Format(x, 'yyyy-mm-') & Format(x, 'dd') FROM days"));
+    EXPECT_EQ(now.at(0), "1899-12-30");
+    EXPECT_EQ(now.at(4), "1899-12-28");
+}
+
 TEST_F(JetSql, FunctionErrorsUseTheEnginesTexts)
 {
     struct Case { const char* jet; const char* message; };
