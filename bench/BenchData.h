@@ -104,4 +104,17 @@ struct EditedBudget : DataFile {
 // told otherwise.
 int runWithWidgets(int argc, char** argv);
 
+// A fixture at half (1) or full (2) size, each made on first use. Function-local statics, so
+// each goes before what it made; a map of them freed twice at exit.
+template <class Fixture>
+Fixture& ofScale(int scale)
+{
+    if (scale == 1) {
+        static Fixture half(1);
+        return half;
+    }
+    static Fixture full(2);
+    return full;
+}
+
 }  // namespace benchdata

@@ -111,16 +111,8 @@ struct Base : benchdata::DataFile {
     }
 };
 
-// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
-Base& base(int scale = 2)
-{
-    if (scale == 1) {
-        static Base half(1);
-        return half;
-    }
-    static Base full(2);
-    return full;
-}
+// 1 the half size, 2 the full.
+Base& base(int scale = 2) { return benchdata::ofScale<Base>(scale); }
 
 void BM_wizFinish(benchmark::State& state)
 {

@@ -75,16 +75,8 @@ struct Budget : benchdata::EditedBudget {
     int perBill;
 };
 
-// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
-Budget& budget(int scale = 2)
-{
-    if (scale == 1) {
-        static Budget half(1);
-        return half;
-    }
-    static Budget full(2);
-    return full;
-}
+// 1 the half size, 2 the full.
+Budget& budget(int scale = 2) { return benchdata::ofScale<Budget>(scale); }
 
 frmBillEdit* openEditor(Budget& b)
 {

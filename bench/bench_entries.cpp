@@ -24,16 +24,8 @@ struct Budget : benchdata::EditedBudget {
     explicit Budget(int scale) : EditedBudget(EntriesPerBillAtHalf * scale) { finish(); }
 };
 
-// 1 the half size, 2 the full. Each is made on first use and goes before what it made.
-Budget& budget(int scale = 2)
-{
-    if (scale == 1) {
-        static Budget half(1);
-        return half;
-    }
-    static Budget full(2);
-    return full;
-}
+// 1 the half size, 2 the full.
+Budget& budget(int scale = 2) { return benchdata::ofScale<Budget>(scale); }
 
 void closeForm(frmBillEdit* f)
 {
