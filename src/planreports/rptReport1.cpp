@@ -123,7 +123,7 @@ void rptReport1::build()
     };
     fun.beforePrint = [this](Section& s) {
         layoutparts::fillHeight(s);
-        clearUnitBreak();
+        markUnitBreak(false);
     };
 
     Section& sub = *headingLine(QStringLiteral("hdrSubfunction"), QStringLiteral("sub_symbol"),
@@ -150,7 +150,7 @@ void rptReport1::build()
         // With a schedule under it the line keeps its own height above the schedule.
         if (!s[QStringLiteral("SubReportSub")].report)
             layoutparts::fillHeight(s);
-        clearUnitBreak();
+        markUnitBreak(false);
     };
 
     Section& inv = *headingLine(QStringLiteral("hdrInvest"), QStringLiteral("invst_desc"), QStringLiteral("GroupFooter5"),
@@ -224,8 +224,7 @@ void rptReport1::build()
         s.visible = app_.rptSettings.perUnitReports;
         if (!s.visible)
             return;
-        for (const char* name : {"hdrFunction", "hdrSubfunction", "hdrGroup", "hdrInvest"})
-            section(n(name))->newPage = true;
+        markUnitBreak(true);
         placeTotals(s, {"lblURazem", "txtuOwn", "txtuDel", "txtuAgr", "txtuTotal"}, QStringLiteral("lineUnit"), colLefts_,
                     colWidths_);
     };
@@ -259,11 +258,11 @@ void rptReport1::build()
 }
 
 // The unit footer marks the heading lines to start the next unit's page; the first of them
-// printed has done so.
-void rptReport1::clearUnitBreak()
+// printed has done so and clears the marks.
+void rptReport1::markUnitBreak(bool breaks)
 {
     for (const char* name : {"hdrFunction", "hdrSubfunction", "hdrGroup", "hdrInvest"})
-        section(n(name))->newPage = false;
+        section(n(name))->newPage = breaks;
 }
 
 report::Section& rptReport1::sectionOfKind(int kind)

@@ -28,7 +28,7 @@ public:
 
 private:
     void build();
-    void clearUnitBreak();
+    void markUnitBreak(bool breaks);
     void ReportStart();
     void arrangeControls(int kind);
     void fetch(bool& eof);

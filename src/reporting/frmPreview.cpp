@@ -2,6 +2,7 @@
 
 #include "platform/report/Export.h"
 #include "platform/ui/Ui.h"
+#include "widgets/DialogParts.h"
 
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -43,10 +44,7 @@ void frmPreview::closeWindow()
 {
     // Inside the main window the frame goes with it; closing only the viewer would leave
     // an empty frame behind.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    dialogs::frameOf(this)->close();
 }
 
 void frmPreview::Form_Load()

@@ -55,8 +55,7 @@ std::vector<ScheduleDateRow> loadSchedule(db::Connection& data, const SchedulePo
 
 void insertItem(db::Connection& data, const SchedulePosition& p, JetDate date, double share, Currency amount)
 {
-    data.beginTrans();
-    try {
+    db::wholeOrNothing(data, [&] {
         db::Recordset rs = data.openRecordset(FindItem, db::CursorType::ForwardOnly,
                                               {p.billId, p.sub, p.parSufix, p.outlays, date});
         if (rs.eof()) {
@@ -69,11 +68,7 @@ void insertItem(db::Connection& data, const SchedulePosition& p, JetDate date, d
             data.execute(UpdateItem, {round4(storedShare + round4(share)), storedAmount + amount, p.billId, p.sub,
                                       p.parSufix, p.outlays, date});
         }
-        data.commitTrans();
-    } catch (...) {
-        data.rollbackTrans();
-        throw;
-    }
+    });
 }
 
 void deleteDate(db::Connection& data, const SchedulePosition& p, JetDate date)

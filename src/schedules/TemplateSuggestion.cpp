@@ -76,19 +76,14 @@ std::vector<SuggestedRow> suggestTemplate(db::Connection& data, std::int32_t ses
 void replaceTemplateSide(db::Connection& data, std::int32_t templateId, std::int16_t outlays,
                          const std::vector<SuggestedRow>& rows)
 {
-    data.beginTrans();
-    try {
+    db::wholeOrNothing(data, [&] {
         data.execute(QStringLiteral("DELETE FROM scheduleTemplate WHERE stem_Template = ? AND stem_outlay = ?"),
                      {templateId, outlays});
         for (const SuggestedRow& r : rows)
             data.execute(QStringLiteral("INSERT INTO scheduleTemplate (stem_Template, sTem_par, sTem_date, "
                                         "sTem_percent, stem_outlay) VALUES (?, ?, ?, ?, ?)"),
                          {templateId, r.par, r.date, r.share, outlays});
-        data.commitTrans();
-    } catch (...) {
-        data.rollbackTrans();
-        throw;
-    }
+    });
 }
 
 }  // namespace schedules

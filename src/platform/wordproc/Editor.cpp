@@ -571,8 +571,7 @@ void Editor::placeHeaderArea()
         r = QRect(int(origin.x()) - area_->horizontalScrollBar()->value(),
                   int(origin.y()) - area_->verticalScrollBar()->value(), width, height);
         if (editing_ == DefaultFooter || editing_ == FirstFooter)
-            r.moveBottom(int(headerFooterOrigin(doc_, editing_, headerPage_, area_->pxPerTwip).y() + part->size().height())
-                         - area_->verticalScrollBar()->value());
+            r.moveBottom(int(origin.y() + part->size().height()) - area_->verticalScrollBar()->value());
     } else {
         r = QRect(0, 0, area_->viewport()->width(), height);
     }
