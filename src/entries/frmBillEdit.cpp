@@ -140,10 +140,7 @@ void writeItem(QTreeWidgetItem* item, const EntryRow& row)
     lists::writeTexts(item, row, ColumnCount);
     item->setData(ColAmount, AmountRole, qlonglong(row.amount.units()));
     item->setData(ColAfter, AmountRole, qlonglong(row.after.units()));
-    if (row.red(ColAmount))
-        item->setForeground(ColAmount, QColor(255, 0, 0));
-    else if (item->data(ColAmount, Qt::ForegroundRole).isValid())
-        item->setData(ColAmount, Qt::ForegroundRole, QVariant());
+    lists::writeRed(item, ColAmount, row.red(ColAmount));
     if (row.kind == EntryRow::Kind::Paragraph)
         item->setData(0, TagRole, row.entId);
 }

@@ -55,8 +55,7 @@ bool isNumber(const QString& text)
 void writeItem(QTreeWidgetItem* item, const TreeRow& row)
 {
     lists::writeTexts(item, row, ColumnCount);
-    if (row.red)
-        item->setForeground(ColAmount, QColor(255, 0, 0));
+    lists::writeRed(item, ColAmount, row.red);
 }
 
 QLabel* boldLabel(QWidget* parent, const QString& text)

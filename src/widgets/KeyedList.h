@@ -3,6 +3,7 @@
 #include "library/GroupedRows.h"
 #include "widgets/ListColumns.h"
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QList>
@@ -28,6 +29,15 @@ void writeTexts(QTreeWidgetItem* item, const Row& row, int columns)
             item->setFont(col, f);
         }
     }
+}
+
+// A column in red, or back in the list's own colour when the row no longer asks for red.
+inline void writeRed(QTreeWidgetItem* item, int column, bool red)
+{
+    if (red)
+        item->setForeground(column, QColor(255, 0, 0));
+    else if (item->data(column, Qt::ForegroundRole).isValid())
+        item->setData(column, Qt::ForegroundRole, QVariant());
 }
 
 // The items of a list view by the key of the row each shows (kept under Qt::UserRole of the
