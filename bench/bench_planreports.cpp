@@ -239,11 +239,12 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
     for (auto _ : state) {
         watch.start();
         int n = 0;
+        SymbolIds ids(*b.app.dataConnection, b.tables());  // one report's look-ups
         for (const Position& p : lines) {
             switch (state.range(0)) {
             case 0: n += readAll(*b.app.dataConnection, tasksBreakdown(p, b.context())); break;
             case 1: n += readAll(*b.app.dataConnection, unitsBreakdown(p, b.context())); break;
-            case 2: n += readAll(*b.app.dataConnection, resolutionsBreakdown(p, b.context())); break;
+            case 2: n += readAll(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids)); break;
             default:
                 n += readAll(*b.app.dataConnection,
                              scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));
@@ -257,22 +258,31 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
                       state.range(0) == 2 ? "resolutionsAsWritten" : "", "vsFormer");
 }
 
-// The break-down by resolutions as it was written before: the resolution's text made for
-// every entry and grouped on.
+// The break-down by resolutions as it was written before: the symbols turned into ids by
+// every line's statement, the resolution's text made for every entry and grouped on.
 void BM_ResolutionBreakdownsAsWritten(benchmark::State& state)
 {
     Budget& b = budget();
     const std::vector<Position> lines = printedLines(b);
+    const BreakdownContext c = b.context();
+    const QString sql = QStringLiteral(
+        "SELECT b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')' AS tsk_name,"
+        " Sum(e.ent_value_own) AS itm_value_own, Sum(e.ent_value_del) AS itm_value_del,"
+        " Sum(e.ent_value_agr) AS itm_value_agr, Sum(e.ent_value_own + e.ent_value_del + e.ent_value_agr) AS suma"
+        " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
+        " WHERE e.ent_par IN (SELECT par_id FROM %1 WHERE par_symbol = ?)"
+        " AND e.ent_sub IN (SELECT sub_id FROM %2 WHERE sub_symbol = ?)"
+        " AND e.ent_sufix = ? AND b.bl_date <= ? AND e.ent_outlay = ? AND b.bl_budget + 0 = ?"
+        " AND e.ent_par <> 0 AND e.ent_sub <> 0"
+        " GROUP BY b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')', b.bl_date ORDER BY b.bl_date")
+                            .arg(c.tables.paragraphs, c.tables.subFunctions);
     yardstick::Stopwatch watch;
     for (auto _ : state) {
         watch.start();
         int n = 0;
-        for (const Position& p : lines) {
-            Query q = resolutionsBreakdown(p, b.context());
-            q.sql.replace(QStringLiteral("GROUP BY IfNull(b.bl_number, '') COLLATE BINARY, b.bl_date"),
-                          QStringLiteral("GROUP BY b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')', b.bl_date"));
-            n += readAll(*b.app.dataConnection, q);
-        }
+        for (const Position& p : lines)
+            n += readAll(*b.app.dataConnection,
+                         {sql, {p.paragraph, p.subFunction, p.sufix, c.dateTo, db::Value(c.outlays), c.budgetId}});
         watch.stop();
         benchmark::DoNotOptimize(n);
     }

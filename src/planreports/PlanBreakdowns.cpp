@@ -1,6 +1,8 @@
 #include "planreports/PlanBreakdowns.h"
 
 #include "library/AppState.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 
 namespace planreports {
 
@@ -52,24 +54,72 @@ Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c)
             {p.paragraph, p.subFunction, c.dateTo, side(c.outlays), c.budgetId, p.sufix, p.unitId}};
 }
 
-Query resolutionsBreakdown(const Position& p, const BreakdownContext& c)
+SymbolIds::SymbolIds(db::Connection& c, ClassTables tables) : c_(c), tables_(std::move(tables)) {}
+
+const db::Params& SymbolIds::paragraphs(const QString& symbol)
+{
+    return lookUp(paragraphs_, QStringLiteral("SELECT par_id FROM %1 WHERE par_symbol = ?").arg(tables_.paragraphs), symbol);
+}
+
+const db::Params& SymbolIds::subFunctions(const QString& symbol)
+{
+    return lookUp(subFunctions_, QStringLiteral("SELECT sub_id FROM %1 WHERE sub_symbol = ?").arg(tables_.subFunctions),
+                  symbol);
+}
+
+const db::Params& SymbolIds::lookUp(QHash<QString, db::Params>& known, const QString& sql, const QString& symbol)
+{
+    auto it = known.find(symbol);
+    if (it != known.end())
+        return *it;
+    db::Params ids;
+    for (auto rs = c_.openRecordset(sql, db::CursorType::ForwardOnly, {symbol}); !rs.eof(); rs.moveNext())
+        ids.push_back(rs.field(0).value());
+    return *known.insert(symbol, std::move(ids));
+}
+
+namespace {
+
+// "IN (?, ?)" for the ids given; a symbol that names nothing matches no entry.
+QString idList(const db::Params& ids, db::Params& params)
+{
+    if (ids.empty()) {
+        params.push_back(db::Value());
+        return QStringLiteral("(?)");
+    }
+    QString marks;
+    for (const db::Value& id : ids) {
+        marks += marks.isEmpty() ? QStringLiteral("(?") : QStringLiteral(", ?");
+        params.push_back(id);
+    }
+    return marks + u')';
+}
+
+}  // namespace
+
+Query resolutionsBreakdown(const Position& p, const BreakdownContext& c, SymbolIds& ids)
 {
     // The entries are found by their position's ids through the position's index, not by
     // the budget's resolutions (every entry of a position has both ids, which the partial
     // index asks for).
     // The text of a resolution is the same for one number and date: it is written once
-    // per group, not for every entry grouped.
-    return {QStringLiteral("SELECT %1 AS tsk_name, Sum(e.ent_value_own) AS itm_value_own,"
+    // per group, not for every entry grouped; grouping on the date first gives the
+    // groups in the order printed.
+    Query q;
+    const QString pars = idList(ids.paragraphs(p.paragraph), q.params);
+    const QString subs = idList(ids.subFunctions(p.subFunction), q.params);
+    q.sql = QStringLiteral("SELECT %1 AS tsk_name, Sum(e.ent_value_own) AS itm_value_own,"
                            " Sum(e.ent_value_del) AS itm_value_del, Sum(e.ent_value_agr) AS itm_value_agr,"
                            " Sum(e.ent_value_own + e.ent_value_del + e.ent_value_agr) AS suma"
                            " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
-                           " WHERE e.ent_par IN (SELECT par_id FROM %2 WHERE par_symbol = ?)"
-                           " AND e.ent_sub IN (SELECT sub_id FROM %3 WHERE sub_symbol = ?)"
+                           " WHERE e.ent_par IN %2 AND e.ent_sub IN %3"
                            " AND e.ent_sufix = ? AND b.bl_date <= ? AND e.ent_outlay = ? AND b.bl_budget + 0 = ?"
                            " AND e.ent_par <> 0 AND e.ent_sub <> 0"
-                           " GROUP BY IfNull(b.bl_number, '') COLLATE BINARY, b.bl_date ORDER BY b.bl_date")
-                .arg(ResolutionText, c.tables.paragraphs, c.tables.subFunctions),
-            {p.paragraph, p.subFunction, p.sufix, c.dateTo, side(c.outlays), c.budgetId}};
+                           " GROUP BY b.bl_date, IfNull(b.bl_number, '') COLLATE BINARY"
+                           " ORDER BY b.bl_date, IfNull(b.bl_number, '') COLLATE BINARY")
+                .arg(ResolutionText, pars, subs);
+    q.params.insert(q.params.end(), {p.sufix, c.dateTo, side(c.outlays), c.budgetId});
+    return q;
 }
 
 Query scheduleQuery(const QString& period, const QString& paragraph, const QString& subFunction,

@@ -3,10 +3,15 @@
 #include "planreports/PlanReportQueries.h"
 #include "platform/report/Report.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
+#include <vector>
 
 struct AppState;
+namespace db {
+class Connection;
+}
 
 // What the plan report prints under a paragraph line (its amounts by tasks, units or
 // resolutions) or under a paragraph or rozdział line (its schedule by period), and the
@@ -29,11 +34,27 @@ struct BreakdownContext {
     ClassTables tables;
 };
 
+// The classification ids behind the symbols of a report's lines, each symbol read once
+// per report: the year's tables have no index on their symbols, and a symbol may name
+// more than one row.
+class SymbolIds {
+public:
+    SymbolIds(db::Connection& c, ClassTables tables);
+    const db::Params& paragraphs(const QString& symbol);
+    const db::Params& subFunctions(const QString& symbol);
+
+private:
+    const db::Params& lookUp(QHash<QString, db::Params>& known, const QString& sql, const QString& symbol);
+    db::Connection& c_;
+    ClassTables tables_;
+    QHash<QString, db::Params> paragraphs_, subFunctions_;
+};
+
 // Every break-down line: tsk_name, itm_value_own, itm_value_del, itm_value_agr, suma.
 Query tasksBreakdown(const Position& p, const BreakdownContext& c);
 Query unitsBreakdown(const Position& p, const BreakdownContext& c);
 Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c);
-Query resolutionsBreakdown(const Position& p, const BreakdownContext& c);
+Query resolutionsBreakdown(const Position& p, const BreakdownContext& c, SymbolIds& ids);
 
 // The schedule of a position: period and value. paragraph as the report prints it (with
 // its suffix where it shows one), empty for a whole rozdział; period "Data", "Miesiąc"

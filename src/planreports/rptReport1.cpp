@@ -301,6 +301,7 @@ void rptReport1::ReportStart()
     o.showEmptySubFunctions = rs.showEmptySubFunctions;
     o.sumAllParagraphs = rs.sumAllParagraphs;
     rows_ = planreports::loadPlanRows(*app_.dataConnection, query_, o, app_.paragraphGroups);
+    symbolIds_ = std::make_unique<planreports::SymbolIds>(*app_.dataConnection, breakdownContext().tables);
 
     if (rs.showTasks || (rs.showUnits && !rs.perUnitReports) || rs.showAllChanges)
         detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_);
@@ -355,7 +356,7 @@ void rptReport1::setBreakdownQuery(report::Control& holder)
         q = planreports::unitResolutionsBreakdown(p, c);
     }
     if (rs.showAllChanges && !rs.showUnits)
-        q = planreports::resolutionsBreakdown(p, c);
+        q = planreports::resolutionsBreakdown(p, c, *symbolIds_);
     if (q) {
         holder.report->dataControl.sql = q->sql;
         holder.report->dataControl.params = q->params;

@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 struct AppState;
@@ -41,6 +42,7 @@ private:
     planreports::Query query_;
     bool hideAllParagraphs_;
     std::vector<planreports::planReportRow> rows_;
+    std::unique_ptr<planreports::SymbolIds> symbolIds_;
     std::size_t currentRow_ = 0;
     std::array<bool, 5> showColumn_{};
     std::array<int, 5> colWidths_{};

@@ -196,10 +196,29 @@ QString former(QString sql, const QString& now, const QString& was)
     return sql.replace(now, was);
 }
 
+// The break-down by resolutions as it was first written: the symbols turned into ids by
+// the statement itself and the resolution's text made for every entry.
+Query formerResolutionsBreakdown(const Position& p, const BreakdownContext& c)
+{
+    return {QStringLiteral("SELECT b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')' AS tsk_name,"
+                           " Sum(e.ent_value_own) AS itm_value_own, Sum(e.ent_value_del) AS itm_value_del,"
+                           " Sum(e.ent_value_agr) AS itm_value_agr,"
+                           " Sum(e.ent_value_own + e.ent_value_del + e.ent_value_agr) AS suma"
+                           " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
+                           " WHERE e.ent_par IN (SELECT par_id FROM %1 WHERE par_symbol = ?)"
+                           " AND e.ent_sub IN (SELECT sub_id FROM %2 WHERE sub_symbol = ?)"
+                           " AND e.ent_sufix = ? AND b.bl_date <= ? AND e.ent_outlay = ? AND b.bl_budget = ?"
+                           " GROUP BY b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')', b.bl_date"
+                           " ORDER BY b.bl_date")
+                .arg(c.tables.paragraphs, c.tables.subFunctions),
+            {p.paragraph, p.subFunction, p.sufix, c.dateTo, c.outlays, c.budgetId}};
+}
+
 // Random task and unit amounts and entries over both resolutions of the budget and one of
-// another, some tasks, units and paragraphs not ticked: the task and unit queries and the
-// break-down by resolutions give the rows they gave before the resolution filter stopped
-// leading to the amounts and before the resolutions' texts were written once per group.
+// another, some tasks, units and paragraphs not ticked, one paragraph symbol on two rows:
+// the task and unit queries and the break-down by resolutions give the rows they gave
+// before the resolution filter stopped leading to the amounts, before the resolutions'
+// texts were written once per group and before the symbols were looked up once.
 TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARandomBudget)
 {
     const auto other = addBudget(QStringLiteral("Inny"), 2004);
@@ -209,8 +228,10 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
     const std::int32_t bills[] = {bill1, bill2, otherBill, twin, lower};
     const std::int32_t subs[] = {sub60004, sub60016, sub70005};
     const QString subSymbols[] = {QStringLiteral("60004"), QStringLiteral("60016"), QStringLiteral("70005")};
-    const std::int32_t pars[] = {par421, par430, par605, par075};
-    const QString parSymbols[] = {QStringLiteral("421"), QStringLiteral("430"), QStringLiteral("605"), QStringLiteral("075")};
+    const std::int32_t par421Twin = insertParagraph(data(), app.tableParagraphs, QStringLiteral("421"), true, 1);
+    const std::int32_t pars[] = {par421, par430, par605, par075, par421Twin};
+    const QString parSymbols[] = {QStringLiteral("421"), QStringLiteral("430"), QStringLiteral("605"), QStringLiteral("075"),
+                                  QStringLiteral("421")};
     std::vector<std::int32_t> tasks, units;
     for (int i = 0; i < 5; ++i) {
         data().execute(QStringLiteral("insert into tasks (tsk_budget, tsk_outlay, tsk_name, tsk_symbol) values (?, ?, ?, ?)"),
@@ -225,7 +246,7 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
     auto amount = [&] { return Currency::fromUnits(std::int64_t(next() % 100000) - 20000); };
     for (std::int32_t bill : bills)
         for (int s = 0; s < 3; ++s)
-            for (int p = 0; p < 4; ++p)
+            for (int p = 0; p < 5; ++p)
                 for (int sufix : {1, 2}) {
                     if (next() % 3 != 0)
                         insertEntry(data(), bill, subs[s], pars[p], sufix, pars[p] != par075, amount(), zl(int(next() % 50)));
@@ -246,8 +267,6 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
     }
     const QString taskFilter = QStringLiteral("i.itm_bill + 0 IN");
     const QString perUnit = QStringLiteral("u.utm_unit + 0");
-    const QString resolutionGroups = QStringLiteral("GROUP BY IfNull(b.bl_number, '') COLLATE BINARY, b.bl_date");
-    const QString resolutionText = QStringLiteral("GROUP BY b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')', b.bl_date");
     for (bool outlays : {true, false})
         for (const QDate& d : {QDate(2004, 1, 10), QDate(2004, 6, 30)}) {
             PlanChoice c = choice(d);
@@ -259,15 +278,17 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
             EXPECT_EQ(everyRow(data(), units.sql, units.params),
                       everyRow(data(), former(units.sql, perUnit, QStringLiteral("u.utm_unit")), units.params));
             const BreakdownContext context{outlays, JetDate::fromDate(d), budget, Session, tables()};
+            SymbolIds ids(data(), tables());
             int lines = 0;
-            for (const QString& sub : subSymbols)
-                for (const QString& par : parSymbols)
+            for (const QString& sub : {subSymbols[0], subSymbols[1], subSymbols[2], QStringLiteral("99999")})
+                for (const QString& par : {parSymbols[0], parSymbols[1], parSymbols[2], parSymbols[3], QStringLiteral("999")})
                     for (int sufix : {0, 1, 2}) {
-                        const Query q = resolutionsBreakdown({par, sub, sufix, 0}, context);
+                        const Position p{par, sub, sufix, 0};
+                        const Query q = resolutionsBreakdown(p, context, ids);
+                        const Query was = formerResolutionsBreakdown(p, context);
                         const QStringList now = everyRow(data(), q.sql, q.params);
                         lines += int(now.size());
-                        EXPECT_EQ(now, everyRow(data(), former(q.sql, resolutionGroups, resolutionText), q.params))
-                            << sub.toStdString() << par.toStdString() << sufix;
+                        EXPECT_EQ(now, everyRow(data(), was.sql, was.params)) << sub.toStdString() << par.toStdString() << sufix;
                     }
             EXPECT_GT(lines, 0);
         }

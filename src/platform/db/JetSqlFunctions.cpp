@@ -687,6 +687,10 @@ void fnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
 // The & operator: Null counts as empty text; only all-Null operands give Null.
 void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    // The parts are joined in a stack buffer when they fit: the reports join a few short
+    // texts for every line they print.
+    char small[256];
+    std::size_t used = 0;
     std::string out;
     bool allNull = true;
     for (int i = 0; i < argc; ++i) {
@@ -694,10 +698,20 @@ void fnCat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             continue;
         allNull = false;
         const ArgText t(argv[i]);
-        out.append(t.view());
+        const std::string_view v = t.view();
+        if (out.empty() && used + v.size() <= sizeof small) {
+            std::memcpy(small + used, v.data(), v.size());
+            used += v.size();
+            continue;
+        }
+        if (out.empty())
+            out.assign(small, used);
+        out.append(v);
     }
     if (allNull)
         return sqlite3_result_null(ctx);
+    if (out.empty())
+        return sqlite3_result_text(ctx, small, int(used), SQLITE_TRANSIENT);
     resultText(ctx, out);
 }
 
@@ -872,11 +886,22 @@ constexpr const char* MonthShort[] = {"sty", "lut", "mar", "kwi", "maj", "cze",
 constexpr const char* DayNames[] = {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"};
 constexpr const char* DayShort[] = {"N", "Pn", "Wt", "Śr", "Cz", "Pt", "So"};
 
+// v in decimal, zero-padded to width; a minus sign counts towards the width, as printf's.
 void appendPadded(std::string& out, int v, int width)
 {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%0*d", width, v);
-    out += buf;
+    char* end = buf + sizeof buf;
+    char* p = end;
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    do {
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    const int digits = int(end - p) + (v < 0 ? 1 : 0);
+    if (v < 0)
+        out += '-';
+    out.append(std::size_t(std::max(width - digits, 0)), '0');
+    out.append(p, end);
 }
 
 // Date patterns: yyyy yy y q m mm mmm mmmm d dd ddd dddd w ww h hh n nn s ss AM/PM, with
