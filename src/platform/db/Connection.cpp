@@ -287,6 +287,13 @@ void Connection::openFile(const QString& path, bool exclusive)
         // Several copies share the folder: a rollback journal, never WAL.
         detail::execNative(db, "PRAGMA journal_mode=DELETE");
         detail::execNative(db, "PRAGMA foreign_keys=ON");
+        // A statement that changes many rows inside a transaction keeps the pages it may
+        // have to put back in its own journal; on disk that journal costs the resolution
+        // builder a third of its time. Sorts and temporary tables stay in memory too.
+        detail::execNative(db, "PRAGMA temp_store=MEMORY");
+        // Room for the pages one large change touches (64 MB), so that they are not
+        // written out and read again before it is committed.
+        detail::execNative(db, "PRAGMA cache_size=-65536");
     } catch (const DbError& e) {
         if (e.nativeError() == native::Unreadable)
             throw fail(DbError(err::NotADatabase, native::Unreadable,
