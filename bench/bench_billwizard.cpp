@@ -1,8 +1,8 @@
 // The new-resolution wizard on a large base: four resolutions holding 100,000 entries,
 // 100,000 task splits and 100,000 unit splits (and on half of it). "Zakończ" builds the
 // resolution (entries, unit splits, task copies and task splits in one transaction) and
-// reloads the open budget's entries, with the full size's ratio to the half; leaving the
-// base page fills both paragraph lists.
+// reloads the open budget's entries, with the full size's ratio to the half and to the same
+// writes made by the engine alone; leaving the base page fills both paragraph lists.
 
 #include "library/AppState.h"
 #include "library/BudArr.h"
@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -114,6 +116,55 @@ struct Base : benchdata::DataFile {
 // 1 the half size, 2 the full.
 Base& base(int scale = 2) { return benchdata::ofScale<Base>(scale); }
 
+void exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string text = error ? error : "sqlite3_exec";
+        sqlite3_free(error);
+        throw std::runtime_error(text);
+    }
+}
+
+// The floor under "Zakończ": the rows it writes, summed by position as it sums them, written
+// by the engine alone in one transaction of INSERT … SELECT statements (no growth, no
+// dictionaries, no task copies, nothing brought into memory).
+void BM_wizWritesAlone(benchmark::State& state)
+{
+    const int scale = int(state.range(0));
+    Base& b = base(scale);
+    sqlite3* db = b.app.dataConnection->handle();
+    const std::string baseBills =
+        "(SELECT posId FROM selectedItems WHERE tabId = 8 AND SessionId = " + std::to_string(Session) + ")";
+    yardstick::Stopwatch watch;
+    for (auto _ : state) {
+        watch.start();
+        exec(db, "BEGIN IMMEDIATE");
+        exec(db, "INSERT INTO bills (bl_budget, bl_number, bl_date, bl_type, bl_accepted) VALUES (" +
+                     std::to_string(b.openBudget) + ", 'Kreator', 38000, 1, 0)");
+        const std::string bill = std::to_string(sqlite3_last_insert_rowid(db));
+        exec(db, "INSERT INTO billEntries (ent_bill, ent_par, ent_sub, ent_outlay, ent_sufix, ent_value_own, ent_value_del,"
+                 " ent_value_agr) SELECT " + bill + ", ent_par, ent_sub, ent_outlay, ent_sufix, Sum(ent_value_own),"
+                 " Sum(ent_value_del), Sum(ent_value_agr) FROM billEntries WHERE ent_bill IN " + baseBills +
+                 " GROUP BY ent_par, ent_sub, ent_outlay, ent_sufix");
+        exec(db, "INSERT INTO unit_items (utm_bill, utm_value_own, utm_value_del, utm_value_agr, utm_sub, utm_sufix,"
+                 " utm_outlays, utm_unit, utm_par) SELECT " + bill + ", Sum(utm_value_own), Sum(utm_value_del),"
+                 " Sum(utm_value_agr), utm_sub, utm_sufix, utm_outlays, utm_unit, utm_par FROM unit_items"
+                 " WHERE utm_bill IN " + baseBills + " GROUP BY utm_sub, utm_sufix, utm_outlays, utm_unit, utm_par");
+        exec(db, "INSERT INTO items (itm_lev1, itm_par, itm_sub, itm_sufix, itm_bill, itm_value_del, itm_value_own,"
+                 " itm_value_agr) SELECT itm_lev1, itm_par, itm_sub, itm_sufix, " + bill + ", Sum(itm_value_del),"
+                 " Sum(itm_value_own), Sum(itm_value_agr) FROM items WHERE itm_bill IN " + baseBills +
+                 " GROUP BY itm_lev1, itm_par, itm_sub, itm_sufix");
+        exec(db, "COMMIT");
+        watch.stop();
+        state.PauseTiming();
+        b.removeBuilt(std::int32_t(std::stoi(bill)));
+        state.ResumeTiming();
+    }
+    yardstick::report(state, "writes" + std::to_string(scale), watch.meanMs(), scale == 2 ? "writes1" : "", "vsHalf");
+}
+BENCHMARK(BM_wizWritesAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void BM_wizFinish(benchmark::State& state)
 {
     const int scale = int(state.range(0));
@@ -132,6 +183,8 @@ void BM_wizFinish(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["entries"] = double(entries);
+    yardstick::report(state, "finish" + std::to_string(scale), watch.meanMs(), "writes" + std::to_string(scale),
+                      "vsWritesAlone");
     yardstick::report(state, "finish" + std::to_string(scale), watch.meanMs(), scale == 2 ? "finish1" : "", "vsHalf");
 }
 BENCHMARK(BM_wizFinish)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
