@@ -31,30 +31,34 @@ QString workRows(bool byUnits)
 
 // Both dates in one pass over the session's rows: they are summed once per position, extra
 // text (and unit) and whether they fall before each date, and those few groups give both
-// the sums up to the second date and the first-date sums of each position (and unit).
+// the sums up to the second date and the first-date sums of each position (and unit). Each
+// group keeps its earliest booking, so that the texts shown are those of the position's
+// earliest booking as when the rows were read once per date.
 // Parameters: the second date, the first date, the session and the later date.
 QString bothDates(bool byUnits)
 {
     return QStringLiteral("WITH bothDates AS (SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
            (byUnits ? QStringLiteral(", sp_detId") : QString()) +
            QStringLiteral(", sp_date<? AS late, sp_date<? AS early, Sum(sp_own) AS own, Sum(sp_del) AS del, "
-                          "Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr "
-                          "FROM TempSpent WHERE sp_sessionId=? AND sp_date<? "
+                          "Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr, "
+                          "Min(rowid) AS firstBooking FROM TempSpent WHERE sp_sessionId=? AND sp_date<? "
                           "GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
            (byUnits ? QStringLiteral(", sp_detId") : QString()) + QStringLiteral(", late, early) ");
 }
 
 // The groups of the second date: a group with rows only before the first date (when that is
-// the later one) counts for the first-date sums alone.
+// the later one) counts for the first-date sums alone. The texts come from the group of the
+// earliest booking (the one Min picks), not from whichever group sorts first by the dates.
 QString secondDate(bool byUnits)
 {
     const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
     QString sums;
     for (const char* c : {"own", "del", "agr", "pown", "pdel", "pagr"})
-        sums += QStringLiteral(", Sum(CASE WHEN late THEN %1 END) AS %1").arg(QLatin1String(c));
+        sums += QStringLiteral(", Sum(%1) AS %1").arg(QLatin1String(c));
     return QStringLiteral("(SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit + sums +
-           QStringLiteral(" FROM bothDates GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit +
-           QStringLiteral(" HAVING Max(late) = 1) AS ts2");
+           QStringLiteral(", Min(firstBooking) AS earliest FROM bothDates WHERE late = 1 "
+                          "GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+           unit + QStringLiteral(") AS ts2");
 }
 
 // The positions of the ticked rozdziały with the paragraph ticks beside them; every

@@ -275,3 +275,35 @@ TEST_F(QueriesTest, TwoDatesAgreeWithTheFormerTwoPassesOnRandomBookings)
             }
     }
 }
+
+// An extra text written in two cases is one text; the report shows it as the position's
+// earliest booking up to the second date has it, whichever date the bookings fall before
+// and in whichever order they were made.
+TEST_F(QueriesTest, TwoDatesShowTheExtraTextOfTheEarliestBookingAsTheTwoPassesDid)
+{
+    data().execute(QStringLiteral("insert into Units (unt_name) values ('Szkoła')"));
+    const auto unit = std::int32_t(data().lastInsertId());
+    tickAll(true);
+    const JetDate jan1 = JetDate::fromDate(QDate(2005, 1, 1));
+    for (bool earlyFirst : {true, false}) {
+        data().execute(QStringLiteral("delete from TempSpent"));
+        for (int i = 0; i < 2; ++i) {
+            const bool early = (i == 0) == earlyFirst;
+            data().execute(QStringLiteral("insert into TempSpent (sp_sessionId, sp_date, sp_sub, sp_par, sp_sufix, "
+                                          "sp_outlay, sp_own, sp_extra, sp_detId) values (?, ?, '75023', '421', 0, -1, ?, ?, ?)"),
+                           {app.sessionId, JetDate(jan1.days() + (early ? 10 : 60)), zl(early ? 1 : 2),
+                            QString::fromLatin1(early ? "a" : "A"), unit});
+        }
+        for (Variant v : {Variant::TwoDates, Variant::TwoDatesByUnits})
+            for (const auto& [from, to] : {std::pair{QDate(2005, 2, 1), QDate(2005, 5, 1)},
+                                           std::pair{QDate(2005, 5, 1), QDate(2005, 2, 1)}}) {
+                const execution::Query q = execution::constructSqlstring(app, v, QDate(), from, to);
+                const QStringList now = everyRow(data(), q.sql, q.params);
+                EXPECT_EQ(now.size(), 1);
+                EXPECT_EQ(now, everyRow(data(), formerTwoPasses(q.sql, v == Variant::TwoDatesByUnits),
+                                        {app.sessionId, JetDate::fromDate(to.addDays(1)), app.sessionId, app.sessionId,
+                                         app.sessionId, JetDate::fromDate(from.addDays(1))}))
+                    << int(v) << " " << earlyFirst << " " << from.toString(Qt::ISODate).toStdString();
+            }
+    }
+}
