@@ -64,22 +64,24 @@ QString secondDate(bool byUnits)
 // The positions of the ticked rozdziały with the paragraph ticks beside them; every
 // paragraph of those rozdziały takes part, unticked ones with isParVisible 0. The tick of a
 // rozdział is a condition on the row found by its symbol, never the way to it ("+ 0"): a join
-// to the ticks would try every ticked rozdział for every position.
+// to the ticks would try every ticked rozdział for every position. The tick of a paragraph
+// is looked up in the ticks once per paragraph row; joined to them, every position would
+// read all the ticked paragraphs through.
 QString fromClause(const AppState& app, bool byUnits, const QString& work)
 {
     return QStringLiteral(" FROM (((") + work +
            QStringLiteral(
-               " INNER JOIN %1 AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
+               " INNER JOIN (SELECT par_id, par_symbol, par_outlays, par_desc, CASE WHEN par_id IN "
+               "(SELECT posId FROM selectedItems WHERE tabId=3 AND SessionId=?) THEN -1 ELSE 0 END AS par_visible "
+               "FROM %1) AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
                " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub"
                " AND s.sub_id + 0 IN (SELECT posId FROM selectedItems WHERE tabId=2 AND SessionId=?))"
-               " INNER JOIN %3 AS f ON f.fun_id = s.sub_function)"
-               " LEFT JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=3 AND SessionId=?) AS par"
-               " ON par.posId = p.par_id")
+               " INNER JOIN %3 AS f ON f.fun_id = s.sub_function)")
                .arg(app.tableParagraphs, app.tableSubFunctions, app.tableFunctions) +
            (byUnits ? QStringLiteral(" INNER JOIN Units AS u ON u.unt_id = ts2.sp_detId") : QString());
 }
 
-const QString Visible = QStringLiteral("(CASE WHEN par.posId IS NULL THEN 0 ELSE -1 END)");
+const QString Visible = QStringLiteral("p.par_visible");
 
 const QString Order = QStringLiteral(" ORDER BY f.fun_symbol, ts2.sp_sub, ts2.sp_par, ts2.sp_sufix");
 

@@ -164,8 +164,25 @@ TEST(ExecutionOptions, CubeDefinitions)
 
 namespace {
 
+// The statement as it was before the paragraph ticks were looked up per paragraph: joined to
+// their distinct ids, the rows without one hidden. The tick's parameter stays a session id.
+QString formerParagraphJoin(QString sql)
+{
+    static const QRegularExpression paragraphs(QStringLiteral(
+        R"(\(SELECT par_id, par_symbol, par_outlays, par_desc, CASE WHEN par_id IN \(SELECT posId FROM selectedItems )"
+        R"(WHERE tabId=3 AND SessionId=\?\) THEN -1 ELSE 0 END AS par_visible FROM (\w+)\) AS p )"));
+    static const QRegularExpression functions(QStringLiteral(R"(( INNER JOIN \w+ AS f ON f\.fun_id = s\.sub_function\)))"));
+    EXPECT_TRUE(sql.contains(paragraphs));
+    EXPECT_TRUE(sql.contains(functions));
+    sql.replace(paragraphs, QStringLiteral(R"(\1 AS p )"));
+    sql.replace(functions, QStringLiteral(R"(\1 LEFT JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=3 )"
+                                          R"(AND SessionId=?) AS par ON par.posId = p.par_id)"));
+    sql.replace(QStringLiteral("p.par_visible"), QStringLiteral("(CASE WHEN par.posId IS NULL THEN 0 ELSE -1 END)"));
+    return sql;
+}
+
 // The statement as it was before the ticked rozdziały became a condition: joined to their
-// distinct ids.
+// distinct ids, and the paragraph ticks joined as well.
 QString formerJoinOfTheTicks(QString sql)
 {
     static const QRegularExpression tick(QStringLiteral(
@@ -174,7 +191,7 @@ QString formerJoinOfTheTicks(QString sql)
     sql.replace(tick, QStringLiteral(") INNER JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=2 AND SessionId=?)"
                                      " AS sub ON sub.posId = s.sub_id)"));
     sql.replace(QStringLiteral(" FROM (((("), QStringLiteral(" FROM ((((("));
-    return sql;
+    return formerParagraphJoin(sql);
 }
 
 // Random bookings of this session and another, over positions whose rozdział is ticked or
@@ -210,6 +227,7 @@ QString formerTwoPasses(QString sql, bool byUnits)
 {
     const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
     const QString unitKey = byUnits ? QStringLiteral(", ts.sp_detId") : QString();
+    sql = formerParagraphJoin(sql);
     sql.remove(0, sql.indexOf(QStringLiteral("SELECT f.fun_symbol")));
     const qsizetype second = sql.indexOf(QStringLiteral("(SELECT sp_sub"));
     const qsizetype secondEnd = sql.indexOf(QStringLiteral(") AS ts2"), second) + 8;
