@@ -31,51 +31,57 @@ QString workRows(bool byUnits)
 
 // Both dates in one pass over the session's rows: they are summed once per position, extra
 // text (and unit) and whether they fall before each date, and those few groups give both
-// the sums up to the second date and the first-date sums of each position (and unit).
+// the sums up to the second date and the first-date sums of each position (and unit). Each
+// group keeps its earliest booking, so that the texts shown are those of the position's
+// earliest booking as when the rows were read once per date.
 // Parameters: the second date, the first date, the session and the later date.
 QString bothDates(bool byUnits)
 {
     return QStringLiteral("WITH bothDates AS (SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
            (byUnits ? QStringLiteral(", sp_detId") : QString()) +
            QStringLiteral(", sp_date<? AS late, sp_date<? AS early, Sum(sp_own) AS own, Sum(sp_del) AS del, "
-                          "Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr "
-                          "FROM TempSpent WHERE sp_sessionId=? AND sp_date<? "
+                          "Sum(sp_agr) AS agr, Sum(sp_Pown) AS pown, Sum(sp_Pdel) AS pdel, Sum(sp_Pagr) AS pagr, "
+                          "Min(rowid) AS firstBooking FROM TempSpent WHERE sp_sessionId=? AND sp_date<? "
                           "GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
            (byUnits ? QStringLiteral(", sp_detId") : QString()) + QStringLiteral(", late, early) ");
 }
 
 // The groups of the second date: a group with rows only before the first date (when that is
-// the later one) counts for the first-date sums alone.
+// the later one) counts for the first-date sums alone. The texts come from the group of the
+// earliest booking (the one Min picks), not from whichever group sorts first by the dates.
 QString secondDate(bool byUnits)
 {
     const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
     QString sums;
     for (const char* c : {"own", "del", "agr", "pown", "pdel", "pagr"})
-        sums += QStringLiteral(", Sum(CASE WHEN late THEN %1 END) AS %1").arg(QLatin1String(c));
+        sums += QStringLiteral(", Sum(%1) AS %1").arg(QLatin1String(c));
     return QStringLiteral("(SELECT sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit + sums +
-           QStringLiteral(" FROM bothDates GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") + unit +
-           QStringLiteral(" HAVING Max(late) = 1) AS ts2");
+           QStringLiteral(", Min(firstBooking) AS earliest FROM bothDates WHERE late = 1 "
+                          "GROUP BY sp_sub, sp_par, sp_sufix, sp_outlay, sp_extra") +
+           unit + QStringLiteral(") AS ts2");
 }
 
 // The positions of the ticked rozdziały with the paragraph ticks beside them; every
 // paragraph of those rozdziały takes part, unticked ones with isParVisible 0. The tick of a
 // rozdział is a condition on the row found by its symbol, never the way to it ("+ 0"): a join
-// to the ticks would try every ticked rozdział for every position.
+// to the ticks would try every ticked rozdział for every position. The tick of a paragraph
+// is looked up in the ticks once per paragraph row; joined to them, every position would
+// read all the ticked paragraphs through.
 QString fromClause(const AppState& app, bool byUnits, const QString& work)
 {
     return QStringLiteral(" FROM (((") + work +
            QStringLiteral(
-               " INNER JOIN %1 AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
+               " INNER JOIN (SELECT par_id, par_symbol, par_outlays, par_desc, CASE WHEN par_id IN "
+               "(SELECT posId FROM selectedItems WHERE tabId=3 AND SessionId=?) THEN -1 ELSE 0 END AS par_visible "
+               "FROM %1) AS p ON p.par_symbol = ts2.sp_par AND p.par_outlays = ts2.sp_outlay)"
                " INNER JOIN %2 AS s ON s.sub_symbol = ts2.sp_sub"
                " AND s.sub_id + 0 IN (SELECT posId FROM selectedItems WHERE tabId=2 AND SessionId=?))"
-               " INNER JOIN %3 AS f ON f.fun_id = s.sub_function)"
-               " LEFT JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=3 AND SessionId=?) AS par"
-               " ON par.posId = p.par_id")
+               " INNER JOIN %3 AS f ON f.fun_id = s.sub_function)")
                .arg(app.tableParagraphs, app.tableSubFunctions, app.tableFunctions) +
            (byUnits ? QStringLiteral(" INNER JOIN Units AS u ON u.unt_id = ts2.sp_detId") : QString());
 }
 
-const QString Visible = QStringLiteral("(CASE WHEN par.posId IS NULL THEN 0 ELSE -1 END)");
+const QString Visible = QStringLiteral("p.par_visible");
 
 const QString Order = QStringLiteral(" ORDER BY f.fun_symbol, ts2.sp_sub, ts2.sp_par, ts2.sp_sufix");
 

@@ -164,8 +164,25 @@ TEST(ExecutionOptions, CubeDefinitions)
 
 namespace {
 
+// The statement as it was before the paragraph ticks were looked up per paragraph: joined to
+// their distinct ids, the rows without one hidden. The tick's parameter stays a session id.
+QString formerParagraphJoin(QString sql)
+{
+    static const QRegularExpression paragraphs(QStringLiteral(
+        R"(\(SELECT par_id, par_symbol, par_outlays, par_desc, CASE WHEN par_id IN \(SELECT posId FROM selectedItems )"
+        R"(WHERE tabId=3 AND SessionId=\?\) THEN -1 ELSE 0 END AS par_visible FROM (\w+)\) AS p )"));
+    static const QRegularExpression functions(QStringLiteral(R"(( INNER JOIN \w+ AS f ON f\.fun_id = s\.sub_function\)))"));
+    EXPECT_TRUE(sql.contains(paragraphs));
+    EXPECT_TRUE(sql.contains(functions));
+    sql.replace(paragraphs, QStringLiteral(R"(\1 AS p )"));
+    sql.replace(functions, QStringLiteral(R"(\1 LEFT JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=3 )"
+                                          R"(AND SessionId=?) AS par ON par.posId = p.par_id)"));
+    sql.replace(QStringLiteral("p.par_visible"), QStringLiteral("(CASE WHEN par.posId IS NULL THEN 0 ELSE -1 END)"));
+    return sql;
+}
+
 // The statement as it was before the ticked rozdziały became a condition: joined to their
-// distinct ids.
+// distinct ids, and the paragraph ticks joined as well.
 QString formerJoinOfTheTicks(QString sql)
 {
     static const QRegularExpression tick(QStringLiteral(
@@ -174,7 +191,7 @@ QString formerJoinOfTheTicks(QString sql)
     sql.replace(tick, QStringLiteral(") INNER JOIN (SELECT DISTINCT posId FROM selectedItems WHERE tabId=2 AND SessionId=?)"
                                      " AS sub ON sub.posId = s.sub_id)"));
     sql.replace(QStringLiteral(" FROM (((("), QStringLiteral(" FROM ((((("));
-    return sql;
+    return formerParagraphJoin(sql);
 }
 
 // Random bookings of this session and another, over positions whose rozdział is ticked or
@@ -210,6 +227,7 @@ QString formerTwoPasses(QString sql, bool byUnits)
 {
     const QString unit = byUnits ? QStringLiteral(", sp_detId") : QString();
     const QString unitKey = byUnits ? QStringLiteral(", ts.sp_detId") : QString();
+    sql = formerParagraphJoin(sql);
     sql.remove(0, sql.indexOf(QStringLiteral("SELECT f.fun_symbol")));
     const qsizetype second = sql.indexOf(QStringLiteral("(SELECT sp_sub"));
     const qsizetype secondEnd = sql.indexOf(QStringLiteral(") AS ts2"), second) + 8;
@@ -272,6 +290,38 @@ TEST_F(QueriesTest, TwoDatesAgreeWithTheFormerTwoPassesOnRandomBookings)
                                         {app.sessionId, JetDate::fromDate(to.addDays(1)), app.sessionId, app.sessionId,
                                          app.sessionId, JetDate::fromDate(from.addDays(1))}))
                     << int(v) << " " << outlays << " " << from.toString(Qt::ISODate).toStdString();
+            }
+    }
+}
+
+// An extra text written in two cases is one text; the report shows it as the position's
+// earliest booking up to the second date has it, whichever date the bookings fall before
+// and in whichever order they were made.
+TEST_F(QueriesTest, TwoDatesShowTheExtraTextOfTheEarliestBookingAsTheTwoPassesDid)
+{
+    data().execute(QStringLiteral("insert into Units (unt_name) values ('Szkoła')"));
+    const auto unit = std::int32_t(data().lastInsertId());
+    tickAll(true);
+    const JetDate jan1 = JetDate::fromDate(QDate(2005, 1, 1));
+    for (bool earlyFirst : {true, false}) {
+        data().execute(QStringLiteral("delete from TempSpent"));
+        for (int i = 0; i < 2; ++i) {
+            const bool early = (i == 0) == earlyFirst;
+            data().execute(QStringLiteral("insert into TempSpent (sp_sessionId, sp_date, sp_sub, sp_par, sp_sufix, "
+                                          "sp_outlay, sp_own, sp_extra, sp_detId) values (?, ?, '75023', '421', 0, -1, ?, ?, ?)"),
+                           {app.sessionId, JetDate(jan1.days() + (early ? 10 : 60)), zl(early ? 1 : 2),
+                            QString::fromLatin1(early ? "a" : "A"), unit});
+        }
+        for (Variant v : {Variant::TwoDates, Variant::TwoDatesByUnits})
+            for (const auto& [from, to] : {std::pair{QDate(2005, 2, 1), QDate(2005, 5, 1)},
+                                           std::pair{QDate(2005, 5, 1), QDate(2005, 2, 1)}}) {
+                const execution::Query q = execution::constructSqlstring(app, v, QDate(), from, to);
+                const QStringList now = everyRow(data(), q.sql, q.params);
+                EXPECT_EQ(now.size(), 1);
+                EXPECT_EQ(now, everyRow(data(), formerTwoPasses(q.sql, v == Variant::TwoDatesByUnits),
+                                        {app.sessionId, JetDate::fromDate(to.addDays(1)), app.sessionId, app.sessionId,
+                                         app.sessionId, JetDate::fromDate(from.addDays(1))}))
+                    << int(v) << " " << earlyFirst << " " << from.toString(Qt::ISODate).toStdString();
             }
     }
 }
