@@ -144,6 +144,19 @@ int readAll(db::Connection& c, const Query& q)
     return n;
 }
 
+// The break-down by resolutions as the report takes it: each row's line made from its
+// number and date.
+int readResolutionLines(db::Connection& c, const Query& q)
+{
+    int n = 0;
+    auto rs = c.openRecordset(q.sql, db::CursorType::ForwardOnly, q.params);
+    for (; !rs.eof(); rs.moveNext()) {
+        benchmark::DoNotOptimize(resolutionLine(rs.field(0).value(), rs.field(1).value()));
+        ++n;
+    }
+    return n;
+}
+
 // The plain plan query with its values written into the text.
 Query plainAsWritten(const Budget& b)
 {
@@ -244,7 +257,7 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
             switch (state.range(0)) {
             case 0: n += readAll(*b.app.dataConnection, tasksBreakdown(p, b.context())); break;
             case 1: n += readAll(*b.app.dataConnection, unitsBreakdown(p, b.context())); break;
-            case 2: n += readAll(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids)); break;
+            case 2: n += readResolutionLines(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids)); break;
             default:
                 n += readAll(*b.app.dataConnection,
                              scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));

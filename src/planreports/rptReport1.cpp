@@ -304,7 +304,7 @@ void rptReport1::ReportStart()
     symbolIds_ = std::make_unique<planreports::SymbolIds>(*app_.dataConnection, breakdownContext().tables);
 
     if (rs.showTasks || (rs.showUnits && !rs.perUnitReports) || rs.showAllChanges)
-        detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_);
+        detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_, printsResolutions());
     if (rs.printSchedule)
         (rs.scheduleNoParagraphs ? (*section(QStringLiteral("hdrSubfunction")))[QStringLiteral("SubReportSub")]
                                  : detail()[QStringLiteral("SubReport")])
@@ -335,6 +335,11 @@ planreports::BreakdownContext rptReport1::breakdownContext() const
             {app_.tableFunctions, app_.tableSubFunctions, app_.tableParagraphs}};
 }
 
+bool rptReport1::printsResolutions() const
+{
+    return app_.rptSettings.showAllChanges && !app_.rptSettings.showUnits;
+}
+
 void rptReport1::setBreakdownQuery(report::Control& holder)
 {
     if (!holder.report)
@@ -355,7 +360,7 @@ void rptReport1::setBreakdownQuery(report::Control& holder)
             return;
         q = planreports::unitResolutionsBreakdown(p, c);
     }
-    if (rs.showAllChanges && !rs.showUnits)
+    if (printsResolutions())
         q = planreports::resolutionsBreakdown(p, c, *symbolIds_);
     if (q) {
         holder.report->dataControl.sql = q->sql;
