@@ -252,15 +252,19 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
     for (auto _ : state) {
         watch.start();
         int n = 0;
-        SymbolIds ids(*b.app.dataConnection, b.tables());  // one report's look-ups
-        for (const Position& p : lines) {
-            switch (state.range(0)) {
-            case 0: n += readAll(*b.app.dataConnection, tasksBreakdown(p, b.context())); break;
-            case 1: n += readAll(*b.app.dataConnection, unitsBreakdown(p, b.context())); break;
-            case 2: n += readResolutionLines(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids)); break;
-            default:
-                n += readAll(*b.app.dataConnection,
-                             scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));
+        {
+            SymbolIds ids(*b.app.dataConnection, b.tables());  // one report's look-ups
+            db::ReadBatch batch(*b.app.dataConnection, BreakdownReadsPerTransaction);  // as the report's run reads
+            for (const Position& p : lines) {
+                batch.beforeRead();
+                switch (state.range(0)) {
+                case 0: n += readAll(*b.app.dataConnection, tasksBreakdown(p, b.context())); break;
+                case 1: n += readAll(*b.app.dataConnection, unitsBreakdown(p, b.context())); break;
+                case 2: n += readResolutionLines(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids)); break;
+                default:
+                    n += readAll(*b.app.dataConnection,
+                                 scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));
+                }
             }
         }
         watch.stop();

@@ -6,6 +6,7 @@
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace planreports {
@@ -17,6 +18,30 @@ db::Value side(bool outlays) { return db::Value(outlays); }
 // The resolution's line: its number and its date as the clerks write it (resolutionLine
 // for the same in the program).
 const QString ResolutionText = QStringLiteral("b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')'");
+
+// The day of a date as JetDate::toDate gives it, without the calendar's look-ups: the
+// days counted from 1970-03-01 in eras of 400 years (proleptic Gregorian, as QDate has it
+// from year 1 on; earlier years, which QDate counts without a year 0, go through QDate).
+void civilDate(JetDate date, int& year, int& month, int& day)
+{
+    constexpr std::int64_t UnixEpochDay = 25569;  // 1970-01-01 after 1899-12-30
+    const double whole = std::floor(date.days() + 1e-9);
+    if (!(std::abs(whole) < 3.0e6)) {
+        date.toDate().getDate(&year, &month, &day);
+        return;
+    }
+    const std::int64_t z = std::int64_t(whole) - UnixEpochDay + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    if (year <= 0)
+        date.toDate().getDate(&year, &month, &day);
+}
 
 // Format's padding: the digits after the sign, zeros before them up to width characters.
 void appendPadded(char16_t*& out, int v, int width)
@@ -153,7 +178,7 @@ QString resolutionLine(const db::Value& number, const db::Value& date)
     *end++ = u'(';
     if (!date.isNull()) {
         int year = 0, month = 0, day = 0;
-        date.toDate().toDate().getDate(&year, &month, &day);
+        civilDate(date.toDate(), year, month, day);
         appendPadded(end, year, 4);
         *end++ = u'-';
         appendPadded(end, month, 2);
@@ -161,7 +186,10 @@ QString resolutionLine(const db::Value& number, const db::Value& date)
         appendPadded(end, day, 2);
     }
     *end++ = u')';
-    QString out = number.isNull() ? QString() : number.toString();
+    const QString n = number.isNull() ? QString() : number.toString();
+    QString out;
+    out.reserve(n.size() + (end - tail));
+    out.append(n);
     out.append(reinterpret_cast<const QChar*>(tail), end - tail);
     return out;
 }

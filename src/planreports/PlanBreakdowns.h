@@ -68,6 +68,9 @@ Query tasksBreakdown(const Position& p, const BreakdownContext& c);
 Query unitsBreakdown(const Position& p, const BreakdownContext& c);
 Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c);
 Query resolutionsBreakdown(const Position& p, const BreakdownContext& c, SymbolIds& ids);
+// The break-downs' statements to one read transaction (report::Report::readsPerTransaction).
+constexpr int BreakdownReadsPerTransaction = 100;
+
 // "12/2005 (2005-03-01)": a resolution's number and date as its line prints them, an
 // empty part for a missing one.
 QString resolutionLine(const db::Value& number, const db::Value& date);

@@ -42,6 +42,8 @@ rptReport1::rptReport1(AppState& app, planreports::Query query, bool hideAllPara
     : app_(app), query_(std::move(query)), hideAllParagraphs_(hideAllParagraphs)
 {
     build();
+    // A break-down under every paragraph line: one small statement each, read together.
+    readsPerTransaction = planreports::BreakdownReadsPerTransaction;
     reportStart = [this] { ReportStart(); };
     dataInitialize = [this] {
         for (const char* f : {"fun_symbol", "fun_desc", "sub_symbol", "sub_desc", "par_symbol", "par_desc", "ParVisible",

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace planreports;
@@ -312,6 +313,15 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
                     }
             EXPECT_GT(lines, 0);
         }
+    // Dates far and near, times of day and days before 1899-12-30 read as Format reads them.
+    for (double day = -693000.5; day < 2958000; day += 997.25)
+        for (const double d : {day, std::floor(day), std::floor(day) - 1e-10}) {
+            const db::Value date(JetDate{d});
+            EXPECT_EQ(resolutionLine(db::Value(QStringLiteral("7/2004")), date),
+                      data().scalar(QStringLiteral("SELECT '7/2004' & ' (' & Format(?, 'yyyy-mm-dd') & ')'"), {date}).toString())
+                << d;
+        }
+    EXPECT_EQ(resolutionLine({}, {}), QStringLiteral(" ()"));
     // The symbols are matched as the column matches them: case aside, accents not.
     insertParagraph(data(), app.tableParagraphs, QStringLiteral("4ż1"), true, 1);
     SymbolIds ids(data(), tables());
