@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace planreports {
 
@@ -194,6 +195,22 @@ QString resolutionLine(const db::Value& number, const db::Value& date)
     return out;
 }
 
+QString ResolutionLines::line(const db::Value& number, const db::Value& date)
+{
+    std::int64_t day = std::numeric_limits<std::int64_t>::min();
+    if (!date.isNull()) {
+        const double whole = std::floor(date.toDate().days() + 1e-9);
+        if (!(std::abs(whole) < 1e15))
+            return resolutionLine(number, date);
+        day = std::int64_t(whole);
+    }
+    std::pair<QString, std::int64_t> key(number.isNull() ? QString() : number.toString(), day);
+    auto it = made_.find(key);
+    if (it == made_.end())
+        it = made_.insert(std::move(key), resolutionLine(number, date));
+    return *it;
+}
+
 Query resolutionsBreakdown(const Position& p, const BreakdownContext& c, SymbolIds& ids)
 {
     // The entries are found by their position's ids through the position's index, not by
@@ -336,7 +353,7 @@ rptDetails::rptDetails(AppState& app, bool resolutions) : app_(app), resolutions
     detail().format = [this](report::Section& s) {
         if (resolutions_) {
             auto& desc = s[QString::fromLatin1(DetailBoxes[0])];
-            desc.text = planreports::resolutionLine(field(QStringLiteral("bl_number")), field(QStringLiteral("bl_date")));
+            desc.text = lines_.line(field(QStringLiteral("bl_number")), field(QStringLiteral("bl_date")));
             desc.value = db::Value(desc.text);  // what the exports take, as when the text was a field
         }
         arrange(s, grid_);

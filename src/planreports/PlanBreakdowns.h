@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 struct AppState;
@@ -75,6 +77,17 @@ constexpr int BreakdownReadsPerTransaction = 100;
 // empty part for a missing one.
 QString resolutionLine(const db::Value& number, const db::Value& date);
 
+// The resolution lines of one report, each made once: the same resolutions come under
+// every paragraph line.
+class ResolutionLines {
+public:
+    QString line(const db::Value& number, const db::Value& date);
+
+private:
+    // The number's text and the day (null: none) are all a line shows.
+    QHash<std::pair<QString, std::int64_t>, QString> made_;
+};
+
 // The schedule of a position: period and value. paragraph as the report prints it (with
 // its suffix where it shows one), empty for a whole rozdział; period "Data", "Miesiąc"
 // or "Kwartał".
@@ -100,6 +113,7 @@ public:
 private:
     AppState& app_;
     bool resolutions_;
+    planreports::ResolutionLines lines_;
     planreports::ColumnGrid grid_;
 };
 

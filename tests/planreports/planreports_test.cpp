@@ -217,12 +217,12 @@ Query formerResolutionsBreakdown(const Position& p, const BreakdownContext& c)
 
 // The break-down by resolutions as its lines print: each row's resolution line, then its
 // sums, in the form of everyRow.
-QStringList printedResolutionLines(db::Connection& c, const Query& q)
+QStringList printedResolutionLines(db::Connection& c, const Query& q, ResolutionLines& lines)
 {
     QStringList out;
     db::Recordset rs = c.openRecordset(q.sql, db::CursorType::ForwardOnly, q.params);
     for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells{resolutionLine(rs.field(0).value(), rs.field(1).value())};
+        QStringList cells{lines.line(rs.field(0).value(), rs.field(1).value())};
         for (int i = 2; i < rs.fieldNames().size(); ++i)
             cells << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
         out << cells.join(u'|');
@@ -300,6 +300,7 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
                       everyRow(data(), former(units.sql, perUnit, QStringLiteral("u.utm_unit")), units.params));
             const BreakdownContext context{outlays, JetDate::fromDate(d), budget, Session, tables()};
             SymbolIds ids(data(), tables());
+            ResolutionLines printed;  // one report's
             int lines = 0;
             for (const QString& sub : {subSymbols[0], subSymbols[1], subSymbols[2], QStringLiteral("99999")})
                 for (const QString& par : {parSymbols[0], parSymbols[1], parSymbols[2], parSymbols[3], QStringLiteral("999")})
@@ -307,21 +308,26 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
                         const Position p{par, sub, sufix, 0};
                         const Query q = resolutionsBreakdown(p, context, ids);
                         const Query was = formerResolutionsBreakdown(p, context);
-                        const QStringList now = printedResolutionLines(data(), q);
+                        const QStringList now = printedResolutionLines(data(), q, printed);
                         lines += int(now.size());
                         EXPECT_EQ(now, everyRow(data(), was.sql, was.params)) << sub.toStdString() << par.toStdString() << sufix;
                     }
             EXPECT_GT(lines, 0);
         }
     // Dates far and near, times of day and days before 1899-12-30 read as Format reads them.
+    // A report's lines, made once each, are the same.
+    ResolutionLines made;
+    const db::Value number(QStringLiteral("7/2004"));
     for (double day = -693000.5; day < 2958000; day += 997.25)
         for (const double d : {day, std::floor(day), std::floor(day) - 1e-10}) {
             const db::Value date(JetDate{d});
-            EXPECT_EQ(resolutionLine(db::Value(QStringLiteral("7/2004")), date),
-                      data().scalar(QStringLiteral("SELECT '7/2004' & ' (' & Format(?, 'yyyy-mm-dd') & ')'"), {date}).toString())
-                << d;
+            const QString format =
+                data().scalar(QStringLiteral("SELECT '7/2004' & ' (' & Format(?, 'yyyy-mm-dd') & ')'"), {date}).toString();
+            EXPECT_EQ(resolutionLine(number, date), format) << d;
+            EXPECT_EQ(made.line(number, date), format) << d;
         }
     EXPECT_EQ(resolutionLine({}, {}), QStringLiteral(" ()"));
+    EXPECT_EQ(made.line({}, {}), QStringLiteral(" ()"));
     // The symbols are matched as the column matches them: case aside, accents not.
     insertParagraph(data(), app.tableParagraphs, QStringLiteral("4ż1"), true, 1);
     SymbolIds ids(data(), tables());
