@@ -104,8 +104,7 @@ Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c)
             {p.paragraph, p.subFunction, c.dateTo, side(c.outlays), c.budgetId, p.sufix, p.unitId}};
 }
 
-SymbolIds::SymbolIds(db::Connection& c, ClassTables tables)
-    : c_(c)
+SymbolIds::SymbolIds(db::Connection& c, const ClassTables& tables) : c_(c)
 {
     paragraphs_.sql = QStringLiteral("SELECT par_symbol, par_id FROM %1").arg(tables.paragraphs);
     subFunctions_.sql = QStringLiteral("SELECT sub_symbol, sub_id FROM %1").arg(tables.subFunctions);

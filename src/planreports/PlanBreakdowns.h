@@ -42,7 +42,7 @@ struct BreakdownContext {
 // more than one row.
 class SymbolIds {
 public:
-    SymbolIds(db::Connection& c, ClassTables tables);
+    SymbolIds(db::Connection& c, const ClassTables& tables);
     const db::Params& paragraphs(const QString& symbol);
     const db::Params& subFunctions(const QString& symbol);
 
