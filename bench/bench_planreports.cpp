@@ -144,6 +144,20 @@ int readAll(db::Connection& c, const Query& q)
     return n;
 }
 
+// The break-down by resolutions as the report takes it: each row's line from its number
+// and date, through the report's lines.
+int readResolutionLines(db::Connection& c, const Query& q, ResolutionLines& lines)
+{
+    int n = 0;
+    auto rs = c.openRecordset(q.sql, db::CursorType::ForwardOnly, q.params);
+    for (; !rs.eof(); rs.moveNext()) {
+        QString line = lines.line(rs.field(0).value(), rs.field(1).value());
+        benchmark::DoNotOptimize(line);
+        ++n;
+    }
+    return n;
+}
+
 // The plain plan query with its values written into the text.
 Query plainAsWritten(const Budget& b)
 {
@@ -239,15 +253,20 @@ void BM_BreakdownsOfAllLines(benchmark::State& state)
     for (auto _ : state) {
         watch.start();
         int n = 0;
-        SymbolIds ids(*b.app.dataConnection, b.tables());  // one report's look-ups
-        for (const Position& p : lines) {
-            switch (state.range(0)) {
-            case 0: n += readAll(*b.app.dataConnection, tasksBreakdown(p, b.context())); break;
-            case 1: n += readAll(*b.app.dataConnection, unitsBreakdown(p, b.context())); break;
-            case 2: n += readAll(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids)); break;
-            default:
-                n += readAll(*b.app.dataConnection,
-                             scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));
+        {
+            SymbolIds ids(*b.app.dataConnection, b.tables());  // one report's look-ups
+            ResolutionLines made;
+            db::ReadBatch batch(*b.app.dataConnection, BreakdownReadsPerTransaction);  // as the report's run reads
+            for (const Position& p : lines) {
+                batch.beforeRead();
+                switch (state.range(0)) {
+                case 0: n += readAll(*b.app.dataConnection, tasksBreakdown(p, b.context())); break;
+                case 1: n += readAll(*b.app.dataConnection, unitsBreakdown(p, b.context())); break;
+                case 2: n += readResolutionLines(*b.app.dataConnection, resolutionsBreakdown(p, b.context(), ids), made); break;
+                default:
+                    n += readAll(*b.app.dataConnection,
+                                 scheduleQuery(QStringLiteral("Miesiąc"), p.paragraph + u'0', p.subFunction, b.context()));
+                }
             }
         }
         watch.stop();

@@ -2,7 +2,13 @@
 
 #include "library/AppState.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetSql.h"
 #include "platform/db/Recordset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace planreports {
 
@@ -10,8 +16,52 @@ namespace {
 
 db::Value side(bool outlays) { return db::Value(outlays); }
 
-// The resolution's line: its number and its date as the clerks write it.
+// The resolution's line: its number and its date as the clerks write it (resolutionLine
+// for the same in the program).
 const QString ResolutionText = QStringLiteral("b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')'");
+
+// The day of a date as JetDate::toDate gives it, without the calendar's look-ups: the
+// days counted from 1970-03-01 in eras of 400 years (proleptic Gregorian, as QDate has it
+// from year 1 on; earlier years, which QDate counts without a year 0, go through QDate).
+void civilDate(JetDate date, int& year, int& month, int& day)
+{
+    constexpr std::int64_t UnixEpochDay = 25569;  // 1970-01-01 after 1899-12-30
+    const double whole = std::floor(date.days() + 1e-9);
+    if (!(std::abs(whole) < 3.0e6)) {
+        date.toDate().getDate(&year, &month, &day);
+        return;
+    }
+    const std::int64_t z = std::int64_t(whole) - UnixEpochDay + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    if (year <= 0)
+        date.toDate().getDate(&year, &month, &day);
+}
+
+// Format's padding: the digits after the sign, zeros before them up to width characters.
+void appendPadded(char16_t*& out, int v, int width)
+{
+    char16_t digits[12];
+    char16_t* const end = std::end(digits);
+    char16_t* p = end;
+    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    const int count = int(end - p) + (v < 0 ? 1 : 0);
+    if (v < 0)
+        *out++ = u'-';
+    for (int k = count; k < width; ++k)
+        *out++ = u'0';
+    out = std::copy(p, end, out);
+}
 
 }  // namespace
 
@@ -54,28 +104,50 @@ Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c)
             {p.paragraph, p.subFunction, c.dateTo, side(c.outlays), c.budgetId, p.sufix, p.unitId}};
 }
 
-SymbolIds::SymbolIds(db::Connection& c, ClassTables tables) : c_(c), tables_(std::move(tables)) {}
-
-const db::Params& SymbolIds::paragraphs(const QString& symbol)
+SymbolIds::SymbolIds(db::Connection& c, const ClassTables& tables) : c_(c)
 {
-    return lookUp(paragraphs_, QStringLiteral("SELECT par_id FROM %1 WHERE par_symbol = ?").arg(tables_.paragraphs), symbol);
+    paragraphs_.sql = QStringLiteral("SELECT par_symbol, par_id FROM %1").arg(tables.paragraphs);
+    subFunctions_.sql = QStringLiteral("SELECT sub_symbol, sub_id FROM %1").arg(tables.subFunctions);
 }
 
-const db::Params& SymbolIds::subFunctions(const QString& symbol)
-{
-    return lookUp(subFunctions_, QStringLiteral("SELECT sub_id FROM %1 WHERE sub_symbol = ?").arg(tables_.subFunctions),
-                  symbol);
-}
+const db::Params& SymbolIds::paragraphs(const QString& symbol) { return lookUp(paragraphs_, symbol); }
 
-const db::Params& SymbolIds::lookUp(QHash<QString, db::Params>& known, const QString& sql, const QString& symbol)
+const db::Params& SymbolIds::subFunctions(const QString& symbol) { return lookUp(subFunctions_, symbol); }
+
+namespace {
+
+// The order of the column's collation, over symbols as UTF-8.
+struct PolishLess {
+    static bool less(const QByteArray& a, const QByteArray& b)
+    {
+        return db::jet::comparePolishUtf8(a.constData(), int(a.size()), b.constData(), int(b.size())) < 0;
+    }
+    bool operator()(const SymbolIds::Row& a, const SymbolIds::Row& b) const { return less(a.symbol, b.symbol); }
+    bool operator()(const SymbolIds::Row& a, const QByteArray& b) const { return less(a.symbol, b); }
+    bool operator()(const QByteArray& a, const SymbolIds::Row& b) const { return less(a, b.symbol); }
+};
+
+}  // namespace
+
+const db::Params& SymbolIds::lookUp(Table& t, const QString& symbol)
 {
-    auto it = known.find(symbol);
-    if (it != known.end())
+    auto it = t.known.find(symbol);
+    if (it != t.known.end())
         return *it;
+    if (!t.read) {
+        // One pass over the table in place of one per symbol; the symbols are matched as
+        // the column's collation matches them, case aside.
+        for (auto rs = c_.openRecordset(t.sql, db::CursorType::ForwardOnly); !rs.eof(); rs.moveNext())
+            if (!rs.field(0).isNull())
+                t.rows.push_back({rs.field(0).toString().toUtf8(), rs.field(1).value()});
+        std::stable_sort(t.rows.begin(), t.rows.end(), PolishLess());
+        t.read = true;
+    }
+    const auto [from, to] = std::equal_range(t.rows.begin(), t.rows.end(), symbol.toUtf8(), PolishLess());
     db::Params ids;
-    for (auto rs = c_.openRecordset(sql, db::CursorType::ForwardOnly, {symbol}); !rs.eof(); rs.moveNext())
-        ids.push_back(rs.field(0).value());
-    return *known.insert(symbol, std::move(ids));
+    for (auto row = from; row != to; ++row)
+        ids.push_back(row->id);
+    return *t.known.insert(symbol, std::move(ids));
 }
 
 namespace {
@@ -97,27 +169,67 @@ QString idList(const db::Params& ids, db::Params& params)
 
 }  // namespace
 
+QString resolutionLine(const db::Value& number, const db::Value& date)
+{
+    // Made for every line the break-down prints: the date's part is written in place.
+    char16_t tail[48];
+    char16_t* end = tail;
+    *end++ = u' ';
+    *end++ = u'(';
+    if (!date.isNull()) {
+        int year = 0, month = 0, day = 0;
+        civilDate(date.toDate(), year, month, day);
+        appendPadded(end, year, 4);
+        *end++ = u'-';
+        appendPadded(end, month, 2);
+        *end++ = u'-';
+        appendPadded(end, day, 2);
+    }
+    *end++ = u')';
+    const QString n = number.isNull() ? QString() : number.toString();
+    QString out;
+    out.reserve(n.size() + (end - tail));
+    out.append(n);
+    out.append(reinterpret_cast<const QChar*>(tail), end - tail);
+    return out;
+}
+
+QString ResolutionLines::line(const db::Value& number, const db::Value& date)
+{
+    std::int64_t day = std::numeric_limits<std::int64_t>::min();
+    if (!date.isNull()) {
+        const double whole = std::floor(date.toDate().days() + 1e-9);
+        if (!(std::abs(whole) < 1e15))
+            return resolutionLine(number, date);
+        day = std::int64_t(whole);
+    }
+    std::pair<QString, std::int64_t> key(number.isNull() ? QString() : number.toString(), day);
+    auto it = made_.find(key);
+    if (it == made_.end())
+        it = made_.insert(std::move(key), resolutionLine(number, date));
+    return *it;
+}
+
 Query resolutionsBreakdown(const Position& p, const BreakdownContext& c, SymbolIds& ids)
 {
     // The entries are found by their position's ids through the position's index, not by
     // the budget's resolutions (every entry of a position has both ids, which the partial
     // index asks for).
-    // The text of a resolution is the same for one number and date: it is written once
-    // per group, not for every entry grouped; grouping on the date first gives the
-    // groups in the order printed.
+    // The text of a resolution is made by the report from the number and date, once for
+    // every line it prints; grouping on the date first gives the groups in the order printed.
     Query q;
     const QString pars = idList(ids.paragraphs(p.paragraph), q.params);
     const QString subs = idList(ids.subFunctions(p.subFunction), q.params);
-    q.sql = QStringLiteral("SELECT %1 AS tsk_name, Sum(e.ent_value_own) AS itm_value_own,"
+    q.sql = QStringLiteral("SELECT b.bl_number, b.bl_date, Sum(e.ent_value_own) AS itm_value_own,"
                            " Sum(e.ent_value_del) AS itm_value_del, Sum(e.ent_value_agr) AS itm_value_agr,"
                            " Sum(e.ent_value_own + e.ent_value_del + e.ent_value_agr) AS suma"
                            " FROM billEntries AS e INNER JOIN bills AS b ON e.ent_bill = b.bl_id"
-                           " WHERE e.ent_par IN %2 AND e.ent_sub IN %3"
+                           " WHERE e.ent_par IN %1 AND e.ent_sub IN %2"
                            " AND e.ent_sufix = ? AND b.bl_date <= ? AND e.ent_outlay = ? AND b.bl_budget + 0 = ?"
                            " AND e.ent_par <> 0 AND e.ent_sub <> 0"
                            " GROUP BY b.bl_date, IfNull(b.bl_number, '') COLLATE BINARY"
                            " ORDER BY b.bl_date, IfNull(b.bl_number, '') COLLATE BINARY")
-                .arg(ResolutionText, pars, subs);
+                .arg(pars, subs);
     q.params.insert(q.params.end(), {p.sufix, c.dateTo, side(c.outlays), c.budgetId});
     return q;
 }
@@ -202,10 +314,10 @@ void arrange(report::Section& det, const planreports::ColumnGrid& g)
 
 }  // namespace
 
-rptDetails::rptDetails(AppState& app) : app_(app)
+rptDetails::rptDetails(AppState& app, bool resolutions) : app_(app), resolutions_(resolutions)
 {
-    buildLines(*this, {QStringLiteral("tsk_name"), QStringLiteral("itm_value_own"), QStringLiteral("itm_value_del"),
-                       QStringLiteral("itm_value_agr"), QStringLiteral("suma")},
+    buildLines(*this, {resolutions ? QString() : QStringLiteral("tsk_name"), QStringLiteral("itm_value_own"),
+                       QStringLiteral("itm_value_del"), QStringLiteral("itm_value_agr"), QStringLiteral("suma")},
                true);
     dataControl.connection = app.dataConnection.get();
     reportStart = [this] {
@@ -237,7 +349,14 @@ rptDetails::rptDetails(AppState& app) : app_(app)
             caption = QStringLiteral("Jednostki");
         s[QStringLiteral("Label1")].text = caption;
     };
-    detail().format = [this](report::Section& s) { arrange(s, grid_); };
+    detail().format = [this](report::Section& s) {
+        if (resolutions_) {
+            auto& desc = s[QString::fromLatin1(DetailBoxes[0])];
+            desc.text = lines_.line(field(QStringLiteral("bl_number")), field(QStringLiteral("bl_date")));
+            desc.value = db::Value(desc.text);  // what the exports take, as when the text was a field
+        }
+        arrange(s, grid_);
+    };
 }
 
 rptSchDetails::rptSchDetails(AppState& app) : app_(app)

@@ -3,9 +3,12 @@
 #include "planreports/PlanReportQueries.h"
 #include "platform/report/Report.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 struct AppState;
@@ -34,27 +37,56 @@ struct BreakdownContext {
     ClassTables tables;
 };
 
-// The classification ids behind the symbols of a report's lines, each symbol read once
+// The classification ids behind the symbols of a report's lines, each table read once
 // per report: the year's tables have no index on their symbols, and a symbol may name
 // more than one row.
 class SymbolIds {
 public:
-    SymbolIds(db::Connection& c, ClassTables tables);
+    SymbolIds(db::Connection& c, const ClassTables& tables);
     const db::Params& paragraphs(const QString& symbol);
     const db::Params& subFunctions(const QString& symbol);
 
+    struct Row {
+        QByteArray symbol;  // UTF-8, as the collation compares it
+        db::Value id;
+    };
+
 private:
-    const db::Params& lookUp(QHash<QString, db::Params>& known, const QString& sql, const QString& symbol);
+    struct Table {
+        QString sql;
+        bool read = false;
+        std::vector<Row> rows;  // in the order of the symbols' collation
+        QHash<QString, db::Params> known;
+    };
+    const db::Params& lookUp(Table& t, const QString& symbol);
     db::Connection& c_;
-    ClassTables tables_;
-    QHash<QString, db::Params> paragraphs_, subFunctions_;
+    Table paragraphs_, subFunctions_;
 };
 
-// Every break-down line: tsk_name, itm_value_own, itm_value_del, itm_value_agr, suma.
+// Every break-down line: tsk_name, itm_value_own, itm_value_del, itm_value_agr, suma; the
+// break-down by resolutions gives bl_number and bl_date in place of tsk_name, which
+// rptDetails prints as their resolutionLine.
 Query tasksBreakdown(const Position& p, const BreakdownContext& c);
 Query unitsBreakdown(const Position& p, const BreakdownContext& c);
 Query unitResolutionsBreakdown(const Position& p, const BreakdownContext& c);
 Query resolutionsBreakdown(const Position& p, const BreakdownContext& c, SymbolIds& ids);
+// The break-downs' statements to one read transaction (report::Report::readsPerTransaction).
+constexpr int BreakdownReadsPerTransaction = 100;
+
+// "12/2005 (2005-03-01)": a resolution's number and date as its line prints them, an
+// empty part for a missing one.
+QString resolutionLine(const db::Value& number, const db::Value& date);
+
+// The resolution lines of one report, each made once: the same resolutions come under
+// every paragraph line.
+class ResolutionLines {
+public:
+    QString line(const db::Value& number, const db::Value& date);
+
+private:
+    // The number's text and the day (null: none) are all a line shows.
+    QHash<std::pair<QString, std::int64_t>, QString> made_;
+};
 
 // The schedule of a position: period and value. paragraph as the report prints it (with
 // its suffix where it shows one), empty for a whole rozdział; period "Data", "Miesiąc"
@@ -72,13 +104,16 @@ ColumnGrid columnGrid(const AppState& app);
 }  // namespace planreports
 
 // The break-down under a paragraph line: a caption and one line per task, unit or
-// resolution, bound to the query the plan report sets for each line.
+// resolution, bound to the query the plan report sets for each line. resolutions: the
+// lines are those of resolutionsBreakdown.
 class rptDetails : public report::Report {
 public:
-    explicit rptDetails(AppState& app);
+    explicit rptDetails(AppState& app, bool resolutions = false);
 
 private:
     AppState& app_;
+    bool resolutions_;
+    planreports::ResolutionLines lines_;
     planreports::ColumnGrid grid_;
 };
 

@@ -42,6 +42,8 @@ rptReport1::rptReport1(AppState& app, planreports::Query query, bool hideAllPara
     : app_(app), query_(std::move(query)), hideAllParagraphs_(hideAllParagraphs)
 {
     build();
+    // A break-down under every paragraph line: one small statement each, read together.
+    readsPerTransaction = planreports::BreakdownReadsPerTransaction;
     reportStart = [this] { ReportStart(); };
     dataInitialize = [this] {
         for (const char* f : {"fun_symbol", "fun_desc", "sub_symbol", "sub_desc", "par_symbol", "par_desc", "ParVisible",
@@ -304,7 +306,7 @@ void rptReport1::ReportStart()
     symbolIds_ = std::make_unique<planreports::SymbolIds>(*app_.dataConnection, breakdownContext().tables);
 
     if (rs.showTasks || (rs.showUnits && !rs.perUnitReports) || rs.showAllChanges)
-        detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_);
+        detail()[QStringLiteral("SubReport")].report = std::make_shared<rptDetails>(app_, printsResolutions());
     if (rs.printSchedule)
         (rs.scheduleNoParagraphs ? (*section(QStringLiteral("hdrSubfunction")))[QStringLiteral("SubReportSub")]
                                  : detail()[QStringLiteral("SubReport")])
@@ -335,6 +337,11 @@ planreports::BreakdownContext rptReport1::breakdownContext() const
             {app_.tableFunctions, app_.tableSubFunctions, app_.tableParagraphs}};
 }
 
+bool rptReport1::printsResolutions() const
+{
+    return app_.rptSettings.showAllChanges && !app_.rptSettings.showUnits;
+}
+
 void rptReport1::setBreakdownQuery(report::Control& holder)
 {
     if (!holder.report)
@@ -355,7 +362,7 @@ void rptReport1::setBreakdownQuery(report::Control& holder)
             return;
         q = planreports::unitResolutionsBreakdown(p, c);
     }
-    if (rs.showAllChanges && !rs.showUnits)
+    if (printsResolutions())
         q = planreports::resolutionsBreakdown(p, c, *symbolIds_);
     if (q) {
         holder.report->dataControl.sql = q->sql;

@@ -35,6 +35,9 @@ private:
     void fetch(bool& eof);
     report::Section& sectionOfKind(int kind);
     planreports::BreakdownContext breakdownContext() const;
+    // The lines break down by the budget's resolutions (resolutionsBreakdown), whatever else
+    // is asked for beside.
+    bool printsResolutions() const;
     // The break-down or schedule of the paragraph line being formatted.
     void setBreakdownQuery(report::Control& holder);
 

@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace planreports;
@@ -214,18 +215,38 @@ Query formerResolutionsBreakdown(const Position& p, const BreakdownContext& c)
             {p.paragraph, p.subFunction, p.sufix, c.dateTo, c.outlays, c.budgetId}};
 }
 
+// The break-down by resolutions as its lines print: each row's resolution line, then its
+// sums, in the form of everyRow.
+QStringList printedResolutionLines(db::Connection& c, const Query& q, ResolutionLines& lines)
+{
+    QStringList out;
+    db::Recordset rs = c.openRecordset(q.sql, db::CursorType::ForwardOnly, q.params);
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells{lines.line(rs.field(0).value(), rs.field(1).value())};
+        for (int i = 2; i < rs.fieldNames().size(); ++i)
+            cells << (rs.field(i).isNull() ? QStringLiteral("<null>") : rs.field(i).toString());
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
 // Random task and unit amounts and entries over both resolutions of the budget and one of
 // another, some tasks, units and paragraphs not ticked, one paragraph symbol on two rows:
 // the task and unit queries and the break-down by resolutions give the rows they gave
 // before the resolution filter stopped leading to the amounts, before the resolutions'
-// texts were written once per group and before the symbols were looked up once.
+// texts were written once per group, then by the report, and before the symbols were
+// looked up once.
 TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARandomBudget)
 {
     const auto other = addBudget(QStringLiteral("Inny"), 2004);
     const auto otherBill = addResolution(other, QStringLiteral("1/2004"), QDate(2004, 2, 2));
     const auto twin = addResolution(budget, QStringLiteral("I/1/2004"), QDate(2004, 1, 10));  // bill1's number and date
     const auto lower = addResolution(budget, QStringLiteral("i/1/2004"), QDate(2004, 1, 10));
-    const std::int32_t bills[] = {bill1, bill2, otherBill, twin, lower};
+    // No number, and a time of day on the twins' date.
+    const auto unnumbered = addResolution(budget, QString(), QDate(2004, 1, 10));
+    data().execute(QStringLiteral("update bills set bl_number = NULL, bl_date = ? where bl_id = ?"),
+                   {JetDate(JetDate::fromDate(QDate(2004, 1, 10)).days() + 0.75), unnumbered});
+    const std::int32_t bills[] = {bill1, bill2, otherBill, twin, lower, unnumbered};
     const std::int32_t subs[] = {sub60004, sub60016, sub70005};
     const QString subSymbols[] = {QStringLiteral("60004"), QStringLiteral("60016"), QStringLiteral("70005")};
     const std::int32_t par421Twin = insertParagraph(data(), app.tableParagraphs, QStringLiteral("421"), true, 1);
@@ -279,6 +300,7 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
                       everyRow(data(), former(units.sql, perUnit, QStringLiteral("u.utm_unit")), units.params));
             const BreakdownContext context{outlays, JetDate::fromDate(d), budget, Session, tables()};
             SymbolIds ids(data(), tables());
+            ResolutionLines printed;  // one report's
             int lines = 0;
             for (const QString& sub : {subSymbols[0], subSymbols[1], subSymbols[2], QStringLiteral("99999")})
                 for (const QString& par : {parSymbols[0], parSymbols[1], parSymbols[2], parSymbols[3], QStringLiteral("999")})
@@ -286,12 +308,37 @@ TEST_F(PlanFixture, TaskUnitAndResolutionQueriesAgreeWithTheirFormerTextOnARando
                         const Position p{par, sub, sufix, 0};
                         const Query q = resolutionsBreakdown(p, context, ids);
                         const Query was = formerResolutionsBreakdown(p, context);
-                        const QStringList now = everyRow(data(), q.sql, q.params);
+                        const QStringList now = printedResolutionLines(data(), q, printed);
                         lines += int(now.size());
                         EXPECT_EQ(now, everyRow(data(), was.sql, was.params)) << sub.toStdString() << par.toStdString() << sufix;
                     }
             EXPECT_GT(lines, 0);
         }
+    // Dates far and near, times of day and days before 1899-12-30 read as Format reads them.
+    // A report's lines, made once each, are the same.
+    ResolutionLines made;
+    const db::Value number(QStringLiteral("7/2004"));
+    for (double day = -693000.5; day < 2958000; day += 997.25)
+        for (const double d : {day, std::floor(day), std::floor(day) - 1e-10}) {
+            const db::Value date(JetDate{d});
+            const QString format =
+                data().scalar(QStringLiteral("SELECT '7/2004' & ' (' & Format(?, 'yyyy-mm-dd') & ')'"), {date}).toString();
+            EXPECT_EQ(resolutionLine(number, date), format) << d;
+            EXPECT_EQ(made.line(number, date), format) << d;
+        }
+    EXPECT_EQ(resolutionLine({}, {}), QStringLiteral(" ()"));
+    EXPECT_EQ(made.line({}, {}), QStringLiteral(" ()"));
+    // The symbols are matched as the column matches them: case aside, accents not.
+    insertParagraph(data(), app.tableParagraphs, QStringLiteral("4ż1"), true, 1);
+    SymbolIds ids(data(), tables());
+    for (const QString& symbol : {QStringLiteral("421"), QStringLiteral("4Ż1"), QStringLiteral("4z1"), QStringLiteral("999")}) {
+        db::Params was;
+        for (auto rs = data().openRecordset(QStringLiteral("SELECT par_id FROM %1 WHERE par_symbol = ?").arg(app.tableParagraphs),
+                                            db::CursorType::ForwardOnly, {symbol});
+             !rs.eof(); rs.moveNext())
+            was.push_back(rs.field(0).value());
+        EXPECT_EQ(ids.paragraphs(symbol), was) << symbol.toStdString();
+    }
 }
 
 // --- The feeding ---------------------------------------------------------------------

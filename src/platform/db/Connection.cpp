@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -316,6 +317,7 @@ void Connection::close()
     statements_->cursors.clear();
     statements_->finalizeAll();
     statements_->depth = 0;
+    readBatch_ = false;
     sqlite3_close_v2(db_);
     db_ = nullptr;
     FileLocks::instance().release(lockFd_);
@@ -382,6 +384,8 @@ int Connection::execute(const QString& jetSql, const Params& params)
     Lease lease(db_, statements_->acquire(db_, jetSql), jetSql);
     sqlite3_stmt* stmt = lease.stmt();
     detail::bindParams(stmt, params, jetSql);
+    if (readBatch_ && !sqlite3_stmt_readonly(stmt))
+        endReadBatch();
     // Inside a transaction the check waits for commitTrans, where the writes reach the file.
     if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(stmt))
         requireFileInPlace(db_, jetSql);
@@ -421,6 +425,7 @@ std::int64_t Connection::lastInsertId() const
 void Connection::beginTrans()
 {
     requireOpen(db_, {});
+    endReadBatch();
     if (statements_->depth > 0 && sqlite3_get_autocommit(db_))
         statements_->depth = 0;  // the engine rolled the transaction back after a failure
     requireFileInPlace(db_, {});
@@ -473,6 +478,49 @@ void Connection::rollbackTrans()
         detail::execNative(db_, "RELEASE " + name);
     }
     --statements_->depth;
+}
+
+void Connection::endReadBatch()
+{
+    if (!readBatch_)
+        return;
+    readBatch_ = false;
+    if (db_ && !sqlite3_get_autocommit(db_))
+        detail::execNative(db_, "COMMIT");
+}
+
+ReadBatch::ReadBatch(Connection& c, int perTransaction) : c_(c), perTransaction_(std::max(perTransaction, 1)) {}
+
+ReadBatch::~ReadBatch()
+{
+    try {
+        c_.endReadBatch();
+    } catch (...) {
+        // Only reads went in: giving the transaction up loses nothing, keeping it would
+        // keep every other copy from writing.
+        if (c_.db_ && !sqlite3_get_autocommit(c_.db_))
+            sqlite3_exec(c_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+void ReadBatch::beforeRead()
+{
+    sqlite3* db = c_.db_;
+    if (!db)
+        return;
+    if (c_.readBatch_ && sqlite3_get_autocommit(db))
+        c_.readBatch_ = false;  // the engine ended it after a failure
+    if (c_.readBatch_) {
+        if (++reads_ < perTransaction_)
+            return;
+        c_.endReadBatch();
+    }
+    if (!sqlite3_get_autocommit(db))
+        return;  // the caller's own transaction
+    // Deferred: the shared lock is taken by the first read and kept to the commit.
+    detail::execNative(db, "BEGIN");
+    c_.readBatch_ = true;
+    reads_ = 0;
 }
 
 bool Connection::inTransaction() const

@@ -68,13 +68,40 @@ public:
 
 private:
     friend class Recordset;
+    friend class ReadBatch;
+    // Commits the read transaction a ReadBatch holds, if one is open.
+    void endReadBatch();
     struct Statements;
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     QString path_;
     QString connectionString_;
     int isolationLevel_ = 0;
+    bool readBatch_ = false;  // a ReadBatch's read transaction is open
     std::unique_ptr<Statements> statements_;
+};
+
+// Reads that follow one another (a report's many small statements) in one read
+// transaction: each statement on its own takes and drops the file's shared lock and looks
+// for a hot journal. The transaction is renewed every perTransaction reads, so that a
+// writer in another copy waits no longer than those take, and it ends with the batch,
+// before beginTrans and before execute() runs a statement that writes (which then commits
+// on its own, as always). Inside the caller's own transaction the reads go in that one.
+// For reads only: a Keyset recordset's writes would wait for the batch's commit.
+class ReadBatch {
+public:
+    explicit ReadBatch(Connection& c, int perTransaction = 100);
+    ~ReadBatch();
+    ReadBatch(const ReadBatch&) = delete;
+    ReadBatch& operator=(const ReadBatch&) = delete;
+
+    // Before each read: begins the read transaction, or renews it after perTransaction reads.
+    void beforeRead();
+
+private:
+    Connection& c_;
+    int perTransaction_;
+    int reads_ = 0;
 };
 
 // The connection string the program builds for a data file.

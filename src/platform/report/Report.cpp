@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -189,7 +190,25 @@ public:
         std::vector<Item> items;  // relative to the band's top left corner
     };
 
-    Layouter(Report& r, bool paged) : r_(r), d_(*r.d), paged_(paged) {}
+    // The read batches of a run, one per connection read from.
+    class Batches {
+    public:
+        explicit Batches(int perTransaction) : perTransaction_(perTransaction) {}
+        void beforeRead(db::Connection& c)
+        {
+            for (auto& [connection, batch] : batches_)
+                if (connection == &c)
+                    return batch->beforeRead();
+            batches_.emplace_back(&c, std::make_unique<db::ReadBatch>(c, perTransaction_));
+            batches_.back().second->beforeRead();
+        }
+
+    private:
+        int perTransaction_;
+        std::vector<std::pair<db::Connection*, std::unique_ptr<db::ReadBatch>>> batches_;
+    };
+
+    Layouter(Report& r, bool paged, Batches* batches = nullptr) : r_(r), d_(*r.d), paged_(paged), batches_(batches) {}
 
     void runAll();
     std::vector<Band> bands;
@@ -215,6 +234,7 @@ private:
     Report& r_;
     Report::Impl& d_;
     bool paged_;
+    Batches* batches_;
 
     int n_ = 0;
     std::vector<int> breakLevel_;               // per row: the outermost group that starts there
@@ -242,6 +262,8 @@ void Layouter::readRows()
     if (r_.dataInitialize)
         r_.dataInitialize();
     if (r_.dataControl.connection) {
+        if (batches_)
+            batches_->beforeRead(*r_.dataControl.connection);
         db::Recordset rs = r_.dataControl.connection->openRecordset(r_.dataControl.sql, db::CursorType::ForwardOnly,
                                                                      r_.dataControl.params);
         const QStringList names = rs.fieldNames();
@@ -546,7 +568,7 @@ int Layouter::place(Section& s, int row, Place how, int fixedY)
         if (!c.visible)
             continue;
         if (c.kind == Control::Kind::SubReport && c.report) {
-            Layouter sub(*c.report, false);
+            Layouter sub(*c.report, false, batches_);
             sub.runAll();
             int subHeight = 0;
             for (auto& b : sub.bands)
@@ -797,8 +819,12 @@ const PageCollection& Report::run()
         return d->pages;
     d->ran = true;
     d->pages = {};
-    Layouter layouter(*this, true);
     try {
+        // Its read transactions end however the run does, before the Error handler is told.
+        std::optional<Layouter::Batches> batches;
+        if (readsPerTransaction > 0)
+            batches.emplace(readsPerTransaction);
+        Layouter layouter(*this, true, batches ? &*batches : nullptr);
         layouter.runAll();
     } catch (const std::exception& e) {
         d->pages.error = QString::fromUtf8(e.what());

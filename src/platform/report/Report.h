@@ -199,6 +199,10 @@ public:
     db::Value field(const QString& name) const;
     // Bound feeding: when a connection is set, its rows feed the report.
     DataControl dataControl;
+    // The bound reads of a run (its sub-reports' statements above all) go this many to a
+    // read transaction of their connection (db::ReadBatch); 0: each on its own. For
+    // layouts whose handlers write nothing.
+    int readsPerTransaction = 0;
 
     // During a run: the row being formatted (0-based; -1 before the first), the page being
     // filled (1-based) and the number of rows read.

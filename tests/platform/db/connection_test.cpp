@@ -283,6 +283,60 @@ TEST(Connection, TransactionsNestAndRollBack)
     EXPECT_THROW(c.commitTrans(), DbError);
 }
 
+// A batch of reads holds one read transaction and renews it, also under a cursor still
+// open; a write or a transaction of the program's own ends it first and commits as ever,
+// a read through execute() does not; inside the program's transaction it begins none.
+TEST(Connection, ReadBatchesShareATransactionThatEndsBeforeAnyWrite)
+{
+    TestEnv env;
+    const QString path = makeDatabase(env.path(QStringLiteral("data.dat")), Schema);
+    Connection c, other;
+    c.openFile(path);
+    other.openFile(path);
+    const QString insert = QStringLiteral("INSERT INTO budgets (bud_name, bud_year) VALUES (?, 2004)");
+    const QString count = QStringLiteral("SELECT count(*) FROM budgets");
+    c.execute(insert, {u"a"_s});
+    c.execute(insert, {u"b"_s});
+    {
+        ReadBatch batch(c, 2);
+        batch.beforeRead();
+        Recordset rs = c.openRecordset(QStringLiteral("SELECT bud_name FROM budgets ORDER BY bud_id"));
+        EXPECT_TRUE(c.inTransaction());
+        for (int i = 0; i < 5; ++i) {
+            batch.beforeRead();
+            EXPECT_EQ(c.scalar(count).toLong(), 2);
+        }
+        rs.moveNext();
+        EXPECT_EQ(rs.field(0).toString(), u"b"_s);
+        EXPECT_EQ(c.execute(QStringLiteral("SELECT * FROM budgets")), 0);
+        EXPECT_TRUE(c.inTransaction());
+
+        c.execute(insert, {u"c"_s});
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(other.scalar(count).toLong(), 3);
+
+        batch.beforeRead();
+        EXPECT_TRUE(c.inTransaction());
+        c.beginTrans();
+        c.execute(insert, {u"d"_s});
+        batch.beforeRead();  // the reads go in the program's transaction
+        c.commitTrans();
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(other.scalar(count).toLong(), 4);
+        batch.beforeRead();
+    }
+    EXPECT_FALSE(c.inTransaction());
+    c.beginTrans();
+    {
+        ReadBatch batch(c);
+        batch.beforeRead();
+    }
+    EXPECT_TRUE(c.inTransaction());
+    c.execute(insert, {u"e"_s});
+    c.commitTrans();
+    EXPECT_EQ(other.scalar(count).toLong(), 5);
+}
+
 // Two copies share the folder: a writer waits for the other's short transaction.
 TEST(Connection, WriterWaitsForAnotherConnectionsTransaction)
 {

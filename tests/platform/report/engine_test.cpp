@@ -314,12 +314,24 @@ TEST(ReportEngine, AFailingQueryEndsTheRunAndKeepsThePagesMade)
 
     PagedReport t(80);
     t.r.detail().addSubReport(QStringLiteral("SubReport"), 0, 400, 8000, sub);
+    // The sub-report's reads go in read transactions of 20, ended before the error is told.
+    t.r.readsPerTransaction = 20;
+    bool readTogether = false;
     t.r.detail().format = [&](report::Section&) {
+        if (t.r.rowIndex() == 30)
+            readTogether = conn.inTransaction();
         sub->dataControl.sql = t.r.rowIndex() < 50 ? QStringLiteral("select 1 as x where 0") : QStringLiteral("select x from brak");
     };
     QString told;
-    t.r.error = [&](const QString& d) { told = d; };
+    bool toldInTransaction = true;
+    t.r.error = [&](const QString& d) {
+        told = d;
+        toldInTransaction = conn.inTransaction();
+    };
     const auto& pages = t.r.run();
+    EXPECT_TRUE(readTogether);
+    EXPECT_FALSE(toldInTransaction);
+    EXPECT_FALSE(conn.inTransaction());
     EXPECT_FALSE(pages.error.isEmpty());
     EXPECT_EQ(told, pages.error);
     EXPECT_TRUE(told.contains(QStringLiteral("brak"))) << told.toStdString();
