@@ -3,6 +3,7 @@
 #include "library/AppState.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/PaddedNumber.h"
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
@@ -42,25 +43,6 @@ void civilDate(JetDate date, int& year, int& month, int& day)
     year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
     if (year <= 0)
         date.toDate().getDate(&year, &month, &day);
-}
-
-// Format's padding: the digits after the sign, zeros before them up to width characters.
-void appendPadded(char16_t*& out, int v, int width)
-{
-    char16_t digits[12];
-    char16_t* const end = std::end(digits);
-    char16_t* p = end;
-    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
-    do {
-        *--p = char16_t(u'0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    const int count = int(end - p) + (v < 0 ? 1 : 0);
-    if (v < 0)
-        *out++ = u'-';
-    for (int k = count; k < width; ++k)
-        *out++ = u'0';
-    out = std::copy(p, end, out);
 }
 
 }  // namespace
@@ -179,11 +161,11 @@ QString resolutionLine(const db::Value& number, const db::Value& date)
     if (!date.isNull()) {
         int year = 0, month = 0, day = 0;
         civilDate(date.toDate(), year, month, day);
-        appendPadded(end, year, 4);
+        end = db::writePadded<char16_t>(end, year, 4);
         *end++ = u'-';
-        appendPadded(end, month, 2);
+        end = db::writePadded<char16_t>(end, month, 2);
         *end++ = u'-';
-        appendPadded(end, day, 2);
+        end = db::writePadded<char16_t>(end, day, 2);
     }
     *end++ = u')';
     const QString n = number.isNull() ? QString() : number.toString();

@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/PaddedNumber.h"
 #include "platform/db/PolishText.h"
 
 #include <sqlite3.h>
@@ -886,22 +887,9 @@ constexpr const char* MonthShort[] = {"sty", "lut", "mar", "kwi", "maj", "cze",
 constexpr const char* DayNames[] = {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"};
 constexpr const char* DayShort[] = {"N", "Pn", "Wt", "Śr", "Cz", "Pt", "So"};
 
-// v in decimal, zero-padded to width; a minus sign counts towards the width, as printf's.
 void appendPadded(std::string& out, int v, int width)
 {
-    char buf[16];
-    char* end = buf + sizeof buf;
-    char* p = end;
-    unsigned u = v < 0 ? 0u - unsigned(v) : unsigned(v);
-    do {
-        *--p = char('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    const int digits = int(end - p) + (v < 0 ? 1 : 0);
-    if (v < 0)
-        out += '-';
-    out.append(std::size_t(std::max(width - digits, 0)), '0');
-    out.append(p, end);
+    writePadded<char>(std::back_inserter(out), v, width);
 }
 
 // Date patterns: yyyy yy y q m mm mmm mmmm d dd ddd dddd w ww h hh n nn s ss AM/PM, with
