@@ -74,6 +74,22 @@ frmRadixConfig::frmRadixConfig(AppState& app, const QString& setupTag, QWidget* 
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 
     Form_Load();
+    widenForColumns();
+}
+
+void frmRadixConfig::widenForColumns()
+{
+    // The list is placed by hand in a window of fixed size, so the window's growing for its
+    // columns would leave it as it is: with the path at its header's width the other headers
+    // still need more than the designed width in the substitute font, and the window, the
+    // list and "Zamknij" at its right edge take what is missing.
+    lists::refit(lstConfig);
+    const int grow = lists::widthForAllColumns(lstConfig) - lstConfig->width();
+    if (grow <= 0)
+        return;
+    setFixedWidth(width() + grow);
+    lstConfig->resize(lstConfig->width() + grow, lstConfig->height());
+    cmdExit->move(cmdExit->x() + grow, cmdExit->y());
 }
 
 void frmRadixConfig::Form_Load()

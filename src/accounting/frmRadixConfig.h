@@ -50,6 +50,8 @@ public:
     QPushButton* cmdExit = nullptr;
 
 private:
+    void widenForColumns();
+
     AppState& app_;
     QString setupTag_;
 };

@@ -15,6 +15,7 @@
 #include "shell/MainCommands.h"
 #include "shell/frmMain.h"
 #include "shell/refreshKit.h"
+#include "widgets/ListColumns.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -260,7 +261,17 @@ TEST_F(SetupTest, TheListShowsTheProvidersRowsBothSidesInDatabaseOrder)
     EXPECT_EQ(list.lstConfig->headerItem()->text(2), QStringLiteral("Parametry połączenia"));
     EXPECT_EQ(list.lstConfig->topLevelItemCount(), 0);
     EXPECT_EQ(list.windowTitle(), QStringLiteral("Konfiguracja kont systemu księgowego"));
-    EXPECT_EQ(list.size(), QSize(582, 314));
+    // The designed size, wider by what the headers need in this font ("Strona księgowania"
+    // was cut at the right edge), with "Zamknij" kept at the list's right edge.
+    EXPECT_EQ(list.height(), 314);
+    EXPECT_GE(list.width(), 582);
+    auto showsEveryColumnWhole = [](const frmRadixConfig& l) {
+        EXPECT_LE(lists::widthForAllColumns(l.lstConfig), l.lstConfig->width()) << l.Tag.toStdString();
+        EXPECT_EQ(l.cmdExit->geometry().right(), l.lstConfig->geometry().right());
+        EXPECT_EQ(l.width() - 1 - l.lstConfig->geometry().right(), 9);  // the designed right margin
+    };
+    showsEveryColumnWhole(list);
+    showsEveryColumnWhole(frmRadixConfig(app, QStringLiteral("turbo")));
     EXPECT_EQ(list.cmdDelete->text(), QStringLiteral("Usuń "));
 
     // Nothing selected: edit, double click and delete do nothing.
