@@ -9,9 +9,43 @@
 
 namespace {
 
-const QString Bills = QStringLiteral("frmBills");
-const QString ScheduleTemplates = QStringLiteral("frmScheduleTemplates");
-const QString BillEdit = QStringLiteral("frmBillEdit");
+// Every item of the popup menus, menu by menu in their order: the menu (and its caption),
+// the item's name and caption and, for an item forwarded as a command word, its handler's
+// name in error reports, the owning window and the word. The items of "mnu_color" and
+// "mnu_cubeExport" have no window: their owners bind their own handlers when they load.
+struct MenuItem {
+    const char* menu;
+    const char* menuCaption;
+    const char* name;
+    const char* caption;
+    const char* procedure = nullptr;
+    const char* window = nullptr;
+    const char* which = nullptr;
+};
+
+const MenuItem Items[] = {
+    {"mnu_edit_bill", "editBill", "mnu_incomes", "Dochody", "Sub mnu_incomes_Click", "frmBills", "incomes"},
+    {"mnu_edit_bill", "editBill", "mnu_outlays", "Wydatki", "Sub mnu_outlays_Click", "frmBills", "outlays"},
+    {"mnu_edit_bill", "editBill", "mnu_properties", "Właściwości", "Sub mnu_properties_Click", "frmBills", "properties"},
+    {"mnu_edit_bill", "editBill", "mnu_przych", "Przychody i rozchody", "Sub mnu_przych_Click", "frmBills", "przych"},
+    {"mnu_edit_bill", "editBill", "mnu_text", "Tekst", "Sub mnu_text_Click", "frmBills", "text"},
+    {"mnu_edit_bill", "editBill", "mnu_units", "Według jednostek", "Sub mnu_units_Click", "frmBills", "units"},
+    {"mnu_edit_bill", "editBill", "mu_sendToRio", "Wyślij do RIO", "Sub mu_sendToRio_Click", "frmBills", "rio"},
+    {"mnu_schedule", "schedule", "mnu_remove", "&Usuń wpis", "Sub mnu_remove_Click", "frmScheduleTemplates", "remove"},
+    {"mnu_schedule", "schedule", "mnu_generate", "&Generuj automatycznie", "Sub mnu_generate_Click",
+     "frmScheduleTemplates", "generate"},
+    {"mnu_billSchedule", "billSchedule", "mnu_deleteScheduleItem", "Usuń wpis", "Sub mnu_deleteScheduleItem_Click",
+     "frmBillEdit", "delete"},
+    {"mnu_billSchedule", "billSchedule", "mnu_generateSchedule", "Generuj automatycznie", "Sub mnu_generateSchedule_Click",
+     "frmBillEdit", "generate"},
+    {"mnu_billSchedule", "billSchedule", "mnu_getFromSchedule", "Pobierz ze wzorca", "Sub mnu_getFromSchedule_Click",
+     "frmBillEdit", "getfromschedule"},
+    {"mnu_color", "kolor", "mnu_fontColor", "Czcionki"},
+    {"mnu_color", "kolor", "mnu_backgroundColor", "Tła"},
+    {"mnu_cubeExport", "mnu_cubeExport", "mnu_cubeExportXLS", "do excela"},
+    {"mnu_cubeExport", "mnu_cubeExport", "mnu_cubeExportDOC", "do worda"},
+    {"mnu_cubeExport", "mnu_cubeExport", "mnu_cubeExportHTML", "do htmla"},
+};
 
 }  // namespace
 
@@ -20,45 +54,14 @@ frmFakeMenuForm::frmFakeMenuForm(QWidget* parent) : QWidget(parent, Qt::Tool)
     setObjectName(QStringLiteral("frmFakeMenuForm"));
     setAttribute(Qt::WA_DontShowOnScreen);
 
-    addMenu(QStringLiteral("mnu_edit_bill"), QStringLiteral("editBill"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mnu_incomes"), QStringLiteral("Dochody")),
-                "Sub mnu_incomes_Click", Bills, QStringLiteral("incomes"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mnu_outlays"), QStringLiteral("Wydatki")),
-                "Sub mnu_outlays_Click", Bills, QStringLiteral("outlays"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mnu_properties"), QStringLiteral("Właściwości")),
-                "Sub mnu_properties_Click", Bills, QStringLiteral("properties"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mnu_przych"), QStringLiteral("Przychody i rozchody")),
-                "Sub mnu_przych_Click", Bills, QStringLiteral("przych"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mnu_text"), QStringLiteral("Tekst")),
-                "Sub mnu_text_Click", Bills, QStringLiteral("text"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mnu_units"), QStringLiteral("Według jednostek")),
-                "Sub mnu_units_Click", Bills, QStringLiteral("units"));
-    bindForward(addItem(QStringLiteral("mnu_edit_bill"), QStringLiteral("mu_sendToRio"), QStringLiteral("Wyślij do RIO")),
-                "Sub mu_sendToRio_Click", Bills, QStringLiteral("rio"));
-
-    addMenu(QStringLiteral("mnu_schedule"), QStringLiteral("schedule"));
-    bindForward(addItem(QStringLiteral("mnu_schedule"), QStringLiteral("mnu_remove"), QStringLiteral("&Usuń wpis")),
-                "Sub mnu_remove_Click", ScheduleTemplates, QStringLiteral("remove"));
-    bindForward(addItem(QStringLiteral("mnu_schedule"), QStringLiteral("mnu_generate"), QStringLiteral("&Generuj automatycznie")),
-                "Sub mnu_generate_Click", ScheduleTemplates, QStringLiteral("generate"));
-
-    addMenu(QStringLiteral("mnu_billSchedule"), QStringLiteral("billSchedule"));
-    bindForward(addItem(QStringLiteral("mnu_billSchedule"), QStringLiteral("mnu_deleteScheduleItem"), QStringLiteral("Usuń wpis")),
-                "Sub mnu_deleteScheduleItem_Click", BillEdit, QStringLiteral("delete"));
-    bindForward(addItem(QStringLiteral("mnu_billSchedule"), QStringLiteral("mnu_generateSchedule"), QStringLiteral("Generuj automatycznie")),
-                "Sub mnu_generateSchedule_Click", BillEdit, QStringLiteral("generate"));
-    bindForward(addItem(QStringLiteral("mnu_billSchedule"), QStringLiteral("mnu_getFromSchedule"), QStringLiteral("Pobierz ze wzorca")),
-                "Sub mnu_getFromSchedule_Click", BillEdit, QStringLiteral("getfromschedule"));
-
-    // The owners of these two menus bind their own handlers when they load.
-    addMenu(QStringLiteral("mnu_color"), QStringLiteral("kolor"));
-    addItem(QStringLiteral("mnu_color"), QStringLiteral("mnu_fontColor"), QStringLiteral("Czcionki"));
-    addItem(QStringLiteral("mnu_color"), QStringLiteral("mnu_backgroundColor"), QStringLiteral("Tła"));
-
-    addMenu(QStringLiteral("mnu_cubeExport"), QStringLiteral("mnu_cubeExport"));
-    addItem(QStringLiteral("mnu_cubeExport"), QStringLiteral("mnu_cubeExportXLS"), QStringLiteral("do excela"));
-    addItem(QStringLiteral("mnu_cubeExport"), QStringLiteral("mnu_cubeExportDOC"), QStringLiteral("do worda"));
-    addItem(QStringLiteral("mnu_cubeExport"), QStringLiteral("mnu_cubeExportHTML"), QStringLiteral("do htmla"));
+    for (const MenuItem& i : Items) {
+        const QString menu = QString::fromLatin1(i.menu);
+        if (!menus_.contains(menu))
+            addMenu(menu, QString::fromLatin1(i.menuCaption));
+        QAction* item = addItem(menu, QString::fromLatin1(i.name), QString::fromUtf8(i.caption));
+        if (i.window)
+            bindForward(item, i.procedure, QString::fromLatin1(i.window), QString::fromLatin1(i.which));
+    }
 }
 
 void frmFakeMenuForm::addMenu(const QString& name, const QString& caption)
