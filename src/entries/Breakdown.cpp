@@ -7,17 +7,9 @@ namespace entries {
 
 namespace {
 
-Currency plus(Currency a, Currency b)
-{
-    const std::optional<Currency> r = addAmounts(a, b);
-    if (!r)
-        throw std::overflow_error("Przepełnienie");
-    return *r;
-}
-
 Currency sub(Currency a, Currency b)
 {
-    return plus(a, -b);
+    return Currency::exactSum(a, -b);
 }
 
 }  // namespace
@@ -95,7 +87,7 @@ BreakdownRow& BreakdownCache::stored(const ParKey& p, std::int32_t id, const QSt
     const Currency former = row->change.value_or(Currency());
     // A figure after changes that nothing dated up to this resolution makes stays empty:
     // this resolution's own rows are part of it, so it has one once they exist.
-    row->after = plus(sub(row->after.value_or(Currency()), former), nowStored);
+    row->after = Currency::exactSum(sub(row->after.value_or(Currency()), former), nowStored);
     row->change = nowStored;
     return *row;
 }
@@ -123,7 +115,7 @@ const EntryAmounts* ParSums::find(const ParKey& p) const
 void ParSums::adjust(const ParKey& p, const EntryAmounts& delta)
 {
     EntryAmounts& s = sums_[parKey(p.subSymbol, p.parSymbol, p.sufix)];
-    s = {plus(s.own, delta.own), plus(s.del, delta.del), plus(s.agr, delta.agr)};
+    s = {Currency::exactSum(s.own, delta.own), Currency::exactSum(s.del, delta.del), Currency::exactSum(s.agr, delta.agr)};
 }
 
 std::array<Currency, 3> remainderOf(const std::array<Currency, 3>& parAmounts, const EntryAmounts* split)
@@ -150,8 +142,8 @@ std::vector<BreakdownLine> drawBreakdown(const std::vector<const BreakdownRow*>&
     for (const BreakdownRow* r : rows) {
         const Currency change = r->change.value_or(Currency());
         const Currency after = r->after.value_or(Currency());
-        totalChange = plus(totalChange, change);
-        totalAfter = plus(totalAfter, after);
+        totalChange = Currency::exactSum(totalChange, change);
+        totalAfter = Currency::exactSum(totalAfter, after);
         if (!change.isZero() || showAll)
             out.push_back({BreakdownLine::Kind::Row, QStringLiteral("Z") + QString::number(r->id), r->name, r->desc,
                            change, after});
@@ -170,7 +162,7 @@ std::optional<Currency> breakdownSum(const std::vector<const BreakdownRow*>& row
     std::optional<Currency> sum;
     for (const BreakdownRow* r : rows)
         if (r->change)
-            sum = plus(sum.value_or(Currency()), *r->change);
+            sum = Currency::exactSum(sum.value_or(Currency()), *r->change);
     return sum;
 }
 

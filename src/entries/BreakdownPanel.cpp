@@ -392,9 +392,9 @@ BreakdownPanel::Outcome BreakdownPanel::insert(const ParKey& p, std::int32_t id,
                   "Wprowadzona jednostka w tym paragrafie ma ujemną wartość po zmianie. Czy chcesz kontynuować?");
     // Asked before anything is written; No writes nothing.
     auto proceed = [&](const BreakdownWrite& w) {
-        const std::optional<Currency> now = sumOf(w.after);
+        const std::optional<Currency> now = w.after.checkedTotal();
         const std::optional<Currency> after =
-            now ? addAmounts(formerAfter.value_or(Currency()) - formerChange, *now) : std::nullopt;
+            now ? Currency::checkedSum(formerAfter.value_or(Currency()) - formerChange, *now) : std::nullopt;
         if (asked || !after || after->units() >= 0)
             return true;
         asked = true;
@@ -410,7 +410,7 @@ BreakdownPanel::Outcome BreakdownPanel::insert(const ParKey& p, std::int32_t id,
         ui::msgBox(frmBillEdit::RangeMessage);
         return Outcome::OutOfRange;
     }
-    cache.stored(p, id, name, *sumOf(w->after));
+    cache.stored(p, id, name, *w->after.checkedTotal());
     sums.adjust(p, EntryAmounts{w->after.own - w->before.own, w->after.del - w->before.del,
                                 w->after.agr - w->before.agr});
     form_.selParRemainder = remainderOf(form_.selParAmounts, sums.find(p));

@@ -281,7 +281,7 @@ Currency deleteRows(db::Connection& data, BreakdownKind kind, const ParKey& p, s
         const EntryAmounts held = rowAmounts(data, kind, p, id, billId, outlays);
         data.execute(kind == BreakdownKind::Tasks ? DeleteTaskRows : DeleteUnitRows, params);
         data.commitTrans();
-        const std::optional<Currency> sum = sumOf(held);
+        const std::optional<Currency> sum = held.checkedTotal();
         return sum.value_or(Currency());
     } catch (...) {
         data.rollbackTrans();
@@ -307,9 +307,9 @@ std::optional<BreakdownWrite> storeRow(db::Connection& data, BreakdownKind kind,
         if (!row || replace) {
             w.after = typed;
         } else {
-            const auto own = addAmounts(w.before.own, typed.own);
-            const auto del = addAmounts(w.before.del, typed.del);
-            const auto agr = addAmounts(w.before.agr, typed.agr);
+            const auto own = Currency::checkedSum(w.before.own, typed.own);
+            const auto del = Currency::checkedSum(w.before.del, typed.del);
+            const auto agr = Currency::checkedSum(w.before.agr, typed.agr);
             if (!own || !del || !agr) {
                 if (outOfRange)
                     *outOfRange = true;
@@ -317,7 +317,7 @@ std::optional<BreakdownWrite> storeRow(db::Connection& data, BreakdownKind kind,
             }
             w.after = {*own, *del, *agr};
         }
-        if (!sumOf(w.after)) {
+        if (!w.after.checkedTotal()) {
             if (outOfRange)
                 *outOfRange = true;
             return std::nullopt;

@@ -20,14 +20,6 @@ Currency amountOf(db::Recordset& rs, int column)
     return f.isNull() ? Currency() : f.toCurrency();
 }
 
-Currency add(Currency a, Currency b)
-{
-    const std::optional<Currency> r = addAmounts(a, b);
-    if (!r)
-        throw std::overflow_error("Przepełnienie");
-    return *r;
-}
-
 }  // namespace
 
 const QStringList& headers()
@@ -36,20 +28,6 @@ const QStringList& headers()
                                   QStringLiteral("Opis"),  QStringLiteral("Kwota"),    QStringLiteral("Kwota po zmianach"),
                                   QString()};
     return h;
-}
-
-std::optional<Currency> addAmounts(Currency a, Currency b)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &r))
-        return std::nullopt;
-    return Currency::fromUnits(r);
-}
-
-std::optional<Currency> sumOf(const EntryAmounts& a)
-{
-    const std::optional<Currency> od = addAmounts(a.own, a.del);
-    return od ? addAmounts(*od, a.agr) : std::nullopt;
 }
 
 QString EntryRow::text(int column) const
@@ -228,10 +206,10 @@ void EntryList::populate(db::Connection& data)
         p.par_desc = rs.field(6).toString();
         const auto sufix = std::int16_t(rs.field(5).toLong());
         EntryRow r = makeParagraphRow(funSymbol, subSymbol, p, sufix, std::int32_t(rs.field(13).toLong()));
-        r.amount = add(add(amountOf(rs, 7), amountOf(rs, 8)), amountOf(rs, 9));
+        r.amount = Currency::exactSum(Currency::exactSum(amountOf(rs, 7), amountOf(rs, 8)), amountOf(rs, 9));
         r.after = app_.budArr.parValue(p.par_id, sufix, subId, date);
-        funSum = add(funSum, r.amount);
-        subSum = add(subSum, r.amount);
+        funSum = Currency::exactSum(funSum, r.amount);
+        subSum = Currency::exactSum(subSum, r.amount);
         addRow(std::move(r), patch);
     }
     closeFun();
@@ -247,7 +225,7 @@ void EntryList::populate(db::Connection& data)
     t.sortKey = TotalSortKey;
     for (const EntryRow& r : rows_)
         if (r.kind == EntryRow::Kind::Function)
-            t.amount = add(t.amount, r.amount);
+            t.amount = Currency::exactSum(t.amount, r.amount);
     t.after = app_.budArr.budValue(side, date);
     rows_.insert(TotalKey, t);
 }
@@ -255,24 +233,26 @@ void EntryList::populate(db::Connection& data)
 std::optional<Currency> EntryList::changeOf(const Position& p, const EntryAmounts& amounts, bool editMode,
                                             const EntryAmounts& stored) const
 {
-    std::optional<Currency> change = sumOf(amounts);
+    std::optional<Currency> change = amounts.checkedTotal();
     if (!change)
         return std::nullopt;
     const QString pKey = parKey(p.sub.sub_symbol, p.par.par_symbol, p.sufix);
     const EntryRow* par = row(pKey);
     if (par && editMode) {
-        change = addAmounts(*change, -par->amount);
+        change = Currency::checkedSum(*change, -par->amount);
         if (!change)
             return std::nullopt;
     }
     // What the entry will hold when the amounts are added to it.
-    if (!editMode && (!addAmounts(stored.own, amounts.own) || !addAmounts(stored.del, amounts.del) ||
-                      !addAmounts(stored.agr, amounts.agr) ||
-                      !sumOf({*addAmounts(stored.own, amounts.own), *addAmounts(stored.del, amounts.del),
-                              *addAmounts(stored.agr, amounts.agr)})))
+    if (!editMode && (!Currency::checkedSum(stored.own, amounts.own) || !Currency::checkedSum(stored.del, amounts.del) ||
+                      !Currency::checkedSum(stored.agr, amounts.agr) ||
+                      !EntryAmounts{*Currency::checkedSum(stored.own, amounts.own),
+                                    *Currency::checkedSum(stored.del, amounts.del),
+                                    *Currency::checkedSum(stored.agr, amounts.agr)}
+                           .checkedTotal()))
         return std::nullopt;
     auto fits = [&](const EntryRow* r) {
-        return !r || (addAmounts(r->amount, *change) && addAmounts(r->after, *change));
+        return !r || (Currency::checkedSum(r->amount, *change) && Currency::checkedSum(r->after, *change));
     };
     if (!fits(par) || !fits(row(u'D' + p.fun.fun_symbol)) || !fits(row(u'R' + p.sub.sub_symbol)) ||
         !fits(row(TotalKey)))
@@ -280,13 +260,13 @@ std::optional<Currency> EntryList::changeOf(const Position& p, const EntryAmount
     // A new row's figure after changes is the position's state once the amounts are stored.
     try {
         const JetDate date = scope_.billDate;
-        if (!par && !addAmounts(app_.budArr.parValue(p.par.par_id, p.sufix, p.sub.sub_id, date), *change))
+        if (!par && !Currency::checkedSum(app_.budArr.parValue(p.par.par_id, p.sufix, p.sub.sub_id, date), *change))
             return std::nullopt;
         if (!row(u'R' + p.sub.sub_symbol) &&
-            !addAmounts(app_.budArr.subFunValue(p.sub.sub_id, scope_.outlays, date), *change))
+            !Currency::checkedSum(app_.budArr.subFunValue(p.sub.sub_id, scope_.outlays, date), *change))
             return std::nullopt;
         if (!row(u'D' + p.fun.fun_symbol) &&
-            !addAmounts(app_.budArr.funValue(p.sub.sub_function, scope_.outlays, date), *change))
+            !Currency::checkedSum(app_.budArr.funValue(p.sub.sub_function, scope_.outlays, date), *change))
             return std::nullopt;
     } catch (const std::overflow_error&) {
         return std::nullopt;
@@ -303,8 +283,8 @@ Patch EntryList::applyConfirmation(const Position& p, Currency change, std::int3
         const auto it = rows_.find(key);
         if (it == rows_.end())
             return false;
-        it->amount = add(it->amount, change);
-        it->after = add(it->after, change);
+        it->amount = Currency::exactSum(it->amount, change);
+        it->after = Currency::exactSum(it->after, change);
         if (!patch.added.contains(key))
             patch.changed << key;
         return true;
@@ -345,8 +325,8 @@ Patch EntryList::shift(const QString& key, Currency delta)
         const auto r = rows_.find(k);
         if (r == rows_.end())
             continue;
-        r->amount = add(r->amount, delta);
-        r->after = add(r->after, delta);
+        r->amount = Currency::exactSum(r->amount, delta);
+        r->after = Currency::exactSum(r->after, delta);
         patch.changed << k;
     }
     return patch;
@@ -366,8 +346,8 @@ Patch EntryList::removeParagraph(const QString& key)
         const auto r = rows_.find(k);
         if (r == rows_.end())
             return;
-        r->amount = add(r->amount, -amount);
-        r->after = add(r->after, -amount);
+        r->amount = Currency::exactSum(r->amount, -amount);
+        r->after = Currency::exactSum(r->after, -amount);
         patch.changed << k;
     };
     reduce(TotalKey);

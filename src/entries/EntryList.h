@@ -111,8 +111,4 @@ private:
     QHash<QString, int> subsUnderFun_;  // dział symbol -> rozdział rows under it
 };
 
-// Amount arithmetic that reports leaving the range instead of wrapping.
-std::optional<Currency> addAmounts(Currency a, Currency b);
-std::optional<Currency> sumOf(const EntryAmounts& a);
-
 }  // namespace entries

@@ -163,10 +163,9 @@ std::vector<billItem> sortedItems(const std::vector<billItem>& items)
 
 Currency addExact(Currency a, Currency b)
 {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &r))
-        throw std::overflow_error("Przepełnienie sumy kwot pozycji");
-    return Currency::fromUnits(r);
+    if (const std::optional<Currency> sum = Currency::checkedSum(a, b))
+        return *sum;
+    throw std::overflow_error("Przepełnienie sumy kwot pozycji");
 }
 
 // XML 1.0 has no way to carry these, not even as character references.

@@ -34,14 +34,6 @@ const QString ReplaceAmounts = QStringLiteral(
 constexpr int WriteConflict = 3197;
 constexpr int Attempts = 8;
 
-Currency addExact(Currency a, Currency b)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &r))
-        throw std::overflow_error("Przepełnienie");
-    return Currency::fromUnits(r);
-}
-
 struct StoredRow {
     std::int32_t id = 0;
     std::array<std::optional<Currency>, 3> amounts;  // nullopt: the column holds Null
@@ -117,9 +109,9 @@ Written writeEntry(db::Connection& c, const db::Params& key, const EntryAmounts&
                 continue;  // removed by another copy meanwhile: add it again
             return w;
         }
-        w.amounts = {addExact(row->amounts[0].value_or(Currency()), given.own),
-                     addExact(row->amounts[1].value_or(Currency()), given.del),
-                     addExact(row->amounts[2].value_or(Currency()), given.agr)};
+        w.amounts = {Currency::exactSum(row->amounts[0].value_or(Currency()), given.own),
+                     Currency::exactSum(row->amounts[1].value_or(Currency()), given.del),
+                     Currency::exactSum(row->amounts[2].value_or(Currency()), given.agr)};
         if (writeAddedAmounts(c, *row, w.amounts) == 1)
             return w;
     }

@@ -15,6 +15,13 @@ struct EntryAmounts {
     Currency own;
     Currency del;
     Currency agr;
+
+    // The three together, or nullopt where the sum passes the amounts' range.
+    std::optional<Currency> checkedTotal() const
+    {
+        const std::optional<Currency> ownAndDel = Currency::checkedSum(own, del);
+        return ownAndDel ? Currency::checkedSum(*ownAndDel, agr) : std::nullopt;
+    }
 };
 
 // Writes a resolution's amounts for one position (paragraph, rozdział, suffix, side):

@@ -153,10 +153,9 @@ db::Params withBase(std::int32_t sessionId, Tail&&... tail)
 
 Currency add(Currency a, Currency b)
 {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &r))
-        throw db::DbError(db::err::Overflow, 0, QStringLiteral("Przepełnienie: suma kwot podstawy jest zbyt duża"));
-    return Currency::fromUnits(r);
+    if (const std::optional<Currency> sum = Currency::checkedSum(a, b))
+        return *sum;
+    throw db::DbError(db::err::Overflow, 0, QStringLiteral("Przepełnienie: suma kwot podstawy jest zbyt duża"));
 }
 
 EntryAmounts add(const EntryAmounts& a, const EntryAmounts& b)

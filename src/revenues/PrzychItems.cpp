@@ -39,14 +39,6 @@ const QString InsertParagraph = QStringLiteral(
     "INSERT INTO przychItems (pitm_par, pitm_bill, pitm_value) VALUES (?, ?, ?)");
 const QString DeleteParagraph = QStringLiteral("DELETE FROM przychItems WHERE pitm_par = ? AND pitm_bill = ?");
 
-std::optional<Currency> addChecked(Currency a, Currency b)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &r))
-        return std::nullopt;
-    return Currency::fromUnits(r);
-}
-
 JetDate nextDayStart(JetDate date)
 {
     return JetDate::fromDate(date.toDate().addDays(1));
@@ -145,7 +137,7 @@ bool addAmount(db::Connection& data, std::int32_t billId, std::int32_t par, Curr
         bool inRange = true;
         if (exists) {
             const Currency first = data.scalar(FirstRowValue, {par, billId}).toCurrency();
-            inRange = addChecked(sum, amount).has_value() && addChecked(first, amount).has_value();
+            inRange = Currency::checkedSum(sum, amount).has_value() && Currency::checkedSum(first, amount).has_value();
             if (inRange)
                 data.execute(AddToParagraph, {amount, par, billId});
         } else {

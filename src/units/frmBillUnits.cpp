@@ -83,14 +83,6 @@ struct Transaction {
     }
 };
 
-std::optional<Currency> checkedSum(const EntryAmounts& a)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.own.units(), a.del.units(), &r) || __builtin_add_overflow(r, a.agr.units(), &r))
-        return std::nullopt;
-    return Currency::fromUnits(r);
-}
-
 }  // namespace
 
 frmBillUnits* frmBillUnits::instance(QMdiArea* mdi)
@@ -641,7 +633,7 @@ void frmBillUnits::cmdAdd_Click()
         }
         const std::optional<AmountPanel::Amounts> typed = values->amounts();
         const EntryAmounts amounts = typed ? EntryAmounts{typed->own, typed->del, typed->agr} : EntryAmounts{};
-        if (!typed || !checkedSum(amounts)) {
+        if (!typed || !amounts.checkedTotal()) {
             ui::msgBox(RangeMessage);
             return;
         }
@@ -710,7 +702,7 @@ bool frmBillUnits::storeAmounts(const Position& p, const EntryAmounts& amounts, 
 void frmBillUnits::insertEntry(const Position& p, const EntryAmounts& amounts)
 {
     const std::int32_t unit = unitId();
-    const Currency total = *checkedSum(amounts);
+    const Currency total = *amounts.checkedTotal();
     std::optional<EntryAmounts> former;
     // Stored first: a store that fails leaves the tree and the amounts after changes as they were.
     if (!storeAmounts(p, amounts, former))
@@ -737,7 +729,7 @@ void frmBillUnits::insertEntry(const Position& p, const EntryAmounts& amounts)
     std::optional<EntryAmounts> ignored;
     if (!storeAmounts(p, *former, ignored))
         return;
-    const Currency formerTotal = checkedSum(*former).value_or(Currency());
+    const Currency formerTotal = former->checkedTotal().value_or(Currency());
     amounts_.update(p.sub.sub_symbol, p.par.par_symbol, p.sufix, unit, formerTotal, outlays, false);
     items_->apply(tree_->applySave(p, formerTotal, amounts_));
 }
@@ -800,7 +792,7 @@ void frmBillUnits::DeleteSelected(bool confirm)
                 updateBudArr(app_, app_.currentBudgetId);
             return;
         }
-        const Currency amount = deleted ? -checkedSum(*deleted).value_or(Currency()) : Currency();
+        const Currency amount = deleted ? -deleted->checkedTotal().value_or(Currency()) : Currency();
         amounts_.update(pk->subSymbol, pk->parSymbol, pk->sufix, unit, amount, outlays, true);
         const Patch patch = tree_->removeParagraph(key);
         for (const QString& gone : patch.removed) {

@@ -19,14 +19,6 @@ namespace {
 
 const QColor FocusColour(202, 224, 251);  // #CAE0FB
 
-std::optional<Currency> addChecked(Currency a, Currency b)
-{
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a.units(), b.units(), &r))
-        return std::nullopt;
-    return Currency::fromUnits(r);
-}
-
 // Vali's reading of the text, or nullopt where Vali would overflow: found before Vali runs,
 // so that the window refuses the amount with its own message instead of the error dialog.
 std::optional<Currency> readInRange(const QString& text)
@@ -221,7 +213,7 @@ void AmountPanel::refreshTotal()
     std::optional<Currency> sum = Currency();
     for (AmountBox* b : boxes_) {
         const std::optional<Currency> v = b->amount();
-        sum = v && sum ? addChecked(*sum, *v) : std::nullopt;
+        sum = v && sum ? Currency::checkedSum(*sum, *v) : std::nullopt;
     }
     total_->setText(sum ? AmountBox::format(*sum) : QString());
 }

@@ -1,6 +1,14 @@
 #include "platform/db/Currency.h"
 
 #include <cmath>
+#include <stdexcept>
+
+Currency Currency::exactSum(Currency a, Currency b)
+{
+    if (const std::optional<Currency> sum = checkedSum(a, b))
+        return *sum;
+    throw std::overflow_error("Przepełnienie");
+}
 
 Currency Currency::fromDouble(double value)
 {

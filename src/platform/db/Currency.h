@@ -34,6 +34,17 @@ public:
     Currency& operator+=(Currency o) { units_ += o.units_; return *this; }
     Currency& operator-=(Currency o) { units_ -= o.units_; return *this; }
     constexpr Currency operator*(std::int64_t k) const { return fromUnits(units_ * k); }
+    // The sum, or nullopt where it passes the 64-bit range: sums of stored amounts that
+    // are written back or shown check for it, the callers say what it means to them.
+    static std::optional<Currency> checkedSum(Currency a, Currency b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(a.units_, b.units_, &r))
+            return std::nullopt;
+        return fromUnits(r);
+    }
+    // The same sum, throwing std::overflow_error ("Przepełnienie") where it passes the range.
+    static Currency exactSum(Currency a, Currency b);
     // Multiplication by a factor (growth coefficients, shares), rounded half away from zero.
     Currency times(double factor) const;
 
