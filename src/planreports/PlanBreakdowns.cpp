@@ -21,30 +21,6 @@ db::Value side(bool outlays) { return db::Value(outlays); }
 // for the same in the program).
 const QString ResolutionText = QStringLiteral("b.bl_number & ' (' & Format(b.bl_date, 'yyyy-mm-dd') & ')'");
 
-// The day of a date as JetDate::toDate gives it, without the calendar's look-ups: the
-// days counted from 1970-03-01 in eras of 400 years (proleptic Gregorian, as QDate has it
-// from year 1 on; earlier years, which QDate counts without a year 0, go through QDate).
-void civilDate(JetDate date, int& year, int& month, int& day)
-{
-    constexpr std::int64_t UnixEpochDay = 25569;  // 1970-01-01 after 1899-12-30
-    const double whole = std::floor(date.days() + 1e-9);
-    if (!(std::abs(whole) < 3.0e6)) {
-        date.toDate().getDate(&year, &month, &day);
-        return;
-    }
-    const std::int64_t z = std::int64_t(whole) - UnixEpochDay + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    day = int(doy - (153 * mp + 2) / 5 + 1);
-    month = int(mp < 10 ? mp + 3 : mp - 9);
-    year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    if (year <= 0)
-        date.toDate().getDate(&year, &month, &day);
-}
-
 }  // namespace
 
 Query tasksBreakdown(const Position& p, const BreakdownContext& c)
@@ -153,14 +129,15 @@ QString idList(const db::Params& ids, db::Params& params)
 
 QString resolutionLine(const db::Value& number, const db::Value& date)
 {
-    // Made for every line the break-down prints: the date's part is written in place.
+    // Made once per resolution of a report (ResolutionLines keeps it): the date's part is
+    // written in place, with Format's padding.
     char16_t tail[48];
     char16_t* end = tail;
     *end++ = u' ';
     *end++ = u'(';
     if (!date.isNull()) {
         int year = 0, month = 0, day = 0;
-        civilDate(date.toDate(), year, month, day);
+        date.toDate().toDate().getDate(&year, &month, &day);
         end = db::writePadded<char16_t>(end, year, 4);
         *end++ = u'-';
         end = db::writePadded<char16_t>(end, month, 2);
