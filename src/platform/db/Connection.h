@@ -85,9 +85,9 @@ private:
 // transaction: each statement on its own takes and drops the file's shared lock and looks
 // for a hot journal. The transaction is renewed every perTransaction reads, so that a
 // writer in another copy waits no longer than those take, and it ends with the batch,
-// before beginTrans and before execute() runs a statement that writes (which then commits
-// on its own, as always). Inside the caller's own transaction the reads go in that one.
-// For reads only: a Keyset recordset's writes would wait for the batch's commit.
+// before beginTrans and before any write, by execute() or by a Keyset recordset (which
+// then commits on its own, as always). Inside the caller's own transaction the reads go in
+// that one.
 class ReadBatch {
 public:
     explicit ReadBatch(Connection& c, int perTransaction = 100);

@@ -518,6 +518,8 @@ struct Recordset::Impl final : detail::LiveCursor {
     {
         if (!editing)
             return;
+        if (conn)
+            conn->endReadBatch();
         // Inside a transaction the check waits for commitTrans, where the writes reach the file.
         if (sqlite3_get_autocommit(db()))
             requireFileInPlace();
@@ -823,6 +825,8 @@ void Recordset::deleteCurrent()
     d->cancel();
     if (!d->onVisibleRow())
         throw noCurrentRecord();
+    if (d->conn)
+        d->conn->endReadBatch();
     d->requireFileInPlace();
     detail::execNative(d->db(), "DELETE FROM " + d->table + " WHERE rowid=?", {d->rows[d->pos].rowid});
     if (sqlite3_changes(d->db()) == 0)

@@ -317,6 +317,21 @@ TEST(Connection, ReadBatchesShareATransactionThatEndsBeforeAnyWrite)
 
         batch.beforeRead();
         EXPECT_TRUE(c.inTransaction());
+        Recordset editable = c.openRecordset(QStringLiteral("SELECT * FROM budgets WHERE bud_name = 'a'"),
+                                             CursorType::Keyset);
+        editable.field(QStringLiteral("bud_year")) = Value(2005);
+        editable.update();
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT bud_year FROM budgets WHERE bud_name = 'a'")).toLong(), 2005);
+        batch.beforeRead();
+        EXPECT_TRUE(c.inTransaction());
+        editable.deleteCurrent();
+        EXPECT_FALSE(c.inTransaction());
+        EXPECT_EQ(other.scalar(count).toLong(), 2);
+        c.execute(insert, {u"a"_s});
+
+        batch.beforeRead();
+        EXPECT_TRUE(c.inTransaction());
         c.beginTrans();
         c.execute(insert, {u"d"_s});
         batch.beforeRead();  // the reads go in the program's transaction
