@@ -4,7 +4,6 @@
 #include "text/frmBillText.h"
 #include "text/frmFindReplace.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -13,6 +12,8 @@
 #include <QTextEdit>
 #include <QTextTable>
 #include <benchmark/benchmark.h>
+
+#include "BenchData.h"
 
 namespace {
 
@@ -102,12 +103,4 @@ BENCHMARK(BM_Insert1MbTextFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchdata::runWithWidgets(argc, argv); }
