@@ -135,11 +135,11 @@ struct Columns {
     QString date{};
 
     const QString& amount() const { return amounts.front(); }
-    // `required` must be there, a missing one named in this order; the amounts and the date
-    // are read as such wherever the table has them.
+    // `required` must be there, a missing one named in this order; the account, the amounts
+    // and the date are read as such wherever the table has them.
     Wanted wanted(QStringList required) const
     {
-        Wanted w{.required = std::move(required), .amounts = amounts};
+        Wanted w{.required = std::move(required), .amounts = amounts, .texts = {account}};
         if (!date.isEmpty())
             w.dates = {date};
         return w;

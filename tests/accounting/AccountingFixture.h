@@ -78,7 +78,12 @@ inline void writeDbf(const QString& path, const std::vector<DbfField>& fields, c
         for (int i = 0; i < int(fields.size()); ++i) {
             const QString& v = rows[r][i];
             const DbfField& f = fields[i];
-            if (v.isEmpty()) {
+            if (v.isEmpty() && f.type == 'D') {
+                // A date left blank: the library's own none ("00000000") is a damaged date
+                // where a reader needs one.
+                QByteArray blanks(8, ' ');
+                DBFWriteAttributeDirectly(h, r, i, blanks.data());
+            } else if (v.isEmpty()) {
                 DBFWriteNULLAttribute(h, r, i);
             } else if (f.type == 'C') {
                 const QByteArray bytes = encode(v);

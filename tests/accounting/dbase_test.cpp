@@ -148,6 +148,8 @@ TEST_F(DbaseDamageTest, AHeaderThatDisagreesWithItsFieldsOrTheFileIsRefused)
     } cases[] = {
         {"header longer", [](const QString& p) { patch(p, 8, le16(161)); },
          QStringLiteral("długość nagłówka (161 bajtów) nie zgadza się z opisem pól")},
+        {"header one byte longer", [](const QString& p) { patch(p, 8, le16(130)); },
+         QStringLiteral("długość nagłówka (130 bajtów) nie zgadza się z opisem pól")},
         {"header shorter", [](const QString& p) { patch(p, 8, le16(97)); },
          QStringLiteral("długość nagłówka (97 bajtów) nie zgadza się z opisem pól")},
         {"header past the file", [](const QString& p) { patch(p, 8, le16(60000)); },
@@ -182,6 +184,33 @@ TEST_F(DbaseDamageTest, AHeaderThatDisagreesWithItsFieldsOrTheFileIsRefused)
             << c.what;
         EXPECT_THROW(data().scalar(QStringLiteral("select count(*) from t")), db::DbError) << c.what;
     }
+}
+
+TEST_F(DbaseDamageTest, NulPaddingAfterTheHeaderIsReadAndARecordWithoutItsMarkIsRefused)
+{
+    // Some writers pad the header with a NUL after its end mark: the records follow it.
+    const QString padded = table(QStringLiteral("pad.dbf"));
+    QByteArray bytes = readAll(padded);
+    bytes.insert(129, '\0');
+    bytes.replace(8, 2, le16(130));
+    writeFile(QStringLiteral("d/pad.dbf"), bytes);
+    db::dbase::load(data(), folder(QStringLiteral("d")), QStringLiteral("pad"), QStringLiteral("t"),
+                    {.amounts = {QStringLiteral("KWOTA")}});
+    EXPECT_EQ(data().scalar(QStringLiteral("select group_concat(KONTO || '=' || ifnull(KWOTA,'-'), ' ') from t")).toString(),
+              QStringLiteral("201=15000 202=20000 203=-"));  // ten-thousandths
+    db::dbase::drop(data(), QStringLiteral("t"));
+
+    const QString shifted = table(QStringLiteral("bez.dbf"));
+    patch(shifted, 129 + 31, "2");
+    try {
+        db::dbase::load(data(), folder(QStringLiteral("d")), QStringLiteral("bez"), QStringLiteral("t"));
+        ADD_FAILURE() << "a record without its deletion mark";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Plik %1 nie jest prawidłową tabelą dBASE lub jest uszkodzony: rekord 2 "
+                                                  "nie zaczyna się od znacznika usunięcia.")
+                                       .arg(QDir::toNativeSeparators(shifted)));
+    }
+    EXPECT_THROW(data().scalar(QStringLiteral("select count(*) from t")), db::DbError);
 }
 
 TEST_F(DbaseDamageTest, AmountsAndDatesReadExactlyOrNameTheRecordAndField)
@@ -251,6 +280,50 @@ TEST_F(DbaseDamageTest, AmountsAndDatesReadExactlyOrNameTheRecordAndField)
         }
         EXPECT_THROW(data().scalar(QStringLiteral("select count(*) from t")), db::DbError);
     }
+    // NUL bytes in an amount, and the zeros some writers leave for no date, where the date is
+    // needed: damaged values, not blanks.
+    const QChar unreadable(0xFFFD);
+    const struct {
+        const char* field;
+        QByteArray bytes;
+        QString shown;
+        const char* kind;
+    } damaged[] = {
+        {"KWOTA", QByteArray(12, '\0'), QString(12, unreadable), "kwotą"},
+        {"KWOTA", QByteArray("       12") + QByteArray(3, '\0'), QStringLiteral("12") + QString(3, unreadable), "kwotą"},
+        {"KWOTA", QByteArray("    1") + QByteArray(1, '\0') + QByteArray("250.50"), QStringLiteral("1") + unreadable + QStringLiteral("250.50"), "kwotą"},
+        {"TEKST", QByteArray("100") + QByteArray(9, '\0'), QStringLiteral("100") + QString(9, unreadable), "kwotą"},
+        {"DATA", QByteArray("00000000"), QStringLiteral("00000000"), "datą"},
+    };
+    for (const auto& b : damaged) {
+        write(QStringLiteral("987654321.00"), QStringLiteral("876543210987"), QStringLiteral("19990909"));
+        const QByteArray file = readAll(dir + QStringLiteral("v.dbf"));
+        const QByteArray was = QString::fromLatin1(b.field) == QStringLiteral("KWOTA") ? QByteArray("987654321.00")
+                               : QString::fromLatin1(b.field) == QStringLiteral("TEKST") ? QByteArray("876543210987")
+                                                                                          : QByteArray("19990909");
+        const qsizetype at = file.indexOf(was);
+        ASSERT_GT(at, 0) << b.field;
+        patch(dir + QStringLiteral("v.dbf"), at, b.bytes);
+        try {
+            db::dbase::load(data(), dir, QStringLiteral("v"), QStringLiteral("t"), wanted);
+            ADD_FAILURE() << b.field << " " << b.shown.toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("Plik %1, rekord 2, pole %2: \"%3\" nie jest %4.")
+                                           .arg(QDir::toNativeSeparators(dir + QStringLiteral("v.dbf")),
+                                                QString::fromLatin1(b.field), b.shown, QString::fromUtf8(b.kind)));
+        }
+        EXPECT_THROW(data().scalar(QStringLiteral("select count(*) from t")), db::DbError);
+    }
+    // Where the reader does not need the date, the zeros stay none.
+    write(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("19990909"));
+    {
+        const QByteArray file = readAll(dir + QStringLiteral("v.dbf"));
+        patch(dir + QStringLiteral("v.dbf"), file.indexOf("19990909"), "00000000");
+        db::dbase::load(data(), dir, QStringLiteral("v"), QStringLiteral("t"), {.required = {QStringLiteral("KONTO")}});
+        EXPECT_TRUE(data().scalar(QStringLiteral("select DATA from t where KONTO='202'")).isNull());
+        db::dbase::drop(data(), QStringLiteral("t"));
+    }
+
     // Digits of another script in a number field: the bytes are no digits.
     write(QStringLiteral("9999"), QStringLiteral("1"), QStringLiteral("20050101"));
     const QByteArray file = readAll(dir + QStringLiteral("v.dbf"));
@@ -289,6 +362,36 @@ TEST_F(DbaseDamageTest, AFieldOfATypeThatCannotHoldTheAmountOrDateIsRefused)
                                            .arg(QDir::toNativeSeparators(dir + QStringLiteral("t.dbf")),
                                                 QString::fromLatin1(c.field), QString::fromLatin1(c.type),
                                                 QString::fromLatin1(c.kind)));
+        }
+    }
+}
+
+TEST_F(DbaseDamageTest, AFieldTheReaderTakesForTextOrRequiresIsOfATypeItReads)
+{
+    const QString dir = folder(QStringLiteral("rodzaj"));
+    const QString file = QDir::toNativeSeparators(dir + QStringLiteral("t.dbf"));
+    // An account field whose type byte is anything but C, N or F would read as empty (or as a
+    // flag) in every record, and no booking would match its pattern.
+    for (const char type : {'M', 'B', 'Y', 'L', 'G', 'P', 'I', 'T', '@', 'O', '+', '0', 'D', 'x'}) {
+        writeDbf(dir + QStringLiteral("t.dbf"), {{"KONTO", type, 8}, {"KWOTA", 'N', 8, 2}},
+                 {{QStringLiteral("20050101"), QStringLiteral("1")}});
+        const QString shown = QString(QLatin1Char(type));
+        try {
+            db::dbase::load(data(), dir, QStringLiteral("t"), QStringLiteral("t"),
+                            {.required = {QStringLiteral("KONTO")}, .texts = {QStringLiteral("KONTO")}});
+            ADD_FAILURE() << type;
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.description(),
+                      QStringLiteral("Plik %1, pole KONTO: pole typu %2 nie może zawierać tekstu.").arg(file, shown));
+        }
+        // Only required: every type the layer reads is taken, any other named.
+        const bool read = type == 'L' || type == 'D';
+        try {
+            db::dbase::load(data(), dir, QStringLiteral("t"), QStringLiteral("t"), {.required = {QStringLiteral("KONTO")}});
+            EXPECT_TRUE(read) << type;
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(read) << type;
+            EXPECT_EQ(e.description(), QStringLiteral("Plik %1, pole KONTO: pola typu %2 program nie odczytuje.").arg(file, shown));
         }
     }
 }

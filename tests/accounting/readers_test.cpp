@@ -194,6 +194,45 @@ TEST_F(QwantTest, AMissingFileIsSaidAndTheNextRowIsRead)
                                             "spróbuj ponownie.")));
 }
 
+TEST_F(QwantTest, ADamagedLinesFileIsRefusedNamingItAndStoresNothing)
+{
+    // The lines file: six fields, so the header is 225 bytes and the records 87 long; the account
+    // KONTO_WN is the second field, the amount KW_WN the fourth, 49 bytes into a record.
+    const QString lines = db::dbase::findTable(dir, QStringLiteral("KS0105P"));
+    const QByteArray good = readAll(lines);
+    ASSERT_EQ(good.size(), 225 + 4 * 87 + 1);
+    auto patched = [&](qint64 at, const QByteArray& bytes) {
+        QByteArray b = good;
+        b.replace(at, bytes.size(), bytes);
+        return b;
+    };
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char* named;
+    } cases[] = {
+        {"header one byte too long", patched(8, QByteArray("\xe2\x00", 2)), "długość nagłówka (226 bajtów)"},
+        {"account of type M", patched(32 + 32 + 11, "M"), "pole KONTO_WN: pole typu M"},
+        {"account of type L", patched(32 + 32 + 11, "L"), "pole KONTO_WN: pole typu L"},
+        {"NULs in an amount", patched(225 + 87 + 49, QByteArray(4, '\0')), "rekord 2, pole KW_WN"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        data().execute(QStringLiteral("delete from accounts"));
+        data().execute(QStringLiteral("delete from TempSpent"));
+        QFile f(lines);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.file), c.file.size());
+        f.close();
+        account(2, true, QStringLiteral("130"), QStringLiteral("750"), dir + QStringLiteral("KS0105N.DBF"), -1);
+        fill(-1);
+        ASSERT_EQ(errors.size(), 1u) << c.what;
+        EXPECT_TRUE(errors[0].description.contains(QDir::toNativeSeparators(lines))) << errors[0].description.toStdString();
+        EXPECT_TRUE(errors[0].description.contains(QString::fromUtf8(c.named))) << errors[0].description.toStdString();
+        EXPECT_TRUE(executionRows().isEmpty()) << c.what;
+    }
+}
+
 // ---- Sigid ----
 
 TEST_F(AccountingFixture, SigidAmountsInTenThousandthsAndTheParagraphOfThePlanOfAccounts)

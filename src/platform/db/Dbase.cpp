@@ -167,17 +167,24 @@ bool allOf(const char* p, int n, char ch)
     return n > 0;
 }
 
+// A NUL inside a number is a damaged or half-written value, never padding: read as blank it
+// would drop the booking or make it zero in silence.
 Read readNumber(char type, const char* p, int n, int scale, std::int64_t& units)
 {
+    if (std::memchr(p, '\0', size_t(n)))
+        return Read::Bad;
     if (isBlank(p, n) || (type != 'C' && allOf(p, n, '*')))
         return Read::Null;
     return parseScaled(p, n, scale, units) ? Read::Value : Read::Bad;
 }
 
-Read readDate(const char* p, int n, double& days)
+// Zeros are some writers' "no date"; where the reader needs the date they are no date at all.
+Read readDate(const char* p, int n, bool needed, double& days)
 {
-    if (isBlank(p, n) || allOf(p, n, '0'))
+    if (isBlank(p, n))
         return Read::Null;
+    if (allOf(p, n, '0'))
+        return needed ? Read::Bad : Read::Null;
     return parseDate(p, n, days) ? Read::Value : Read::Bad;
 }
 
@@ -194,6 +201,17 @@ QString tableFileError(const QString& path)
 }
 
 unsigned byteAt(const QByteArray& b, qsizetype i) { return static_cast<unsigned char>(b[i]); }
+
+// What stands between the descriptors' end mark and the first record: nothing, or the NULs
+// some writers pad with. A header one byte too long takes the first record's deletion mark
+// instead, and every record would be read one byte shifted.
+bool onlyPaddingAfter(const QByteArray& descriptors, int fields)
+{
+    for (qsizetype i = 32 * qsizetype(fields) + 1; i < descriptors.size(); ++i)
+        if (descriptors[i] != '\0')
+            return false;
+    return true;
+}
 
 // The header read as the table reader reads it, held against its field descriptors and the
 // file's size, so that no record is read from outside the file and none is left unread.
@@ -218,7 +236,7 @@ void checkHeader(const QString& path)
     int fields = 0;
     while (32 * fields < descriptors.size() && byteAt(descriptors, 32 * fields) != 0x0D)
         ++fields;
-    if (32 * fields >= descriptors.size() || (headerLength - 32) / 32 != fields)
+    if (32 * fields >= descriptors.size() || (headerLength - 32) / 32 != fields || !onlyPaddingAfter(descriptors, fields))
         damaged(path, QStringLiteral("długość nagłówka (%1 bajtów) nie zgadza się z opisem pól").arg(headerLength));
     int widths = 1;  // the deletion mark
     for (int i = 0; i < fields; ++i) {
@@ -322,6 +340,14 @@ const char* Table::rawRecord(int record)
                       QStringLiteral("Nie można odczytać rekordu %1 tabeli dBASE %2: plik jest uszkodzony lub niepełny.")
                           .arg(record + 1)
                           .arg(QDir::toNativeSeparators(path_)));
+    // Every record begins with its deletion mark; anything else means the records are not
+    // where the header says.
+    if (raw[0] != ' ' && raw[0] != '*')
+        throw DbError(err::NotADatabase, 0,
+                      QStringLiteral("Plik %1 nie jest prawidłową tabelą dBASE lub jest uszkodzony: rekord %2 nie "
+                                     "zaczyna się od znacznika usunięcia.")
+                          .arg(QDir::toNativeSeparators(path_))
+                          .arg(record + 1));
     return raw;
 }
 
@@ -329,14 +355,31 @@ void Table::setUses(const std::vector<Use>& uses)
 {
     for (size_t i = 0; i < fields_.size() && i < uses.size(); ++i) {
         const char type = fields_[i].type;
-        const bool readable = uses[i] == Use::Amount ? type == 'C' || type == 'N' || type == 'F'
-                              : uses[i] == Use::Date ? type == 'D'
-                                                     : true;
-        if (!readable)
-            throw DbError(err::TypeMismatch, 0,
-                          QStringLiteral("Plik %1, pole %2: pole typu %3 nie może zawierać %4.")
-                              .arg(QDir::toNativeSeparators(path_), fields_[i].name, QString(QLatin1Char(type)),
-                                   uses[i] == Use::Amount ? QStringLiteral("kwoty") : QStringLiteral("daty")));
+        const bool number = type == 'C' || type == 'N' || type == 'F';
+        switch (uses[i]) {
+        case Use::Any:
+            break;
+        case Use::Amount:
+        case Use::Text:
+            if (!number)
+                throw DbError(err::TypeMismatch, 0,
+                              QStringLiteral("Plik %1, pole %2: pole typu %3 nie może zawierać %4.")
+                                  .arg(QDir::toNativeSeparators(path_), fields_[i].name, QString(QLatin1Char(type)),
+                                       uses[i] == Use::Amount ? QStringLiteral("kwoty") : QStringLiteral("tekstu")));
+            break;
+        case Use::Date:
+            if (type != 'D')
+                throw DbError(err::TypeMismatch, 0,
+                              QStringLiteral("Plik %1, pole %2: pole typu %3 nie może zawierać daty.")
+                                  .arg(QDir::toNativeSeparators(path_), fields_[i].name, QString(QLatin1Char(type))));
+            break;
+        case Use::Required:
+            // A memo, binary or other field would be read as empty in every record.
+            if (!number && type != 'D' && type != 'L')
+                throw DbError(err::TypeMismatch, 0,
+                              QStringLiteral("Plik %1, pole %2: pola typu %3 program nie odczytuje.")
+                                  .arg(QDir::toNativeSeparators(path_), fields_[i].name, QString(QLatin1Char(type))));
+        }
     }
     d->uses = uses;
 }
@@ -345,15 +388,21 @@ Use Table::useOf(size_t field) const { return field < d->uses.size() ? d->uses[f
 
 void Table::refuse(int record, size_t field, const char* p, QStringView what) const
 {
-    const int n = trimmedLength(p, fields_[field].width);
+    // The value as stored, but for its blanks around it; a NUL shows as the mark of an
+    // unreadable character rather than cutting the message.
+    int n = fields_[field].width;
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
     int from = 0;
     while (from < n && p[from] == ' ')
         ++from;
+    QString shown = d->decode(QByteArrayView(p + from, n - from));
+    shown.replace(QChar(u'\0'), QChar(0xFFFD));
     throw DbError(err::TypeMismatch, 0,
                   QStringLiteral("Plik %1, rekord %2, pole %3: \"%4\" nie jest %5.")
                       .arg(QDir::toNativeSeparators(path_))
                       .arg(record + 1)
-                      .arg(fields_[field].name, d->decode(QByteArrayView(p + from, n - from)), what));
+                      .arg(fields_[field].name, shown, what));
 }
 
 namespace {
@@ -414,7 +463,7 @@ bool Table::bindRecord(int record, void* statement)
         }
         case 'D': {
             double days = 0;
-            switch (readDate(p, w, days)) {
+            switch (readDate(p, w, use != Use::Any, days)) {
             case Read::Null:
                 sqlite3_bind_null(stmt, pos);
                 break;
@@ -483,7 +532,7 @@ bool Table::read(int record, std::vector<Value>& out)
         }
         case 'D': {
             double days = 0;
-            switch (readDate(p, w, days)) {
+            switch (readDate(p, w, use != Use::Any, days)) {
             case Read::Value:
                 out.emplace_back(JetDate(days));
                 break;
@@ -610,6 +659,7 @@ std::vector<FieldInfo> load(Connection& c, const QString& folder, const QString&
         const QString& field = t.fields()[i].name;
         uses[i] = wanted.amounts.contains(field, Qt::CaseInsensitive) ? Use::Amount
                   : wanted.dates.contains(field, Qt::CaseInsensitive) ? Use::Date
+                  : wanted.texts.contains(field, Qt::CaseInsensitive) ? Use::Text
                   : required.contains(field, Qt::CaseInsensitive)     ? Use::Required
                                                                       : Use::Any;
     }

@@ -20,17 +20,19 @@ class Connection;
 // amounts, without as whole numbers. D fields are dates, L fields flags; blank values (and
 // the "****" and "00000000" that writers leave for none) are Null. Deleted records are not
 // read. A file is read whole or refused: a header that disagrees with its field descriptors
-// or with the file's size is a DbError naming the file, never a crash nor a short read.
+// or with the file's size, or a record that does not begin with its deletion mark, is a
+// DbError naming the file, never a crash nor a short read.
 //
 // A field a reader takes for an amount or a date is read by one rule for every reader: an
-// amount from a C, N or F field, its text an optional sign, digits and one "." or ","; a
-// date from a D field. A value that is not one, or a field of another type, is a DbError
-// naming the file, the record and the field; so is an unreadable number or date in any
-// other field the reader requires.
+// amount from a C, N or F field, its text an optional sign, digits and one "." or "," (a NUL
+// byte anywhere makes it none of these); a date from a D field, where "00000000" is no date.
+// A value that is not one, or a field of another type, is a DbError naming the file, the
+// record and the field; so is an unreadable number or date in any other field the reader
+// requires, and a required field of a type this layer does not read (memo, binary, ...).
 namespace dbase {
 
 // What a reader takes a field for.
-enum class Use { Any, Required, Amount, Date };
+enum class Use { Any, Required, Text, Amount, Date };
 
 struct FieldInfo {
     QString name;   // as stored, upper case as a rule
@@ -91,6 +93,7 @@ struct Wanted {
     QStringList required{};  // must be there, their numbers and dates readable
     QStringList amounts{};   // where there, read as amounts, held in ten-thousandths
     QStringList dates{};     // where there, read as dates
+    QStringList texts{};     // where there, read as text (a C field, or an N or F one as its digits)
     bool onlyRequired = false;  // no field but these is copied
 };
 
