@@ -28,6 +28,9 @@ const QString InsertSubFunction =
     QStringLiteral("insert into %1 (sub_function, sub_symbol, sub_desc, sub_disabled) values (?, ?, ?, ?)");
 const QString UpdateSubFunction =
     QStringLiteral("update %1 set sub_function=?, sub_symbol=?, sub_desc=?, sub_disabled=? where sub_id=?");
+const QString SubFunctionsOfSymbol = QStringLiteral(
+    "select sub_id, sub_function, sub_symbol, sub_desc, sub_disabled from %1 "
+    "where sub_function=? and sub_symbol=? and sub_id<>? order by sub_disabled, sub_id");
 
 const QString ParagraphColumns = QStringLiteral(
     "par_id, par_symbol, par_desc, par_outlays, par_invest, par_type, par_disabled, Par_gm, Par_pow, Par_woj");
@@ -160,6 +163,22 @@ bool updateFunction(db::Connection& c, const QString& tableFunctions, const Func
            > 0;
 }
 
+namespace {
+
+// The row of a statement whose columns are those of SelectAllSubFunctions, in that order.
+SubFunctionRow subFunctionOf(db::Recordset& rs)
+{
+    SubFunctionRow r;
+    r.sub_id = fieldread::toId(rs.field(0));
+    r.sub_function = fieldread::toId(rs.field(1));
+    r.sub_symbol = textOf(rs.field(2));
+    r.sub_desc = textOf(rs.field(3));
+    r.sub_disabled = fieldread::toFlag(rs.field(4));
+    return r;
+}
+
+}  // namespace
+
 std::vector<SubFunctionRow> readSubFunctions(db::Connection& c, const QString& tableSubFunctions, std::int32_t funId)
 {
     const QString table = checkedSubFunctionsTable(tableSubFunctions);
@@ -167,15 +186,8 @@ std::vector<SubFunctionRow> readSubFunctions(db::Connection& c, const QString& t
                            ? c.openRecordset(SelectAllSubFunctions.arg(table))
                            : c.openRecordset(SelectSubFunctionsOf.arg(table), db::CursorType::ForwardOnly, {funId});
     std::vector<SubFunctionRow> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        SubFunctionRow r;
-        r.sub_id = fieldread::toId(rs.field(0));
-        r.sub_function = fieldread::toId(rs.field(1));
-        r.sub_symbol = textOf(rs.field(2));
-        r.sub_desc = textOf(rs.field(3));
-        r.sub_disabled = fieldread::toFlag(rs.field(4));
-        rows.push_back(r);
-    }
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back(subFunctionOf(rs));
     return rows;
 }
 
@@ -291,6 +303,40 @@ InputCheck checkSubFunctionInput(const QString& symbol, const QString& desc)
     if (desc.isEmpty())
         return {msg::SubFunctionDescMissing, InputBox::Desc};
     return {};
+}
+
+std::vector<SubFunctionRow> subFunctionsOfSymbol(db::Connection& c, const QString& tableSubFunctions,
+                                                 const SubFunctionRow& saved)
+{
+    db::Recordset rs = c.openRecordset(SubFunctionsOfSymbol.arg(checkedSubFunctionsTable(tableSubFunctions)),
+                                       db::CursorType::ForwardOnly, {saved.sub_function, saved.sub_symbol, saved.sub_id});
+    std::vector<SubFunctionRow> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back(subFunctionOf(rs));
+    return rows;
+}
+
+// At every start the schema upgrade keeps one row of each symbol in a dział (the highest id
+// in force) and points every entry of the others to it. So a second row of a symbol in force
+// would take the official one's place; beside rows that are all withdrawn, a row in force
+// takes over their entries, which the clerk is told before it is stored.
+SymbolCheck checkSubFunctionSymbol(const std::vector<SubFunctionRow>& others, const SubFunctionRow& saved)
+{
+    if (others.empty())
+        return {};
+    const SubFunctionRow& holder = others.front();  // rows in force first
+    if (!holder.sub_disabled || saved.sub_disabled)
+        return {SymbolCheck::Refused,
+                QStringLiteral("Rozdział o symbolu %1 jest już w tym dziale: „%1 %2”%3. Dwa rozdziały o jednym symbolu "
+                               "nie mogą istnieć obok siebie: zmień symbol albo popraw tamten rozdział (przycisk "
+                               "„Edytuj” na liście rozdziałów).")
+                    .arg(holder.sub_symbol, holder.sub_desc,
+                         holder.sub_disabled ? QStringLiteral(" (nieaktywny)") : QString())};
+    return {SymbolCheck::AskFirst,
+            QStringLiteral("Rozdział o symbolu %1 jest już w tym dziale jako nieaktywny: „%1 %2”. Przy następnym "
+                           "uruchomieniu programu wszystkie jego pozycje, we wszystkich budżetach, zostaną przeniesione "
+                           "do zapisywanego rozdziału, a tamten zostanie usunięty. Czy zapisać rozdział?")
+                .arg(holder.sub_symbol, holder.sub_desc)};
 }
 
 InputCheck checkParagraphInput(const QString& symbol, const QString& desc)

@@ -72,6 +72,9 @@ constexpr std::int32_t AllFunctions = -1;
 std::vector<SubFunctionRow> readSubFunctions(db::Connection& c, const QString& tableSubFunctions, std::int32_t funId);
 std::int32_t insertSubFunction(db::Connection& c, const QString& tableSubFunctions, const SubFunctionRow& r);
 bool updateSubFunction(db::Connection& c, const QString& tableSubFunctions, const SubFunctionRow& r);
+// The other rozdziały of the saved row's dział under its symbol, those in force first.
+std::vector<SubFunctionRow> subFunctionsOfSymbol(db::Connection& c, const QString& tableSubFunctions,
+                                                 const SubFunctionRow& saved);
 
 // Paragraphs of one side in symbol order.
 std::vector<ParagraphRow> readParagraphs(db::Connection& c, const QString& tableParagraphs, bool outlays);
@@ -99,6 +102,16 @@ struct InputCheck {
 
 InputCheck checkFunctionInput(const QString& symbol, const QString& desc);
 InputCheck checkSubFunctionInput(const QString& symbol, const QString& desc);
+
+// Whether a rozdział may be stored beside the others of its symbol in its dział: never beside
+// one in force (it would replace it at the next start), beside withdrawn ones only once the
+// clerk agrees that their entries move to it.
+struct SymbolCheck {
+    enum Verdict { Free, Refused, AskFirst };
+    Verdict verdict = Free;
+    QString message{};
+};
+SymbolCheck checkSubFunctionSymbol(const std::vector<SubFunctionRow>& others, const SubFunctionRow& saved);
 InputCheck checkParagraphInput(const QString& symbol, const QString& desc);
 
 namespace msg {

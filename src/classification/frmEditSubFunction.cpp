@@ -6,6 +6,7 @@
 #include "library/AppState.h"
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "platform/ui/Ui.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -81,6 +82,8 @@ bool frmEditSubFunction::cmdOK_Click()
         r.sub_symbol = txtSymbol->text();
         r.sub_desc = txtDesc->text();
         r.sub_disabled = chkDisabled->isChecked();
+        if (!symbolMayBeStored(r))
+            return;
 
         bool stored = false;
         proc.step(10, [&] {
@@ -99,6 +102,22 @@ bool frmEditSubFunction::cmdOK_Click()
         saved = true;
     });
     return saved;
+}
+
+bool frmEditSubFunction::symbolMayBeStored(const classification::SubFunctionRow& r)
+{
+    const classification::SymbolCheck check = classification::checkSubFunctionSymbol(
+        classification::subFunctionsOfSymbol(*app_.dataConnection, app_.tableSubFunctions, r), r);
+    const bool stored = check.verdict == classification::SymbolCheck::Free ||
+                        (check.verdict == classification::SymbolCheck::AskFirst &&
+                         ui::msgBox(check.message, ui::Buttons::YesNo, ui::Icon::Question, {}, 1) == ui::Answer::Yes);
+    if (check.verdict == classification::SymbolCheck::Refused)
+        ui::msgBox(check.message, ui::Buttons::Ok, ui::Icon::Warning);
+    if (!stored) {
+        txtSymbol->setFocus();
+        txtSymbol->selectAll();
+    }
+    return stored;
 }
 
 // A new rozdział's row appears only once the table holds it, so a failed write leaves no

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "classification/ClassificationQueries.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +50,7 @@ public:
 
 private:
     void writeListRow(std::int32_t storedId, bool disabled);
+    bool symbolMayBeStored(const classification::SubFunctionRow& r);
 
     AppState& app_;
     frmSubFunctions* owner_;

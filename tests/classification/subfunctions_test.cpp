@@ -221,6 +221,65 @@ TEST_F(SubFunctionsWindow, EditOfARozdzialAnotherCopyRemovedIsReportedAndWritesN
     EXPECT_EQ(data().scalar(QStringLiteral("select count(*) from subFunctions where sub_desc='Rady'")).toLong(), 0);
 }
 
+TEST_F(SubFunctionsWindow, ASymbolHeldInTheDzialIsRefusedOrBesideAWithdrawnOneAskedFirst)
+{
+    const std::int32_t offices = std::int32_t(
+        data().scalar(QStringLiteral("select sub_id from subFunctions where sub_symbol='75011'")).toLong());
+    const QString inForce = QStringLiteral(
+        "Rozdział o symbolu 75023 jest już w tym dziale: „75023 Urzędy gmin”. Dwa rozdziały o jednym symbolu nie mogą "
+        "istnieć obok siebie: zmień symbol albo popraw tamten rozdział (przycisk „Edytuj” na liście rozdziałów).");
+    const QString withdrawn = QStringLiteral(
+        "Rozdział o symbolu 75022 jest już w tym dziale jako nieaktywny: „75022 Rady gmin”. Przy następnym uruchomieniu "
+        "programu wszystkie jego pozycje, we wszystkich budżetach, zostaną przeniesione do zapisywanego rozdziału, a "
+        "tamten zostanie usunięty. Czy zapisać rozdział?");
+    const struct {
+        const char* what;
+        std::int32_t editedId;  // 0 adds
+        bool inAgriculture;
+        const char* symbol;
+        bool ticked;
+        std::vector<ui::Answer> answers;
+        QString message;
+        bool stored;
+    } cases[] = {
+        {"a new one in force beside one in force", 0, false, "75023", false, {}, inForce, false},
+        {"a new withdrawn one beside one in force", 0, false, "75023", true, {}, inForce, false},
+        {"an edited one given the symbol of one in force", offices, false, "75023", false, {}, inForce, false},
+        {"beside a withdrawn one, the clerk says no", 0, false, "75022", false, {ui::Answer::No}, withdrawn, false},
+        {"beside a withdrawn one, the clerk says yes", 0, false, "75022", false, {ui::Answer::Yes}, withdrawn, true},
+        {"the symbol in another dział", 0, true, "75023", false, {}, QString(), true},
+        {"an edited one keeping its own symbol", offices, false, "75011", false, {}, QString(), true},
+    };
+    openWindow();
+    for (const auto& c : cases) {
+        data().execute(QStringLiteral("delete from subFunctions where sub_desc='Kopia robocza'"));
+        ui.messages.clear();
+        ui.answers = c.answers;
+        const std::int32_t funId = c.inAgriculture ? agriculture : administration;
+        choose(funId);
+        frmEditSubFunction d(app, window.get());
+        d.prepare(c.editedId, funId);
+        d.show();
+        d.txtSymbol->setText(QString::fromLatin1(c.symbol));
+        d.txtDesc->setPlainText(QStringLiteral("Kopia robocza"));
+        d.chkDisabled->setChecked(c.ticked);
+
+        EXPECT_EQ(d.cmdOK_Click(), c.stored) << c.what;
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
+        EXPECT_EQ(data().scalar(QStringLiteral("select count(*) from subFunctions where sub_desc='Kopia robocza'")).toLong(),
+                  c.stored ? 1 : 0)
+            << c.what;
+        EXPECT_EQ(stored(QStringLiteral("select sub_desc from subFunctions where sub_symbol='75023' and sub_function=?"),
+                         {administration}),
+                  QStringLiteral("Urzędy gmin"))
+            << c.what;
+        if (c.editedId != 0)
+            data().execute(QStringLiteral("update subFunctions set sub_symbol='75011', sub_desc='Urzędy wojewódzkie' "
+                                          "where sub_id=?"),
+                           {offices});
+    }
+}
+
 // One press of "&Szukaj" after another, with the row selected after each.
 struct SearchCase {
     const char* name;
