@@ -1,5 +1,7 @@
 #include "accounting/AccountingSetup.h"
 
+#include "accounting/AccountingSystems.h"
+
 #include "accounting/SqlFragment.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dbase.h"
@@ -38,36 +40,28 @@ const QString Incomes = QStringLiteral("Dochody");
 const QString Credit = QStringLiteral("ma");
 const QString Debit = QStringLiteral("winien");
 
-struct ProviderEntry {
-    const char* tag;  // nullptr: configured elsewhere
-    int number;
-};
-// In the order of the names.
-constexpr ProviderEntry Providers[] = {
-    {nullptr, 0}, {"", 1},       {"QNT", 2},          {"groszek", 4}, {"Sigid", 3},
-    {"groszek-windows", 5}, {"turbo", 6}, {"zeto olsztyn", 6}, {"FK2004", 8}, {"FK BRYK", 9},
-};
-
 db::Value textOrNull(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
 
 }  // namespace
 
-QStringList providerNames() { return ProviderText.split(u';'); }
+QStringList providerNames()
+{
+    QStringList names;
+    for (const AccountingSystems::System& s : AccountingSystems::systems())
+        names << s.name;
+    return names;
+}
 
 std::optional<QString> providerTag(const QString& name)
 {
-    const qsizetype i = providerNames().indexOf(name);
-    if (i < 0 || !Providers[i].tag)
-        return std::nullopt;
-    return QString::fromLatin1(Providers[i].tag);
+    const AccountingSystems::System* s = AccountingSystems::named(name);
+    return s ? s->tag : std::nullopt;
 }
 
 int providerNumber(const QString& tag)
 {
-    for (const ProviderEntry& p : Providers)
-        if (p.tag && tag == QString::fromLatin1(p.tag))
-            return p.number;
-    return -1;
+    const AccountingSystems::System* s = AccountingSystems::tagged(tag);
+    return s ? s->number : -1;
 }
 
 std::optional<db::Value> storedProvider(db::Connection& c)

@@ -20,10 +20,8 @@ namespace AccountingSetup {
 
 // ---- the accounting systems ----
 
-// The names in list order, split from one text; what the list shows is what is stored and
-// what the work-table fill compares with, case included.
-inline const QString ProviderText = QStringLiteral(
-    "Wintaro;Radix;Qwant;Info-System;Sigid;Info-System-interbase;Fk Turbo;FK Zeto Olsztyn;FK2004;FK BRYK");
+// The names in list order (AccountingSystems' table); what the list shows is what is stored
+// and what the work-table fill compares with, case included.
 QStringList providerNames();
 // The tag the pattern list and the editor tell the systems apart by; nullopt for
 // "Wintaro" (configured by the own-data budget choice) and for a name not in the list.

@@ -1,6 +1,7 @@
 #include "accounting/frmRadixItemEdit.h"
 
 #include "accounting/AccountingSetup.h"
+#include "accounting/AccountingSystems.h"
 #include "accounting/frmInterBaseConnect.h"
 #include "accounting/frmPath.h"
 #include "accounting/frmRadixConfig.h"
@@ -50,29 +51,6 @@ private:
     QLineEdit* box_;
     int limit_;
     QString last_;
-};
-
-struct FileChoice {
-    const char* tag;
-    QString title;
-    QString filter;  // description|pattern pairs, the first in force
-};
-
-const FileChoice FileChoices[] = {
-    {"QNT", QStringLiteral("Wskaż plik wyeksportowany z systemu Qwant"),
-     QStringLiteral("Pliki wyeksportowane z QNT (*.dbf)|*.dbf|Wszystkie pliki (*.*)|*.*")},
-    {"Sigid", QStringLiteral("Wskaż plik bazy danych programu księgowego firmy Sigid"),
-     QStringLiteral("Pliki dbf (ksa*.dbf)|ksa*.dbf|Wszystkie pliki (*.*)|*.*")},
-    {"groszek", QStringLiteral("Wskaż plik bazy danych programu księgowego firmy Info-System"),
-     QStringLiteral("Pliki dbf (*.dbf)|*.dbf|Wszystkie pliki (*.*)|*.*")},
-    {"turbo", QStringLiteral("Wskaż plik bazy danych programu księgowego firmy FK Turbo"),
-     QStringLiteral("Pliki txt (*.txt)|*.txt|Wszystkie pliki (*.*)|*.*")},
-    {"zeto olsztyn", QStringLiteral("Wskaż plik bazy danych programu księgowego firmy Zeto Olsztyn"),
-     QStringLiteral("Pliki dbf (*KSO*.dbf)|*KSO*.dbf|Wszystkie pliki (*.*)|*.*")},
-    {"FK2004", QStringLiteral("Wskaż plik bazy danych programu księgowego FK 2004"),
-     QStringLiteral("Pliki dbf (*.dbf)|*.dbf|Wszystkie pliki (*.*)|*.*")},
-    {"FK BRYK", QStringLiteral("Wskaż plik bazy danych programu księgowego FK BRYK"),
-     QStringLiteral("Pliki dbf (*OBROT*.dbf)|*OBROT*.dbf|Wszystkie pliki (*.*)|*.*")},
 };
 
 QString comboText(const QComboBox* c) { return c->currentIndex() < 0 ? QString() : c->currentText(); }
@@ -180,21 +158,19 @@ void frmRadixItemEdit::cmdBrowse_Click()
             });
             return;
         }
-        for (const FileChoice& f : FileChoices) {
-            if (tag != QString::fromLatin1(f.tag))
-                continue;
-            proc.step(30, [&] {
-                ui::FileDialog d;
-                d.kind = ui::FileDialog::Kind::Open;
-                d.caption = f.title;
-                d.directory = txtPath->text();
-                d.filter = AccountingSetup::qtFilter(f.filter);
-                const QString chosen = ui::service().file(d);
-                if (!chosen.isEmpty())
-                    txtPath->setText(chosen);
-            });
+        const AccountingSystems::System* system = AccountingSystems::tagged(tag);
+        if (!system || system->fileTitle.isEmpty())
             return;
-        }
+        proc.step(30, [&] {
+            ui::FileDialog d;
+            d.kind = ui::FileDialog::Kind::Open;
+            d.caption = system->fileTitle;
+            d.directory = txtPath->text();
+            d.filter = AccountingSetup::qtFilter(system->fileFilter);
+            const QString chosen = ui::service().file(d);
+            if (!chosen.isEmpty())
+                txtPath->setText(chosen);
+        });
     });
 }
 

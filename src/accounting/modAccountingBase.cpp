@@ -1,5 +1,7 @@
 #include "accounting/modAccountingBase.h"
 
+#include "accounting/AccountingSystems.h"
+
 #include "library/AppState.h"
 #include "library/Compaction.h"
 #include "library/modLibrary.h"
@@ -155,43 +157,22 @@ bool createTempTable(AppState& app, WaitPanel& panel, db::Connection& c, std::in
             name = v.toString();
         });
 
+        const AccountingSystems::System* system = AccountingSystems::named(name);
+        if (!system)
+            return;
         std::vector<accountRow> rows;
-        const std::int16_t listed = name == QStringLiteral("Radix")             ? 1
-                                    : name == QStringLiteral("FK Zeto Olsztyn") ? 6
-                                    : name == QStringLiteral("FK2004")          ? 8
-                                                                                : -1;
-        if (listed >= 0) {
+        if (system->rowsFirst) {
             bool stop = true;
             proc.step(60, [&] {
                 rows.clear();
-                for (const AccountConfig& a : f.configuration(listed, true))
+                for (const AccountConfig& a : f.configuration(std::int16_t(system->number), true))
                     rows.push_back({a.path, a.side, a.account2 + u'%', a.account1, a.outlays, a.extra});
                 stop = !f.checkConfiguration(!rows.empty());
             });
             if (stop)
                 return;
         }
-
-        if (name == QStringLiteral("Radix"))
-            readRadix(f, rows);
-        else if (name == QStringLiteral("Wintaro"))
-            readOwnData(f);
-        else if (name == QStringLiteral("Qwant"))
-            readQwant(f);
-        else if (name == QStringLiteral("Info-System"))
-            readInfoSystem(f);
-        else if (name == QStringLiteral("Info-System-interbase"))
-            readInterBase(f);
-        else if (name == QStringLiteral("Sigid"))
-            readSigid(f);
-        else if (name == QStringLiteral("Fk Turbo"))
-            readFkTurbo(f);
-        else if (name == QStringLiteral("FK Zeto Olsztyn"))
-            readFkZeto(f, rows);
-        else if (name == QStringLiteral("FK2004"))
-            readFk2004(f, rows);
-        else if (name == QStringLiteral("FK BRYK"))
-            readBryk(f);
+        system->read(f, rows);
     });
     // Whatever ended the fill, the panel does not stay on screen.
     panel.unload();
