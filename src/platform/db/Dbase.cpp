@@ -413,6 +413,72 @@ const QString NumberWord = QStringLiteral("liczbą");
 
 }  // namespace
 
+// One field's value as the file holds it, read by the field's use; the bulk load binds it,
+// read() makes a Value of it.
+struct Table::Cell {
+    enum Kind { Null, Whole, Units, Text, Date, Flag };
+    Kind kind = Null;
+    std::int64_t number = 0;  // a whole number, ten-thousandths, or a flag's -1/0
+    double days = 0;
+    const char* text = nullptr;
+    int length = 0;
+};
+
+Table::Cell Table::cell(int record, size_t i, const char* p) const
+{
+    const int w = fields_[i].width;
+    const char type = fields_[i].type;
+    const Use use = useOf(i);
+    Cell c;
+    if (use == Use::Amount || type == 'N' || type == 'F') {
+        const bool amount = use == Use::Amount;
+        const bool whole = !amount && fields_[i].decimals == 0;
+        switch (readNumber(type, p, w, whole ? 0 : 4, c.number)) {
+        case Read::Value:
+            c.kind = whole ? Cell::Whole : Cell::Units;
+            break;
+        case Read::Bad:
+            if (use != Use::Any)
+                refuse(record, i, p, amount ? AmountWord : NumberWord);
+            break;
+        case Read::Null:
+            break;
+        }
+        return c;
+    }
+    switch (type) {
+    case 'C':
+        c.length = trimmedLength(p, w);
+        if (c.length) {
+            c.kind = Cell::Text;
+            c.text = p;
+        }
+        break;
+    case 'D':
+        switch (readDate(p, w, use != Use::Any, c.days)) {
+        case Read::Value:
+            c.kind = Cell::Date;
+            break;
+        case Read::Bad:
+            if (use != Use::Any)
+                refuse(record, i, p, DateWord);
+            break;
+        case Read::Null:
+            break;
+        }
+        break;
+    case 'L':
+        if (!isBlank(p, w) && *p != '?') {
+            c.kind = Cell::Flag;
+            c.number = (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y') ? -1 : 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
 bool Table::bindRecord(int record, void* statement)
 {
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
@@ -421,70 +487,36 @@ bool Table::bindRecord(int record, void* statement)
         return false;
     int bound = 0;
     for (size_t i = 0; i < fields_.size(); ++i) {
-        const char* p = raw + d->offsets[i];
-        const int w = fields_[i].width;
         if (!d->kept.empty() && !d->kept[i])
             continue;
         const int pos = ++bound;
-        const char type = fields_[i].type;
-        const Use use = useOf(i);
-        if (use == Use::Amount || type == 'N' || type == 'F') {
-            const bool amount = use == Use::Amount;
-            std::int64_t units = 0;
-            switch (readNumber(type, p, w, amount || fields_[i].decimals != 0 ? 4 : 0, units)) {
-            case Read::Null:
-                sqlite3_bind_null(stmt, pos);
-                break;
-            case Read::Value:
-                sqlite3_bind_int64(stmt, pos, units);
-                break;
-            case Read::Bad:
-                if (use != Use::Any)
-                    refuse(record, i, p, amount ? AmountWord : NumberWord);
-                sqlite3_bind_null(stmt, pos);
-            }
-            continue;
-        }
-        switch (type) {
-        case 'C': {
-            const int n = trimmedLength(p, w);
+        const Cell c = cell(record, i, raw + d->offsets[i]);
+        switch (c.kind) {
+        case Cell::Null:
+            sqlite3_bind_null(stmt, pos);
+            break;
+        case Cell::Whole:
+        case Cell::Units:
+            sqlite3_bind_int64(stmt, pos, c.number);
+            break;
+        case Cell::Flag:
+            sqlite3_bind_int(stmt, pos, int(c.number));
+            break;
+        case Cell::Date:
+            sqlite3_bind_double(stmt, pos, c.days);
+            break;
+        case Cell::Text: {
             bool ascii = true;
-            for (int k = 0; k < n && ascii; ++k)
-                ascii = static_cast<unsigned char>(p[k]) < 0x80;
-            if (n == 0) {
-                sqlite3_bind_null(stmt, pos);
-            } else if (ascii) {
-                sqlite3_bind_text(stmt, pos, p, n, SQLITE_TRANSIENT);
+            for (int k = 0; k < c.length && ascii; ++k)
+                ascii = static_cast<unsigned char>(c.text[k]) < 0x80;
+            if (ascii) {
+                sqlite3_bind_text(stmt, pos, c.text, c.length, SQLITE_TRANSIENT);
             } else {
-                const QByteArray utf8 = QString(d->decode(QByteArrayView(p, n))).toUtf8();
+                const QByteArray utf8 = QString(d->decode(QByteArrayView(c.text, c.length))).toUtf8();
                 sqlite3_bind_text(stmt, pos, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
             }
             break;
         }
-        case 'D': {
-            double days = 0;
-            switch (readDate(p, w, use != Use::Any, days)) {
-            case Read::Null:
-                sqlite3_bind_null(stmt, pos);
-                break;
-            case Read::Value:
-                sqlite3_bind_double(stmt, pos, days);
-                break;
-            case Read::Bad:
-                if (use != Use::Any)
-                    refuse(record, i, p, DateWord);
-                sqlite3_bind_null(stmt, pos);
-            }
-            break;
-        }
-        case 'L':
-            if (isBlank(p, w) || *p == '?')
-                sqlite3_bind_null(stmt, pos);
-            else
-                sqlite3_bind_int(stmt, pos, (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y') ? -1 : 0);
-            break;
-        default:
-            sqlite3_bind_null(stmt, pos);
         }
     }
     return true;
@@ -497,62 +529,26 @@ bool Table::read(int record, std::vector<Value>& out)
     if (raw[0] == '*')
         return false;
     for (size_t i = 0; i < fields_.size(); ++i) {
-        const char* p = raw + d->offsets[i];
-        const int w = fields_[i].width;
-        const char type = fields_[i].type;
-        const Use use = useOf(i);
-        if (use == Use::Amount || type == 'N' || type == 'F') {
-            const bool amount = use == Use::Amount;
-            const bool whole = !amount && fields_[i].decimals == 0;
-            std::int64_t units = 0;
-            switch (readNumber(type, p, w, whole ? 0 : 4, units)) {
-            case Read::Value:
-                if (whole)
-                    out.emplace_back(units);
-                else
-                    out.emplace_back(Currency::fromUnits(units));
-                break;
-            case Read::Bad:
-                if (use != Use::Any)
-                    refuse(record, i, p, amount ? AmountWord : NumberWord);
-                [[fallthrough]];
-            case Read::Null:
-                out.emplace_back();
-            }
-            continue;
-        }
-        switch (type) {
-        case 'C': {
-            const int n = trimmedLength(p, w);
-            if (n)
-                out.emplace_back(cp1250(d->decode, p, n));
-            else
-                out.emplace_back();
-            break;
-        }
-        case 'D': {
-            double days = 0;
-            switch (readDate(p, w, use != Use::Any, days)) {
-            case Read::Value:
-                out.emplace_back(JetDate(days));
-                break;
-            case Read::Bad:
-                if (use != Use::Any)
-                    refuse(record, i, p, DateWord);
-                [[fallthrough]];
-            case Read::Null:
-                out.emplace_back();
-            }
-            break;
-        }
-        case 'L':
-            if (isBlank(p, w) || *p == '?')
-                out.emplace_back();
-            else
-                out.emplace_back(bool(*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y'));
-            break;
-        default:
+        const Cell c = cell(record, i, raw + d->offsets[i]);
+        switch (c.kind) {
+        case Cell::Null:
             out.emplace_back();
+            break;
+        case Cell::Whole:
+            out.emplace_back(c.number);
+            break;
+        case Cell::Units:
+            out.emplace_back(Currency::fromUnits(c.number));
+            break;
+        case Cell::Flag:
+            out.emplace_back(c.number != 0);
+            break;
+        case Cell::Date:
+            out.emplace_back(JetDate(c.days));
+            break;
+        case Cell::Text:
+            out.emplace_back(cp1250(d->decode, c.text, c.length));
+            break;
         }
     }
     return true;

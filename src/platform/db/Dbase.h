@@ -65,7 +65,9 @@ public:
     void setUses(const std::vector<Use>& uses);
 
 private:
+    struct Cell;
     const char* rawRecord(int record);
+    Cell cell(int record, size_t field, const char* value) const;
     Use useOf(size_t field) const;
     // The DbError of a value that does not read as `what` (an amount, a date, a number).
     [[noreturn]] void refuse(int record, size_t field, const char* value, QStringView what) const;
