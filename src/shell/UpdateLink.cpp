@@ -91,16 +91,26 @@ void UpdateLink::prepare(bool withProgramFolder)
     appX->setUpdateDatabasePath(updateDatabasePath(app_.databasePaths[0]));
 }
 
+bool UpdateLink::openKit(errortrap::Procedure& proc, bool mainWindow)
+{
+    // The main window's check runs behind the clerk's back: its errors never reach the dialog.
+    auto step = [&](int line, const auto& f) { return mainWindow ? proc.quietStep(line, f) : proc.step(line, f); };
+    bool opened = false;
+    step(10, [&] { create(mainWindow); });
+    if (!appX)
+        return false;
+    step(20, [&] { prepare(true); });
+    step(30, [&] { opened = appX->openUpdateDatabase(); });
+    return opened;
+}
+
 bool UpdateLink::checkUpdateDatabase(const std::function<void(const QString&)>& status)
 {
     errortrap::Procedure proc("frmSplash.frm", "Sub checkUpdateDatabase");
     proc.run([&] {
-        bool opened = false;
-        proc.step(10, [&] { create(false); });
+        const bool opened = openKit(proc, false);
         if (!appX)
             return;
-        proc.step(20, [&] { prepare(true); });
-        proc.step(30, [&] { opened = appX->openUpdateDatabase(); });
         if (!opened) {
             proc.step(40, [&] {
                 // No update database at all is no update to install; only one that is
@@ -126,13 +136,7 @@ void UpdateLink::startMainCheck()
 {
     errortrap::Procedure proc("frmMain.frm", "Sub checkVersion");
     proc.run([&] {
-        bool opened = false;
-        proc.quietStep(10, [&] { create(true); });
-        if (!appX)
-            return;
-        proc.quietStep(20, [&] { prepare(true); });
-        proc.quietStep(30, [&] { opened = appX->openUpdateDatabase(); });
-        if (!opened) {
+        if (!openKit(proc, true)) {
             release();
             return;
         }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <functional>
 
+namespace errortrap {
+class Procedure;
+}
+
 class QLabel;
 class QProgressBar;
 class WaitPanel;
@@ -60,6 +64,9 @@ public:
 private:
     refreshKit* create(bool mainWindowEvents);
     void prepare(bool withProgramFolder);
+    // The kit made for the start-up (or the main window's) check, pointed at the program and
+    // its update database, and the database opened: false when either is missing.
+    bool openKit(errortrap::Procedure& proc, bool mainWindow);
     // The two menu commands that open one of the component's own windows.
     void showComponentWindow(const char* procedure, bool withProgramFolder, void (refreshKit::*show)());
     void appX_destroyObject();
