@@ -117,7 +117,10 @@ void wholeOrNothing(Connection& c, F&& statements)
         statements();
         c.commitTrans();
     } catch (...) {
-        c.rollbackTrans();
+        // A commit the engine had already undone leaves no transaction to roll back; its own
+        // error is the one to report.
+        if (c.inTransaction())
+            c.rollbackTrans();
         throw;
     }
 }

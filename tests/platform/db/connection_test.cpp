@@ -283,6 +283,30 @@ TEST(Connection, TransactionsNestAndRollBack)
     EXPECT_THROW(c.commitTrans(), DbError);
 }
 
+// Statements that go in together: when the engine has already undone the transaction (as
+// it does after some errors), the commit's own error reaches the caller and the connection
+// is left with no transaction, ready for the next.
+TEST(Connection, WholeOrNothingReportsTheEnginesUndoneTransaction)
+{
+    TestEnv env;
+    Connection c;
+    c.openFile(makeDatabase(env.path(QStringLiteral("data.dat")), Schema));
+    const QString insert = QStringLiteral("INSERT INTO budgets (bud_name, bud_year) VALUES (?, 2004)");
+    try {
+        db::wholeOrNothing(c, [&] {
+            c.execute(insert, {u"undone"_s});
+            ASSERT_EQ(sqlite3_exec(c.handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        });
+        ADD_FAILURE() << "the commit of an undone transaction succeeded";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.description(),
+                  u"Transakcja została wycofana przez silnik bazy danych po błędzie; zmiany nie zostały zapisane."_s);
+    }
+    EXPECT_FALSE(c.inTransaction());
+    db::wholeOrNothing(c, [&] { c.execute(insert, {u"kept"_s}); });
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT group_concat(bud_name) FROM budgets")).toString(), u"kept"_s);
+}
+
 // A batch of reads holds one read transaction and renews it, also under a cursor still
 // open; a write or a transaction of the program's own ends it first and commits as ever,
 // a read through execute() does not; inside the program's transaction it begins none.
