@@ -52,15 +52,10 @@ void save(db::Connection& c, const rptStylesArray& styles, const rptSettingsReco
             if (name.compare(rptStylePropNames[i], Qt::CaseInsensitive) == 0)
                 writes.emplace_back(id, formatSectionStyle(styles[i]));
     }
-    c.beginTrans();
-    try {
+    db::wholeOrNothing(c, [&] {
         for (const auto& [id, value] : writes)
             c.execute(UpdateRow, {value, id});
-        c.commitTrans();
-    } catch (...) {
-        c.rollbackTrans();
-        throw;
-    }
+    });
 }
 
 std::optional<std::int16_t> readFontSize(const QString& typed)

@@ -82,17 +82,12 @@ void deleteFormat(db::Connection& c, std::int32_t id) { c.execute(Delete, {id});
 
 void setDefault(db::Connection& c, std::int32_t id)
 {
-    c.beginTrans();
-    try {
+    db::wholeOrNothing(c, [&] {
         c.execute(ClearDefault, {false});
         if (c.execute(MarkDefault, {true, id}) == 0)
             throw db::DbError(db::err::NoCurrentRecord, 0,
                               QStringLiteral("Format został w międzyczasie usunięty przez inny program."), MarkDefault);
-        c.commitTrans();
-    } catch (...) {
-        c.rollbackTrans();
-        throw;
-    }
+    });
 }
 
 }  // namespace userformats

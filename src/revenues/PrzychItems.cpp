@@ -124,8 +124,8 @@ bool addAmount(db::Connection& data, std::int32_t billId, std::int32_t par, Curr
 {
     if (par == 0)
         throw std::invalid_argument("Nie wybrano paragrafu");
-    data.beginTrans();
-    try {
+    bool inRange = true;
+    db::wholeOrNothing(data, [&] {
         Currency sum;
         bool exists = false;
         {
@@ -134,7 +134,6 @@ bool addAmount(db::Connection& data, std::int32_t billId, std::int32_t par, Curr
             if (exists)
                 sum = stored.field(0).toCurrency();
         }
-        bool inRange = true;
         if (exists) {
             const Currency first = data.scalar(FirstRowValue, {par, billId}).toCurrency();
             inRange = Currency::checkedSum(sum, amount).has_value() && Currency::checkedSum(first, amount).has_value();
@@ -143,13 +142,8 @@ bool addAmount(db::Connection& data, std::int32_t billId, std::int32_t par, Curr
         } else {
             data.execute(InsertParagraph, {par, billId, amount});
         }
-        data.commitTrans();
-        return inRange;
-    } catch (...) {
-        if (data.inTransaction())
-            data.rollbackTrans();
-        throw;
-    }
+    });
+    return inRange;
 }
 
 void deleteParagraph(db::Connection& data, std::int32_t billId, std::int32_t par)
