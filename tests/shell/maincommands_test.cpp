@@ -142,8 +142,7 @@ TEST_F(MainWindowTest, CaptionMenusAndShortcuts)
     EXPECT_EQ(visibleCaptions(window->menu("mnu_dictionaries")), (QStringList{"Zadania", "Jednostki podlegające"}));
     EXPECT_EQ(visibleCaptions(window->menu("mnu_reports")),
               (QStringList{"Plan dochodów", "Plan wydatków", "Analiza wielowymiarowa", "Plan przychodów i rozchodów",
-                           "Wykonanie dochodów", "Wykonanie wydatków", "Harmongram dochodów i wydatków",
-                           "Kreator wykresów"}));
+                           "Wykonanie dochodów", "Wykonanie wydatków", "Harmongram dochodów i wydatków"}));
     EXPECT_EQ(names(window->menu("mnu_reports")).at(2), QStringLiteral("mnu_customizedReports"));
     EXPECT_EQ(visibleCaptions(window->menu("mnu_settings")),
               (QStringList{"Połączenie z bazą księgową", "Dane właściciela programu", "Baza danych", "Raporty"}));
@@ -191,7 +190,7 @@ TEST_F(MainWindowTest, NoBudgetOpenLeavesOnlyTheCommandsThatNeedNone)
 
     // Right after start-up: never the budget commands, whatever is built.
     for (const char* name : {"mnu_bills", "mnu_billWizard", "mnu_budzetST", "mnu_tasks", "mnu_incomes", "mnu_outlays",
-                             "mnu_olap", "mnu_przych", "mnu_incomesReal", "mnu_outlaysReal", "mnu_Schedule", "mnu_graphWizard", "cmdBills",
+                             "mnu_olap", "mnu_przych", "mnu_incomesReal", "mnu_outlaysReal", "mnu_Schedule", "cmdBills",
                              "cmdPlIncomes", "cmdplOutlays", "cmdSpIncomes", "cmdSpOutlays"})
         EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
     // The others can be chosen as soon as their window exists.
