@@ -300,7 +300,9 @@ TEST_F(MainWindowTest, HelpWithoutItsFileOrAViewerSaysSoNamingTheFile)
     EXPECT_TRUE(catcher.urls.empty());
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text,
-              QStringLiteral("Nie znaleziono pliku pomocy:\r\n") + QDir::toNativeSeparators(app.helpFile));
+              QStringLiteral("Nie znaleziono pliku pomocy wtHelp.chm, którego program szuka w swoim folderze %1; "
+                             "plik pomocy pochodzi spoza programu i nie jest z nim dostarczany.")
+                  .arg(QDir::toNativeSeparators(env.programFolder())));
     EXPECT_EQ(ui.messages[1].text, ui.messages[0].text);
 
     {
