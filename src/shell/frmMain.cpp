@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -205,6 +206,8 @@ void frmMain::changeEvent(QEvent* e)
     // is still listed).
     if (e->type() == QEvent::WindowTitleChange)
         keepCaptionLater();
+    else if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        releaseStaleHover();
 }
 
 void frmMain::buildMenus()
@@ -264,7 +267,10 @@ void frmMain::buildToolbar()
         // The button keeps its access key ("&Otwórz"); Qt would drop it from the icon text.
         a->setIconText(c.caption);
         a->setObjectName(control);
-        connect(a, &QAction::triggered, this, [this, control] { runCommand(control); });
+        connect(a, &QAction::triggered, this, [this, control] {
+            runCommand(control);
+            releaseStaleHover();
+        });
         auto* b = new QToolButton(toolbar_);
         b->setObjectName(control);
         b->setDefaultAction(a);
@@ -274,6 +280,20 @@ void frmMain::buildToolbar()
         toolbar_->addWidget(b);
         controls_.insert(control, a);
     }
+}
+
+// A button whose command opened a modal window never hears that the pointer left it while
+// that window was up, and would stay highlighted until the pointer came back.
+void frmMain::releaseStaleHover()
+{
+    if (!toolbar_)
+        return;
+    const QPoint pointer = QCursor::pos();
+    for (QToolButton* b : toolbar_->findChildren<QToolButton*>())
+        if (b->testAttribute(Qt::WA_UnderMouse) && !b->rect().contains(b->mapFromGlobal(pointer))) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            b->update();
+        }
 }
 
 void frmMain::refreshCommandStates()

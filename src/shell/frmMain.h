@@ -74,6 +74,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void refreshCommandStates();
+    void releaseStaleHover();
     void setRefreshKitEnabled(bool enabled);
     void MDIForm_Unload();
     void setCaption(const QString& caption);

@@ -184,6 +184,20 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithTheirWidths)
         EXPECT_GE(widths[i], designed[i]) << i;
 }
 
+TEST_F(MainWindowTest, AToolbarButtonIsNoLongerHighlightedOnceThePointerLeftItDuringItsCommand)
+{
+    app.helpFile = env.programFolder() + QStringLiteral("/wtHelp.chm");
+    auto* help = window->findChild<QToolButton*>(QStringLiteral("cmdHelp"));
+    ASSERT_NE(help, nullptr);
+    // The button was clicked, and the pointer moved away while the command's message box
+    // was up: the button was never told it left.
+    help->setAttribute(Qt::WA_UnderMouse, true);
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2)));
+    help->defaultAction()->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(help->underMouse());
+}
+
 TEST_F(MainWindowTest, NoBudgetOpenLeavesOnlyTheCommandsThatNeedNone)
 {
     window->setMenu(false);
