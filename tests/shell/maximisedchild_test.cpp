@@ -184,6 +184,13 @@ TEST_F(MaximisedChild, ClosingTheCubesPreviewGoesBackToTheCube)
     closeByTool(preview);
     expectSettled("the preview closed", cube);
     EXPECT_TRUE(cube->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == cube);
+    // The same when the preview's frame is closed.
+    cube->cmdPrint->click();
+    settle();
+    preview = qobject_cast<frmPreview*>(mdi->activeSubWindow()->widget());
+    ASSERT_TRUE(preview);
+    frameOf(preview)->close();
+    expectSettled("the preview closed by its frame", cube);
     cube->cmdExit->click();
     settle();
     EXPECT_FALSE(cube);
