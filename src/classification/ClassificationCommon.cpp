@@ -311,7 +311,11 @@ void layOutRecordDialog(QDialog* dialog, QFormLayout* form, QBoxLayout* buttons)
     auto* layout = new QVBoxLayout(dialog);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    dialog->setMinimumWidth(460);
+    // A fixed frame, as every window of the dictionaries has: the window manager gives a
+    // stretchable one a handle along its bottom edge.
+    const QMargins m = layout->contentsMargins();
+    layout->addStrut(460 - m.left() - m.right());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QLineEdit* makeSymbolBox(QWidget* parent, int maxLength)

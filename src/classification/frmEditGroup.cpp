@@ -50,7 +50,9 @@ frmEditGroup::frmEditGroup(frmParGroups& list, std::int32_t id, std::int16_t sid
     layout->addWidget(label);
     layout->addWidget(txtName);
     layout->addLayout(buttons);
-    setMinimumWidth(380);
+    const QMargins m = layout->contentsMargins();
+    layout->addStrut(380 - m.left() - m.right());
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The name comes from the list row, not from the table.
     if (id_ != 0)

@@ -225,7 +225,7 @@ frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists);
     layout->addLayout(buttons);
-    resize(760, 480);
+    setFixedSize(760, 480);
 
     Form_Load();
 

@@ -48,7 +48,7 @@ frmParGroups::frmParGroups(AppState& app, QWidget* parent)
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
     classification::layOutListWindow(this, {Tab}, lstGroups, {cmdAdd, cmdEdit}, cmdClose);
-    resize(420, 360);
+    setFixedSize(420, 360);
 
     Form_Load();
 

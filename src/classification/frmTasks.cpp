@@ -59,7 +59,7 @@ frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
     classification::layOutListWindow(this, {tbTab}, lstTasks, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
-    resize(640, 400);
+    setFixedSize(640, 400);
 
     Form_Load(outlays);
 

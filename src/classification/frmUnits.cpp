@@ -46,7 +46,7 @@ frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, classificat
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
     classification::layOutListWindow(this, {}, lstUnits, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
-    resize(620, 400);
+    setFixedSize(620, 400);
 
     Form_Load();
 

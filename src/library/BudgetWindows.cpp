@@ -64,7 +64,6 @@ const QStringList& setMenuCommands()
         QStringLiteral("mnu_outlays"),    QStringLiteral("mnu_przych"),      QStringLiteral("mnu_tasks"),
         QStringLiteral("mnu_budzetST"),   QStringLiteral("mnu_outlaysReal"), QStringLiteral("mnu_credits"),
         QStringLiteral("mnu_Schedule"),   QStringLiteral("mnu_RioExport"),   QStringLiteral("mnu_olap"),
-        QStringLiteral("mnu_graphWizard"),
     };
     return names;
 }

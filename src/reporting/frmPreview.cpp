@@ -4,9 +4,11 @@
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QVBoxLayout>
 
 frmPreview::frmPreview(QWidget* parent) : QWidget(parent)
@@ -26,6 +28,7 @@ frmPreview* frmPreview::open(QMdiArea* mdi)
     auto* form = new frmPreview;
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
+        form->opener_ = mdi->activeSubWindow();
         QMdiSubWindow* sub = mdi->addSubWindow(form);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -45,6 +48,22 @@ void frmPreview::closeWindow()
     // Inside the main window the frame goes with it; closing only the viewer would leave
     // an empty frame behind.
     dialogs::frameOf(this)->close();
+}
+
+void frmPreview::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Closed, the preview hands the work back to the window it was opened from, once its
+    // frame has gone; the area on its own would activate the first window opened (the
+    // options under a cube).
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+    if (!event->isAccepted() || !mdi || !opener_)
+        return;
+    QTimer::singleShot(0, mdi, [mdi, opener = opener_] {
+        if (opener && opener->isVisible())
+            mdi->setActiveSubWindow(opener);
+    });
 }
 
 void frmPreview::Form_Load()

@@ -2,9 +2,11 @@
 
 #include "platform/report/Viewer.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QMdiArea;
+class QMdiSubWindow;
 
 // The window every report is shown in: the viewer with its toolbar in Polish, four
 // export tools and a close tool, printing on Ctrl+P. An opener creates a new one per
@@ -32,8 +34,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void exportTo(int id);
+
+    // The child that was active when the preview opened.
+    QPointer<QMdiSubWindow> opener_;
 };

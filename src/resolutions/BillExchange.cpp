@@ -33,6 +33,10 @@ const QString ImportClassificationProblem = QStringLiteral(
     "Uchwała została wczytana, lecz wystąpiły problemy z klasyfikacją. Proszę sprawdzić czy słowniki "
     "klasyfikacji są aktualne");
 const QString ExporterName = QStringLiteral("Przekaznik.exe");
+// The sender belongs to the Ministry's system and is not delivered with this program.
+const QString MissingExporterNote = QStringLiteral(
+    " Program przekazujący uchwały do systemu Besti@ pochodzi spoza programu Wintaro 4.0 i nie jest z nim "
+    "dostarczany: program szuka go w swoim folderze.");
 
 QString askForFile(ui::FileDialog::Kind kind, const QString& title)
 {
@@ -156,7 +160,7 @@ bool exportToBestia(AppState& app, std::int32_t billId)
         return false;
     if (!QFileInfo(exporter).isFile()) {
         ui::msgBox(QStringLiteral("Nie można odnaleźć pliku: ") + exporter
-                   + QStringLiteral(", który jest niezbędny do poprawnego działania programu."));
+                   + QStringLiteral(", który jest niezbędny do poprawnego działania programu.") + MissingExporterNote);
         return false;
     }
 

@@ -33,6 +33,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace schedules;
 
 namespace {
@@ -135,13 +137,23 @@ frmScheduleTemplates::frmScheduleTemplates(AppState& app, QWidget* parent, WaitP
     tab->setTabData(0, QStringLiteral("incomes"));
     tab->addTab(QStringLiteral("Wydatki"));
     tab->setTabData(1, QStringLiteral("outlays"));
-    place(tab, 120, 660, 1635, 255);
     lstParagraphs = new QTreeWidget(this);
     lstParagraphs->setObjectName(QStringLiteral("lstParagraphs"));
     lstParagraphs->setRootIsDecorated(false);
     lstParagraphs->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstParagraphs->setHeaderLabels({QStringLiteral("Paragraf"), QStringLiteral("Treść")});
     place(lstParagraphs, 120, 900, 5055, 4395);
+    {
+        // The designed strip is lower than the tabs of this font: they take their whole
+        // height, standing on the list below the "Dodaj" row, and the list gives way.
+        const QSize hint = tab->sizeHint();
+        const int floor = cmdAdd->geometry().bottom() + 3;
+        const int top = std::max(floor, twips(900) - hint.height());
+        tab->setGeometry(twips(120), top, std::max(twips(1635), hint.width()), hint.height());
+        const QRect list = lstParagraphs->geometry();
+        if (tab->geometry().bottom() + 1 > list.top())
+            lstParagraphs->setGeometry(list.adjusted(0, tab->geometry().bottom() + 1 - list.top(), 0, 0));
+    }
     lists::fitColumns(lstParagraphs, {900, 3900}, 1);
     chkShowUsedParsOnly = new QCheckBox(QStringLiteral("Pokazuj tylko te paragrafy, które występują w budżecie"), this);
     place(chkShowUsedParsOnly, 120, 5340, 4815, 255);

@@ -10,7 +10,12 @@ namespace help {
 
 QString missingFileText(const QString& helpFile)
 {
-    return QStringLiteral("Nie znaleziono pliku pomocy:\r\n%1").arg(QDir::toNativeSeparators(helpFile));
+    // The help file is not delivered with the program: the clerk is told so, not only that
+    // a file is missing.
+    const QFileInfo file(helpFile);
+    return QStringLiteral("Nie znaleziono pliku pomocy %1, którego program szuka w swoim folderze %2; plik "
+                          "pomocy pochodzi spoza programu i nie jest z nim dostarczany.")
+        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath()));
 }
 
 QString noViewerText(const QString& helpFile)

@@ -1,7 +1,6 @@
 #include "shell/MainCommands.h"
 
 #include "accounting/frmAccountingsSystemSetup.h"
-#include "charts/frmGraphWizard.h"
 #include "classification/frmFunctions.h"
 #include "exports/frmStExport.h"
 #include "classification/frmGroupingParag.h"
@@ -75,7 +74,6 @@ void updateCheck(frmMain& m) { m.mnu_options_Click(); }
 void updateOptions(frmMain& m) { m.mnu_changeSettings_Click(); }
 void versionHistory(frmMain& m) { m.mnu_versinoHistory_Click(); }
 void budzetST(frmMain& m) { frmStExport::showForm(m.app(), m.waitPanel(), m.mdiArea()); }
-void graphWizard(frmMain& m) { frmGraphWizard::showForm(m.app(), &m); }
 void accountingSetup(frmMain& m) { frmAccountingsSystemSetup::showForm(m.app(), &m); }
 void przychReport(frmMain& m) { frmReportsP::showForm(m.app(), m.mdiArea()); }
 void olap(frmMain& m) { frmOlapConfig::showForm(m.app(), m.mdiArea(), m.fakeMenuForm()); }
@@ -122,7 +120,6 @@ std::vector<MainCommand> buildCommands()
         {"mnu_incomesReal", "Sub mnu_incomesReal_Click", QStringLiteral("Wykonanie dochodów"), none, "mnu_reports", true, true, false, S::Child, "mnu_incomesReal", &incomesReal},
         {"mnu_outlaysReal", "Sub mnu_outlaysReal_Click", QStringLiteral("Wykonanie wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_outlaysReal", &outlaysReal},
         {"mnu_Schedule", "Sub mnu_Schedule_Click", QStringLiteral("Harmongram dochodów i wydatków"), none, "mnu_reports", true, true, false, S::Child, "mnu_Schedule", &scheduleReport},
-        {"mnu_graphWizard", "Sub mnu_graphWizard_Click", QStringLiteral("Kreator wykresów"), none, "mnu_reports", true, false, false, S::Modal, "mnu_graphWizard", &graphWizard},
 
         {"mnu_accounting", "Sub mnu_accounting_Click", QStringLiteral("Połączenie z bazą księgową"), none, "mnu_settings", false, false, false, S::Modal, "mnu_accounting", &accountingSetup},
         {"mnu_code", "Sub mnu_code_Click", QStringLiteral("Dane właściciela programu"), none, "mnu_settings", false, false, false, S::Modal, "mnu_code", &ownerData},

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -43,6 +44,16 @@ namespace {
 
 const QString CannotCloseWhileUpdating =
     QStringLiteral("Nie można zamknąć programu dopóki jest uruchomiony moduł aktualizacyjny");
+
+// Keeps the caption change this window makes from the maximised child frames (see keepCaption).
+class CaptionShield : public QObject {
+public:
+    explicit CaptionShield(QObject* parent) : QObject(parent) {}
+    bool active = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return active && e->type() == QEvent::WindowTitleChange; }
+};
 
 QIcon toolbarIcon(const QString& control)
 {
@@ -75,6 +86,8 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     // one: the windows opened or activated after it keep their frame, place and size.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     setCentralWidget(mdi_);
+    // A child activated over a maximised one changes no caption by itself.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { keepCaptionLater(); });
     buildMenus();
     buildToolbar();
     refreshCommandStates();
@@ -154,9 +167,19 @@ void frmMain::setCaption(const QString& caption)
     keepCaption();
 }
 
-// While a child is maximised the frame shows "caption - [child]", and when the child goes
-// Qt puts back the caption it saw when the child was maximised: after a budget is opened
-// from a maximised window that would name the budget closed before.
+// While a child is maximised the frame shows "caption - [child]". Qt's maximised frames
+// rewrite the caption in their own way whenever it changes (naming themselves even when
+// another child is active over them, and putting back a caption they saw earlier when they
+// go), so the caption is worked out here once the windows have settled, and the change made
+// here is kept from them: otherwise each would undo the other without end.
+void frmMain::keepCaptionLater()
+{
+    if (captionCheckPending_)
+        return;
+    captionCheckPending_ = true;
+    QTimer::singleShot(0, this, [this] { keepCaption(); });
+}
+
 void frmMain::keepCaption()
 {
     captionCheckPending_ = false;
@@ -164,18 +187,27 @@ void frmMain::keepCaption()
     QMdiSubWindow* active = mdi_->activeSubWindow();
     if (active && active->isVisible() && active->isMaximized() && !active->windowTitle().isEmpty())
         wanted += QStringLiteral(" - [") + active->windowTitle() + u']';
-    if (windowTitle() != wanted)
-        setWindowTitle(wanted);
+    if (windowTitle() == wanted)
+        return;
+    if (!captionShield_)
+        captionShield_ = new CaptionShield(this);
+    auto* shield = static_cast<CaptionShield*>(captionShield_);
+    // Installed again, it goes before the filters the frames installed since.
+    installEventFilter(shield);
+    shield->active = true;
+    setWindowTitle(wanted);
+    shield->active = false;
 }
 
 void frmMain::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    // Checked once the child that changed it has settled (a closing one is still listed).
-    if (e->type() == QEvent::WindowTitleChange && !captionCheckPending_) {
-        captionCheckPending_ = true;
-        QTimer::singleShot(0, this, [this] { keepCaption(); });
-    }
+    // A change made by a child frame, checked once the child has settled (a closing one
+    // is still listed).
+    if (e->type() == QEvent::WindowTitleChange)
+        keepCaptionLater();
+    else if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        releaseStaleHover();
 }
 
 void frmMain::buildMenus()
@@ -235,7 +267,10 @@ void frmMain::buildToolbar()
         // The button keeps its access key ("&Otwórz"); Qt would drop it from the icon text.
         a->setIconText(c.caption);
         a->setObjectName(control);
-        connect(a, &QAction::triggered, this, [this, control] { runCommand(control); });
+        connect(a, &QAction::triggered, this, [this, control] {
+            runCommand(control);
+            releaseStaleHover();
+        });
         auto* b = new QToolButton(toolbar_);
         b->setObjectName(control);
         b->setDefaultAction(a);
@@ -245,6 +280,20 @@ void frmMain::buildToolbar()
         toolbar_->addWidget(b);
         controls_.insert(control, a);
     }
+}
+
+// A button whose command opened a modal window never hears that the pointer left it while
+// that window was up, and would stay highlighted until the pointer came back.
+void frmMain::releaseStaleHover()
+{
+    if (!toolbar_)
+        return;
+    const QPoint pointer = QCursor::pos();
+    for (QToolButton* b : toolbar_->findChildren<QToolButton*>())
+        if (b->testAttribute(Qt::WA_UnderMouse) && !b->rect().contains(b->mapFromGlobal(pointer))) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            b->update();
+        }
 }
 
 void frmMain::refreshCommandStates()

@@ -74,10 +74,12 @@ private:
     void buildMenus();
     void buildToolbar();
     void refreshCommandStates();
+    void releaseStaleHover();
     void setRefreshKitEnabled(bool enabled);
     void MDIForm_Unload();
     void setCaption(const QString& caption);
     void keepCaption();
+    void keepCaptionLater();
 
     AppState& app_;
     QMdiArea* mdi_ = nullptr;
@@ -92,4 +94,5 @@ private:
     // The caption the program gave; a maximised child only adds its own to it.
     QString caption_ = Title;
     bool captionCheckPending_ = false;
+    QObject* captionShield_ = nullptr;
 };

@@ -171,9 +171,9 @@ struct CommandTree {
     QMainWindow main;
 };
 
-TEST(SetMenu, SwitchesTheNineteenCommandsAndNoOther)
+TEST(SetMenu, SwitchesTheEighteenCommandsAndNoOther)
 {
-    ASSERT_EQ(setMenuCommands().size(), 19);
+    ASSERT_EQ(setMenuCommands().size(), 18);
     CommandTree tree;
     for (bool state : {false, true, false}) {
         setMenu(&tree.main, state);

@@ -5,6 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "reporting/frmPreview.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -340,6 +341,49 @@ TEST_F(PreviewTest, PageToolsMoveThroughThePagesAndZoomChoicesFitThePage)
     click(report::Viewer::ZoomOutTool);
     click(report::Viewer::ZoomOutTool);
     EXPECT_LT(form->ARViewer->zoom(), before);
+}
+
+TEST_F(PreviewTest, TheZoomBoxShowsTheZoomReachedByPlusAndMinus)
+{
+    form->ARViewer->setReportSource(samplePlan());
+    QComboBox* box = form->ARViewer->zoomBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentText(), QStringLiteral("100%"));
+    // Each step, and what the box reads after it.
+    const struct {
+        int tool;  // 0: the box's entry below instead
+        const char* entry;
+        const char* shown;
+    } steps[] = {
+        {report::Viewer::ZoomInTool, nullptr, "125%"},
+        {report::Viewer::ZoomInTool, nullptr, "156%"},
+        {report::Viewer::ZoomOutTool, nullptr, "125%"},
+        {report::Viewer::ZoomOutTool, nullptr, "100%"},
+        {report::Viewer::ZoomOutTool, nullptr, "80%"},
+        {0, "80%", "80%"},  // the entry that only shows it changes nothing
+        {0, "Szerokość strony", "Szerokość strony"},
+        {0, "200%", "200%"},
+        {report::Viewer::ZoomOutTool, nullptr, "160%"},
+        {0, "75%", "75%"},
+        {report::Viewer::ZoomInTool, nullptr, "94%"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.shown);
+        const double before = form->ARViewer->zoom();
+        if (step.tool) {
+            click(step.tool);
+        } else {
+            const int at = box->findText(QString::fromUtf8(step.entry));
+            ASSERT_GE(at, 0) << step.entry;
+            box->setCurrentIndex(at);
+            emit box->activated(at);
+        }
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(step.shown));
+        if (QString::fromUtf8(step.shown).endsWith(u'%'))
+            EXPECT_EQ(std::lround(form->ARViewer->zoom() * 100), QString::fromUtf8(step.shown).chopped(1).toInt());
+        if (step.tool == report::Viewer::ZoomInTool)
+            EXPECT_GT(form->ARViewer->zoom(), before);
+    }
 }
 
 TEST_F(PreviewTest, AFailingReportSaysWhyAndKeepsItsPages)

@@ -310,7 +310,10 @@ TEST_F(BestiaExportTest, MissingExporterIsNamed)
     EXPECT_FALSE(exportToBestia(app, id));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Nie można odnaleźć pliku: ") + expected
-                                       + QStringLiteral(", który jest niezbędny do poprawnego działania programu."));
+                                       + QStringLiteral(", który jest niezbędny do poprawnego działania programu. "
+                                                        "Program przekazujący uchwały do systemu Besti@ pochodzi "
+                                                        "spoza programu Wintaro 4.0 i nie jest z nim dostarczany: "
+                                                        "program szuka go w swoim folderze."));
     EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
 }
 

@@ -5,7 +5,9 @@
 #include "schedules/TemplateQueries.h"
 #include "schedules/frmGenerateSchedule.h"
 #include "schedules/frmScheduleTemplates.h"
+#include "widgets/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -144,6 +146,14 @@ TEST_F(TemplatesTest, WindowListsTemplatesAndParagraphs)
     ASSERT_EQ(w->cboTemplate->count(), 3);
     EXPECT_EQ(w->cboTemplate->itemText(1), u"  ");
     EXPECT_EQ(w->cboTemplate->currentIndex(), -1);
+    // The side's tabs are whole, under the "Dodaj" row and over the list.
+    w->show();
+    QApplication::processEvents();
+    EXPECT_GE(w->tab->height(), w->tab->sizeHint().height());
+    EXPECT_GE(w->tab->width(), w->tab->sizeHint().width());
+    EXPECT_GT(w->tab->geometry().top(), w->cmdAdd->geometry().bottom());
+    EXPECT_LT(w->tab->geometry().bottom(), w->lstParagraphs->geometry().top());
+    EXPECT_EQ(w->lstParagraphs->geometry().bottom(), twips(900 + 4395) - 1);
     ASSERT_EQ(w->lstParagraphs->topLevelItemCount(), 1);  // incomes first
     EXPECT_EQ(w->lstParagraphs->topLevelItem(0)->text(0), u"075");
     EXPECT_TRUE(w->cmdSuggest->isEnabled());

@@ -142,8 +142,7 @@ TEST_F(MainWindowTest, CaptionMenusAndShortcuts)
     EXPECT_EQ(visibleCaptions(window->menu("mnu_dictionaries")), (QStringList{"Zadania", "Jednostki podlegające"}));
     EXPECT_EQ(visibleCaptions(window->menu("mnu_reports")),
               (QStringList{"Plan dochodów", "Plan wydatków", "Analiza wielowymiarowa", "Plan przychodów i rozchodów",
-                           "Wykonanie dochodów", "Wykonanie wydatków", "Harmongram dochodów i wydatków",
-                           "Kreator wykresów"}));
+                           "Wykonanie dochodów", "Wykonanie wydatków", "Harmongram dochodów i wydatków"}));
     EXPECT_EQ(names(window->menu("mnu_reports")).at(2), QStringLiteral("mnu_customizedReports"));
     EXPECT_EQ(visibleCaptions(window->menu("mnu_settings")),
               (QStringList{"Połączenie z bazą księgową", "Dane właściciela programu", "Baza danych", "Raporty"}));
@@ -185,13 +184,27 @@ TEST_F(MainWindowTest, ToolbarButtonsInOrderWithTheirWidths)
         EXPECT_GE(widths[i], designed[i]) << i;
 }
 
+TEST_F(MainWindowTest, AToolbarButtonIsNoLongerHighlightedOnceThePointerLeftItDuringItsCommand)
+{
+    app.helpFile = env.programFolder() + QStringLiteral("/wtHelp.chm");
+    auto* help = window->findChild<QToolButton*>(QStringLiteral("cmdHelp"));
+    ASSERT_NE(help, nullptr);
+    // The button was clicked, and the pointer moved away while the command's message box
+    // was up: the button was never told it left.
+    help->setAttribute(Qt::WA_UnderMouse, true);
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2)));
+    help->defaultAction()->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(help->underMouse());
+}
+
 TEST_F(MainWindowTest, NoBudgetOpenLeavesOnlyTheCommandsThatNeedNone)
 {
     window->setMenu(false);
 
     // Right after start-up: never the budget commands, whatever is built.
     for (const char* name : {"mnu_bills", "mnu_billWizard", "mnu_budzetST", "mnu_tasks", "mnu_incomes", "mnu_outlays",
-                             "mnu_olap", "mnu_przych", "mnu_incomesReal", "mnu_outlaysReal", "mnu_Schedule", "mnu_graphWizard", "cmdBills",
+                             "mnu_olap", "mnu_przych", "mnu_incomesReal", "mnu_outlaysReal", "mnu_Schedule", "cmdBills",
                              "cmdPlIncomes", "cmdplOutlays", "cmdSpIncomes", "cmdSpOutlays"})
         EXPECT_FALSE(enabled(QString::fromLatin1(name))) << name;
     // The others can be chosen as soon as their window exists.
@@ -301,7 +314,9 @@ TEST_F(MainWindowTest, HelpWithoutItsFileOrAViewerSaysSoNamingTheFile)
     EXPECT_TRUE(catcher.urls.empty());
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text,
-              QStringLiteral("Nie znaleziono pliku pomocy:\r\n") + QDir::toNativeSeparators(app.helpFile));
+              QStringLiteral("Nie znaleziono pliku pomocy wtHelp.chm, którego program szuka w swoim folderze %1; "
+                             "plik pomocy pochodzi spoza programu i nie jest z nim dostarczany.")
+                  .arg(QDir::toNativeSeparators(env.programFolder())));
     EXPECT_EQ(ui.messages[1].text, ui.messages[0].text);
 
     {

@@ -151,3 +151,30 @@ TEST_F(WindowLook, TheBlueLookStaysInItsWindow)
 }
 
 }  // namespace
+
+namespace {
+
+// The dictionaries' windows have fixed frames: none can be stretched, so the window manager
+// draws no handle along their bottom edges.
+TEST_F(WindowLook, TheDictionaryWindowsHaveFixedFrames)
+{
+    const QStringList dictionaries = {
+        "frmFunctions",    "frmSubFunctions",    "frmParagraphs1",   "frmParagraphs2",    "frmParGroups",
+        "frmGroupingParag", "frmTasks",          "frmUnits",         "frmEditFunction",   "frmEditSubFunction",
+        "frmEditParagraph", "frmEditParagraph2", "frmEditGroup",     "frmEditTask",       "frmEditUnit"};
+    int seen = 0;
+    for (const Case& c : styledWindows()) {
+        if (!dictionaries.contains(QString::fromLatin1(c.name)))
+            continue;
+        SCOPED_TRACE(c.name);
+        ++seen;
+        QWidget* w = c.open(*this);
+        QApplication::processEvents();
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->minimumSize());
+        w->close();
+    }
+    EXPECT_EQ(seen, int(dictionaries.size()));
+}
+
+}  // namespace

@@ -20,6 +20,9 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <cmath>
+#include <iterator>
+
 namespace report {
 
 namespace {
@@ -187,9 +190,9 @@ void Viewer::refreshToolbar()
             zoomBox_->addItems({texts_[FitWidthText], texts_[WholePageText]});
             for (double f : zoomFactors)
                 zoomBox_->addItem(QStringLiteral("%1%").arg(int(f * 100)));
-            zoomBox_->setCurrentIndex(zoomMode_ == 1 ? 0 : zoomMode_ == 2 ? 1 : 4);
             connect(zoomBox_, &QComboBox::activated, this, &Viewer::zoomChosen);
             wa->setDefaultWidget(zoomBox_);
+            showZoom();
             action = wa;
         } else if (t.id == PageTool) {
             auto* wa = new QWidgetAction(toolbar_);
@@ -276,6 +279,9 @@ void Viewer::handleOwn(int id)
 
 void Viewer::zoomChosen(int index)
 {
+    // The entry that only shows a zoom reached through "+" and "-" changes nothing.
+    if (index >= 2 + int(std::size(zoomFactors)))
+        return;
     if (index == 0 || index == 1) {
         zoomMode_ = index + 1;
     } else {
@@ -297,11 +303,34 @@ void Viewer::applyZoom()
     else if (zoomMode_ == 2)
         zoom_ = std::max(0.1, std::min(area.width() / w, area.height() / h));
     view_->resizeToPage();
+    showZoom();
     if (pageBox_) {
         const QSignalBlocker block(pageBox_);
         pageBox_->setRange(1, std::max<int>(1, int(list.size())));
         pageBox_->setValue(current_ + 1);
     }
+}
+
+void Viewer::showZoom()
+{
+    if (!zoomBox_)
+        return;
+    const QSignalBlocker block(zoomBox_);
+    const int listed = 2 + int(std::size(zoomFactors));
+    while (zoomBox_->count() > listed)
+        zoomBox_->removeItem(listed);
+    if (zoomMode_ == 1 || zoomMode_ == 2) {
+        zoomBox_->setCurrentIndex(zoomMode_ - 1);
+        return;
+    }
+    const int percent = int(std::lround(zoom_ * 100));
+    for (int i = 0; i < int(std::size(zoomFactors)); ++i)
+        if (int(std::lround(zoomFactors[i] * 100)) == percent) {
+            zoomBox_->setCurrentIndex(2 + i);
+            return;
+        }
+    zoomBox_->addItem(QStringLiteral("%1%").arg(percent));
+    zoomBox_->setCurrentIndex(listed);
 }
 
 void Viewer::showPage(int page)

@@ -70,6 +70,7 @@ public:
     int currentPage() const { return current_; }  // 0-based
     void showPage(int page);
     double zoom() const { return zoom_; }  // 1.0: the page at its size on a 96 dpi screen
+    QComboBox* zoomBox() const { return zoomBox_; }
     QTreeWidget* contents() const { return contents_; }
 
 signals:
@@ -82,6 +83,8 @@ private:
     void fillContents();
     void zoomChosen(int index);
     void applyZoom();
+    // The zoom box shows the zoom in use, whichever way it was reached.
+    void showZoom();
 
     class PageView;
     std::shared_ptr<Report> report_;

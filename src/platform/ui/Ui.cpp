@@ -12,10 +12,14 @@
 #include <QTreeView>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -99,6 +103,26 @@ QString forDisplay(QString text)
     return text;
 }
 
+// Qt's box wraps a text wider than half the screen (at most 500 px), so that a line such as
+// "...zalecana jest defragmentacja bazy danych" loses its last words to a line of their own.
+// The text area is made as wide as the widest line wherever the screen has the room (Qt's
+// own limit of a box's width, less the icon and margins); longer lines still wrap.
+void keepLinesWhole(QMessageBox& box)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics fm(label->font());
+    int widest = 0;
+    for (const QString& line : label->text().split(u'\n'))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    const int boxLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+    constexpr int IconAndMargins = 120;
+    label->setMinimumWidth(std::clamp(widest + 2, 0, std::max(0, boxLimit - IconAndMargins)));
+}
+
 }  // namespace
 
 Service& service()
@@ -135,6 +159,7 @@ std::unique_ptr<QMessageBox> QtService::makeBox(const Message& m, QWidget* paren
     box->setTextFormat(Qt::PlainText);
     box->setText(forDisplay(m.text));
     box->setIcon(messageIcon(m.icon));
+    keepLinesWhole(*box);
 
     const std::vector<Answer> answers = answersOf(m.buttons);
     QMessageBox::StandardButtons set;

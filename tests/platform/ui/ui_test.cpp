@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QApplication>
+#include <QScreen>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -160,6 +163,24 @@ TEST(Ui, QtServiceBoxShowsTitleTextIconButtonsAndDefault)
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         EXPECT_EQ(box->text(), shown);
     }
+}
+
+TEST(Ui, QtServiceBoxKeepsALineThatFitsTheScreenOnOneLine)
+{
+    // The backup's question: its first line is wider than Qt's box would make its text.
+    const Message question{QStringLiteral("Przed zrobieniem kopii zapasowej zalecana jest defragmentacja bazy "
+                                          "danych\r\nCzy chcesz zdefragmentować bazę?"),
+                           {}, Buttons::YesNo, Icon::Question, 0};
+    const auto box = QtService::makeBox(question);
+    box->show();
+    QApplication::processEvents();
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics fm(label->font());
+    EXPECT_GE(label->width(), fm.horizontalAdvance(label->text().section(u'\n', 0, 0)));
+    EXPECT_LT(label->height(), 3 * fm.lineSpacing()) << "the two lines became more";
+    EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+    box->hide();
 }
 
 TEST(Ui, QtServiceMapsTheBoxResultToTheAnswer)
