@@ -594,7 +594,7 @@ db::detail::CachedStatement* db::Connection::Statements::acquire(sqlite3* db, co
         }
     }
 
-    const std::string sql = jet::translate(jetSql);
+    const std::string sql = detail::amountsOnScale(db, jet::translate(jetSql), jetSql);
     auto entry = std::make_unique<detail::CachedStatement>();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &entry->stmt, &tail);
