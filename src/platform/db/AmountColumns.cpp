@@ -318,14 +318,114 @@ public:
             insert(end);
             return {};
         }
+        if (t_[0].kind == Kind::Word && (t_[0].key == "UPDATE" || t_[0].key == "DELETE")) {
+            change(end);
+            return {};
+        }
         if (!startsSelect(0))
             throw Unreadable{};
         return select(0, end, nullptr);
     }
 
-    // INSERT INTO t [(columns)] SELECT …: the rows are reckoned as a SELECT's, and what goes
-    // into a column is what the column holds: a number into an amount on the amounts' scale,
-    // an amount into a text as its text.
+    // What goes into a column is what the column holds: a number into an amount on the
+    // amounts' scale, an amount into a text as its text, into a number in złoty.
+    void store(Type column, std::size_t n)
+    {
+        const Type type = typeOf(n);
+        if (column == Type::Amount && (type == Type::Number || type == Type::Neutral))
+            scale(n);
+        else if (column == Type::Text && type == Type::Amount)
+            asText(n);
+        else if (column == Type::Number && type == Type::Amount)
+            inZloty(n);
+    }
+
+    void inZloty(std::size_t n)
+    {
+        const Node& x = nodes_[n];
+        if (x.shape == Shape::Choice && x.from == None) {
+            for (std::size_t p : std::vector<std::size_t>(x.parts))
+                if (typeOf(p) == Type::Amount)
+                    inZloty(p);
+        } else {
+            wrap(n, "jet_zl");
+        }
+        nodes_[n].type = Type::Number;
+    }
+
+    // The table a statement writes, with its alias: [schema.]name [AS alias].
+    std::size_t targetAt(std::size_t i, std::size_t end, Source& target) const
+    {
+        if (i >= end || !isName(t_[i]))
+            throw Unreadable{};
+        target.table = t_[i++].key;
+        if (i + 1 < end && isOp(t_[i], ".") && isName(t_[i + 1])) {
+            target.schema = target.table;
+            target.table = t_[i + 1].key;
+            i += 2;
+        }
+        target.name = target.table;
+        if (i + 1 < end && isWord(t_[i], {W::As}) && isName(t_[i + 1])) {
+            target.name = t_[i + 1].key;
+            i += 2;
+        }
+        if (!tableExists(target.schema, target.table))
+            throw Unreadable{};
+        return i;
+    }
+
+    // UPDATE t SET c = x, … [FROM …] [WHERE …] and DELETE FROM t [WHERE …].
+    void change(std::size_t end)
+    {
+        Scope scope;
+        Source target;
+        const bool update = t_[0].key == "UPDATE";
+        std::size_t i = 1;
+        if (update) {
+            if (i + 1 < end && isWord(t_[i], {W::Or}))
+                i += 2;
+        } else {
+            if (i >= end || !isWord(t_[i], {W::From}))
+                throw Unreadable{};
+            ++i;
+        }
+        i = targetAt(i, end, target);
+        scope.sources.push_back(target);
+        const auto tail = [](const Tok& k) {
+            return isWord(k, {W::From, W::Where, W::Order, W::Limit}) || (k.kind == Kind::Word && k.key == "RETURNING");
+        };
+        std::size_t setEnd = i;
+        if (update) {
+            if (i >= end || t_[i].key != "SET")
+                throw Unreadable{};
+            setEnd = findTop(i + 1, end, tail);
+            if (setEnd < end && isWord(t_[setEnd], {W::From})) {
+                std::vector<std::pair<std::size_t, std::size_t>> conditions;
+                const std::size_t fromEnd = findTop(setEnd + 1, end, tail);
+                sources(setEnd + 1, fromEnd, scope, conditions);
+                for (const auto& [a, b] : conditions)
+                    outerClause(a, b, scope);
+            }
+        }
+        const std::size_t where = findTop(i, end, [](const Tok& k) { return isWord(k, {W::Where}); });
+        if (where < end)
+            outerClause(where + 1, findTop(where + 1, end, tail), scope);
+        if (!update)
+            return;
+        for (const auto& [a, b] : splitTop(i + 1, setEnd)) {
+            if (b < a + 3 || !isName(t_[a]) || !isOp(t_[a + 1], "="))
+                continue;  // (a, b) = (…): left as written
+            const std::size_t kept = edits_.size();
+            try {
+                store(tableColumn(target, t_[a].key).value_or(Type::Other), expr(a + 2, b, scope));
+            } catch (const Unreadable&) {
+                edits_.resize(kept);
+            }
+        }
+    }
+
+    // INSERT INTO t [(columns)] SELECT …: the rows are reckoned as a SELECT's, and stored as
+    // their columns hold them.
     void insert(std::size_t end)
     {
         const std::size_t into = findTop(1, end, [](const Tok& k) { return k.kind == Kind::Word && k.key == "INTO"; });
@@ -363,16 +463,9 @@ public:
                 columns.push_back({n, tableColumn(target, n).value_or(Type::Other), None});
         if (columns.size() != rows.size())
             return;
-        for (std::size_t c = 0; c < rows.size(); ++c) {
-            const std::size_t n = rows[c].node;
-            if (n == None)
-                continue;
-            const Type type = typeOf(n);
-            if (columns[c].type == Type::Amount && (type == Type::Number || type == Type::Neutral))
-                scale(n);
-            else if (columns[c].type == Type::Text && type == Type::Amount)
-                asText(n);
-        }
+        for (std::size_t c = 0; c < rows.size(); ++c)
+            if (rows[c].node != None)
+                store(columns[c].type, rows[c].node);
     }
 
     // The statement's text with every edit the reading made.
@@ -534,11 +627,8 @@ private:
     {
         if (from >= to)
             throw Unreadable{};
-        if (isWord(t_[from], {W::Values})) {
-            if (from + 1 >= to || !isOp(t_[from + 1], "("))
-                throw Unreadable{};
-            return Columns(splitTop(from + 2, closeOf(from + 1)).size(), Column{std::string(), Type::Other, None});
-        }
+        if (isWord(t_[from], {W::Values}))
+            return values(from + 1, to, parent);
         if (!isWord(t_[from], {W::Select}))
             throw Unreadable{};
         std::size_t i = from + 1;
@@ -570,6 +660,36 @@ private:
                 for (const auto& [a, b] : splitTop(k + 2, next))
                     outerClause(a, b, scope);
             k = next;
+        }
+        return out;
+    }
+
+    // VALUES (a, b), (c, d): each column what all its rows give.
+    Columns values(std::size_t from, std::size_t to, const Scope* parent)
+    {
+        Scope scope;
+        scope.parent = parent;
+        std::vector<std::vector<std::size_t>> columns;
+        for (const auto& [a, b] : splitTop(from, to)) {
+            if (b != a + 1 && !(isOp(t_[a], "(") && closeOf(a) + 1 == b))
+                throw Unreadable{};
+            if (!isOp(t_[a], "("))
+                throw Unreadable{};
+            const auto row = splitTop(a + 1, b - 1);
+            if (!columns.empty() && row.size() != columns.size())
+                throw Unreadable{};
+            columns.resize(row.size());
+            for (std::size_t c = 0; c < row.size(); ++c)
+                columns[c].push_back(expr(row[c].first, row[c].second, scope));
+        }
+        Columns out;
+        for (const auto& parts : columns) {
+            if (parts.size() == 1) {
+                out.push_back({std::string(), typeOf(parts[0]), parts[0]});
+                continue;
+            }
+            const Type type = choose(parts, from, to);
+            out.push_back({std::string(), type, node(type, Shape::Choice, None, None, parts)});
         }
         return out;
     }

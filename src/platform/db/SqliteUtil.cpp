@@ -614,11 +614,12 @@ db::detail::CachedStatement* db::Connection::Statements::acquire(sqlite3* db, co
     return raw;
 }
 
-const db::detail::SelectShape& db::Connection::Statements::shapeOf(const QString& jetSql)
+const db::detail::SelectShape& db::Connection::Statements::shapeOf(sqlite3* db, const QString& jetSql)
 {
     if (auto it = shapes.find(jetSql); it != shapes.end())
         return it->second;
     if (shapes.size() >= 4000)
         shapes.clear();
-    return shapes.emplace(jetSql, detail::analyseSelect(jet::translate(jetSql))).first->second;
+    const std::string sql = detail::amountsOnScale(db, jet::translate(jetSql), jetSql);
+    return shapes.emplace(jetSql, detail::analyseSelect(sql)).first->second;
 }

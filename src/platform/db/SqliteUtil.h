@@ -128,5 +128,5 @@ struct db::Connection::Statements {
     ~Statements();
     void finalizeAll();
     detail::CachedStatement* acquire(sqlite3* db, const QString& jetSql);
-    const detail::SelectShape& shapeOf(const QString& jetSql);
+    const detail::SelectShape& shapeOf(sqlite3* db, const QString& jetSql);
 };

@@ -217,13 +217,40 @@ TEST_F(AmountReckoning, AShapeWithNoExactReadingIsRefusedNamingIt)
 }
 
 // What a statement writes into a column is what the column holds: a number into an amount
-// in złoty, an amount into a text as its text.
-TEST_F(AmountReckoning, AnInsertWritesNumbersIntoAmountsInZloty)
+// in złoty, an amount into a text as its text, into a number in złoty.
+TEST_F(AmountReckoning, AStatementThatWritesStoresWhatTheColumnHolds)
 {
-    c.execute(u"INSERT INTO t (id, n, v, label) SELECT 3, 0, n + 1, v + 1 FROM t WHERE id = 1"_s);
+    c.execute(u"INSERT INTO t (id, n, v, label) SELECT 3, v / 4, n + 1, v + 1 FROM t WHERE id = 1"_s);
     c.execute(u"INSERT INTO t (id, n, v, label) SELECT 4, 0, 2.5, Nz(v / 8, '') FROM t WHERE id = 1"_s);
-    EXPECT_EQ(c.scalar(u"SELECT v FROM t WHERE id = 3"_s), zl("3"));
-    EXPECT_EQ(c.scalar(u"SELECT label FROM t WHERE id = 3"_s), Value(u"101"_s));
-    EXPECT_EQ(c.scalar(u"SELECT v FROM t WHERE id = 4"_s), zl("2.5"));
-    EXPECT_EQ(c.scalar(u"SELECT label FROM t WHERE id = 4"_s), Value(u"12,5"_s));
+    c.execute(u"INSERT INTO t (id, n, v, label) VALUES (5, 0, 7, 'x'), (6, 0, 0.25, 'y')"_s);
+    c.execute(u"UPDATE t SET v = v + 1, label = v * 2 WHERE v > 150 AND v < 250"_s);
+    c.execute(u"DELETE FROM t WHERE v < 1"_s);
+    const struct {
+        int id;
+        Value v;
+        Value n;
+        Value label;
+    } rows[] = {
+        {1, zl("100"), std::int64_t(2), u"a"_s},       {2, zl("201"), std::int64_t(5), u"400"_s},
+        {3, zl("3"), std::int64_t(25), u"101"_s},      {4, zl("2.5"), std::int64_t(0), u"12,5"_s},
+        {5, zl("7"), std::int64_t(0), u"x"_s},
+    };
+    EXPECT_EQ(c.scalar(u"SELECT Count(*) FROM t"_s), Value(std::int64_t(std::size(rows))));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.id);
+        Recordset rs = c.openRecordset(u"SELECT v, n, label FROM t WHERE id = ?"_s, CursorType::ForwardOnly, {r.id});
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.field(0).value(), r.v);
+        EXPECT_EQ(rs.field(1).value(), r.n);
+        EXPECT_EQ(rs.field(2).value(), r.label);
+    }
+    // An updatable recordset selects and finds as the statements reckon.
+    Recordset rs = c.openRecordset(u"SELECT * FROM t WHERE v > 150"_s, CursorType::Keyset);
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs[u"id"_s].value(), Value(std::int64_t(2)));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    Recordset all = c.openRecordset(u"SELECT * FROM t ORDER BY id"_s, CursorType::Keyset);
+    ASSERT_TRUE(all.find(u"v = 7"_s));
+    EXPECT_EQ(all[u"id"_s].value(), Value(std::int64_t(5)));
 }
