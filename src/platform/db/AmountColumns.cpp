@@ -313,7 +313,6 @@ public:
             --end;
         if (end == 0)
             throw Unreadable{};
-        std::size_t begin = 0;
         if (t_[0].kind == Kind::Word && (t_[0].key == "INSERT" || t_[0].key == "REPLACE")) {
             insert(end);
             return {};

@@ -1352,42 +1352,19 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
 // ---- aggregates ----------------------------------------------------------------------
 
-// The engine aligns an aggregate's memory to 8 bytes only, and a state with a 128-bit
-// integer or a long double in it wants 16: the state is copied out for the step and back.
-template <class State>
-class AggregateState {
-public:
-    AggregateState(sqlite3_context* ctx, bool create)
-        : mem_(sqlite3_aggregate_context(ctx, create ? int(sizeof(State)) : 0))
-    {
-        if (mem_)
-            std::memcpy(&s_, mem_, sizeof s_);
-    }
-    ~AggregateState()
-    {
-        if (mem_)
-            std::memcpy(mem_, &s_, sizeof s_);
-    }
-    AggregateState(const AggregateState&) = delete;
-    AggregateState& operator=(const AggregateState&) = delete;
-    explicit operator bool() const { return mem_ != nullptr; }
-    State* operator->() { return &s_; }
-    State& operator*() { return s_; }
-
-private:
-    void* mem_;
-    State s_{};
-};
-
 // Sum exact to the unit: integers (stored amounts) add up in 128 bits apart from floating
 // values, so a million amounts of up to 10^10 zł give their exact total even where a
 // running 64-bit sum would overflow on the way.
-struct SumState {
+// The engine aligns an aggregate's memory to 8 bytes only, so the states that hold a 128-bit
+// integer or a long double (which want 16) are laid out for 8: their members are read as
+// unaligned ones, which costs nothing on this machine, rather than being misaligned.
+struct __attribute__((packed, aligned(8))) SumState {
     __int128 integers;
     long double reals;
     std::int64_t count;
     std::int64_t realCount;
 };
+static_assert(alignof(SumState) == 8);
 
 void sumAdd(SumState& s, sqlite3_value* v, int sign)
 {
@@ -1408,19 +1385,19 @@ void sumAdd(SumState& s, sqlite3_value* v, int sign)
 
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (AggregateState<SumState> s(ctx, true); s)
+    if (auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState))))
         sumAdd(*s, argv[0], 1);
 }
 
 void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (AggregateState<SumState> s(ctx, true); s)
+    if (auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState))))
         sumAdd(*s, argv[0], -1);
 }
 
 void sumValue(sqlite3_context* ctx)
 {
-    AggregateState<SumState> s(ctx, false);
+    auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->count == 0)
         return sqlite3_result_null(ctx);
     if (s->realCount > 0)
@@ -1431,7 +1408,7 @@ void sumValue(sqlite3_context* ctx)
 }
 
 // Var: the sample variance, Null below two values.
-struct VarState {
+struct __attribute__((packed, aligned(8))) VarState {
     std::int64_t n;
     long double mean;
     long double m2;
@@ -1441,7 +1418,7 @@ void varStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_numeric_type(argv[0]) == SQLITE_NULL)
         return;
-    AggregateState<VarState> s(ctx, true);
+    auto* s = static_cast<VarState*>(sqlite3_aggregate_context(ctx, sizeof(VarState)));
     if (!s)
         return;
     const long double x = sqlite3_value_double(argv[0]);
@@ -1453,7 +1430,7 @@ void varStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void varFinal(sqlite3_context* ctx)
 {
-    AggregateState<VarState> s(ctx, false);
+    auto* s = static_cast<VarState*>(sqlite3_aggregate_context(ctx, 0));
     if (!s || s->n < 2)
         return sqlite3_result_null(ctx);
     sqlite3_result_double(ctx, double(s->m2 / (s->n - 1)));
