@@ -269,6 +269,7 @@ struct Column {
     std::string name;
     Type type;
     std::size_t node = None;  // the expression that gives it, where the statement writes one
+    bool followed = true;     // false: an expression the reading does not follow
 };
 using Columns = std::vector<Column>;
 
@@ -568,6 +569,9 @@ private:
             for (std::size_t c = 0; c < result.size(); ++c) {
                 std::vector<std::size_t> parts;
                 for (const Columns& arm : arms)
+                    if (!arm[c].followed)
+                        throw Unreadable{};
+                for (const Columns& arm : arms)
                     parts.push_back(arm[c].node != None ? arm[c].node : node(arm[c].type, Shape::Leaf, None, None));
                 result[c].type = choose(parts, from, to);
                 result[c].node = node(result[c].type, Shape::Choice, None, None, parts);
@@ -737,8 +741,15 @@ private:
         }
         if (name.empty() && isName(t_[end - 1]) && (end == from + 1 || isOp(t_[end - 2], ".")))
             name = t_[end - 1].key;
-        const std::size_t n = expr(from, end, scope);
-        out.push_back({name, nodes_[n].type, n});
+        // An expression the reading does not follow keeps SQLite's reading, and the others theirs.
+        const std::size_t kept = edits_.size();
+        try {
+            const std::size_t n = expr(from, end, scope);
+            out.push_back({name, nodes_[n].type, n});
+        } catch (const Unreadable&) {
+            edits_.resize(kept);
+            out.push_back({name, Type::Other, None, false});
+        }
     }
 
     // ---- FROM ----
@@ -980,8 +991,11 @@ private:
         if (!s.table.empty())
             return tableColumn(s, column);
         for (const Column& c : s.columns)
-            if (c.name == column)
+            if (c.name == column) {
+                if (!c.followed)
+                    throw Unreadable{};
                 return c.type;
+            }
         return std::nullopt;
     }
 
@@ -993,18 +1007,22 @@ private:
                 if (parts.size() == 1)
                     type = columnOf(s, parts[0]);
                 else if (parts.size() == 2 && s.name == parts[0])
-                    type = columnOf(s, parts[1]).value_or(Type::Other);
+                    type = columnOf(s, parts[1]);
                 else if (parts.size() == 3 && s.schema == parts[0] && s.table == parts[1])
-                    type = columnOf(s, parts[2]).value_or(Type::Other);
+                    type = columnOf(s, parts[2]);
+                else
+                    continue;
                 if (type)
                     return *type;
+                if (parts.size() > 1)
+                    throw Unreadable{};
             }
         }
         if (parts.size() == 1 && scope.items)
             for (const Column& c : *scope.items)
-                if (c.name == parts[0])
+                if (c.name == parts[0] && c.followed)
                     return c.type;
-        return Type::Other;
+        throw Unreadable{};  // a name the reading cannot place
     }
 
     // ---- expressions ----
@@ -1306,7 +1324,9 @@ private:
                     throw Unreadable{};
                 if (startsSelect(j + 1)) {
                     const Columns columns = select(j + 1, close, &scope);
-                    if (columns.size() == 1) {
+                    if (columns.size() != 1 || !columns[0].followed)
+                        throw Unreadable{};
+                    {
                         const std::size_t c = columns[0].node != None ? columns[0].node
                                                                        : node(columns[0].type, Shape::Leaf, None, None);
                         meet(left, c, from, to);
@@ -1484,7 +1504,9 @@ private:
                 throw Unreadable{};
             if (startsSelect(from + 1)) {
                 const Columns columns = select(from + 1, close, &scope);
-                return node(columns.empty() ? Type::Other : columns[0].type, Shape::Whole, from, to);
+                if (columns.empty() || !columns[0].followed)
+                    throw Unreadable{};
+                return node(columns[0].type, Shape::Whole, from, to);
             }
             if (splitTop(from + 1, close).size() != 1)
                 return node(Type::Other, Shape::Whole, from, to);  // a row value
