@@ -577,12 +577,20 @@ void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, std::nearbyint(n->d * 10000.0) / 10000.0);
 }
 
+// The number of an argument; a Null gives a Null result and nothing to reckon.
+std::optional<Number> numberOrNull(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    return toNumber(ctx, v);
+}
+
 template <double (*Round)(double)>
 void fnWholePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const auto n = toNumber(ctx, argv[0]);
+    const auto n = numberOrNull(ctx, argv[0]);
     if (!n)
         return;
     if (n->isInteger)
@@ -600,10 +608,11 @@ double truncOf(double d) { return std::trunc(d); }
 
 constexpr std::int64_t UnitsPerZloty = 10000;
 
-// The amount's units of a value: a stored amount as it is, a float rounded to the unit.
+// The amount's units of a value: a stored amount as it is, a float rounded to the unit; a
+// Null gives a Null result.
 std::optional<std::int64_t> unitsOf(sqlite3_context* ctx, sqlite3_value* v)
 {
-    const auto n = toNumber(ctx, v);
+    const auto n = numberOrNull(ctx, v);
     if (!n)
         return std::nullopt;
     if (n->isInteger)
@@ -619,9 +628,7 @@ std::optional<std::int64_t> unitsOf(sqlite3_context* ctx, sqlite3_value* v)
 // jet_units(x): a number in złoty on the amounts' scale.
 void fnUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const auto n = toNumber(ctx, argv[0]);
+    const auto n = numberOrNull(ctx, argv[0]);
     if (!n)
         return;
     if (n->isInteger) {
@@ -639,8 +646,6 @@ void fnUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
 // jet_zl(x): an amount in złoty, for what takes a plain number (CLng, CDbl, Format, Mod).
 void fnZloty(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     const auto units = unitsOf(ctx, argv[0]);
     if (!units)
         return;
@@ -652,8 +657,6 @@ void fnZloty(sqlite3_context* ctx, int, sqlite3_value** argv)
 // jet_cur_text(x): an amount's text as the engine converts it to text ("100", "100,5").
 void fnAmountText(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
     const auto units = unitsOf(ctx, argv[0]);
     if (!units)
         return;
@@ -692,7 +695,7 @@ std::int64_t roundUnitsTo(std::int64_t units, std::int64_t step, int mode)
 template <int Mode>
 void fnAmountWhole(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    if (isNull(argv[0]) || (argc > 1 && isNull(argv[1])))
+    if (argc > 1 && isNull(argv[1]))
         return sqlite3_result_null(ctx);
     const auto units = unitsOf(ctx, argv[0]);
     if (!units)
