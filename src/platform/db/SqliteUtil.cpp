@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace db::detail {
 
@@ -253,6 +254,27 @@ Value columnValue(sqlite3_stmt* stmt, int col, ColKind kind)
     }
 }
 
+namespace {
+
+// Whether a number in złoty has a place on the amounts' scale; beyond it the units would wrap.
+bool fitsAnAmount(const Value& v)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max() / Currency::Scale;
+    switch (v.type()) {
+    case Value::Type::Long:
+        return v.toLong() >= -Most && v.toLong() <= Most;
+    case Value::Type::Double:
+    case Value::Type::Date: {
+        const double d = v.toDouble();
+        return std::isfinite(d) && std::fabs(d) <= double(Most);
+    }
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
 Value valueForColumn(const Value& v, ColKind kind, const QString& column)
 {
     if (v.isNull())
@@ -271,6 +293,10 @@ Value valueForColumn(const Value& v, ColKind kind, const QString& column)
         }
         if (v.type() == Value::Type::Binary)
             throw mismatch();
+        if (!fitsAnAmount(v))
+            throw DbError(err::Overflow, 0,
+                          QStringLiteral("Przepełnienie: wartość %2 w polu '%1' jest poza zakresem kwot.")
+                              .arg(column, v.toString()));
         return v.toCurrency();
     case ColKind::Date:
         if (v.type() == Value::Type::Text) {

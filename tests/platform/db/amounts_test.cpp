@@ -255,4 +255,12 @@ TEST_F(AmountReckoning, AStatementThatWritesStoresWhatTheColumnHolds)
     Recordset all = c.openRecordset(u"SELECT * FROM t ORDER BY id"_s, CursorType::Keyset);
     ASSERT_TRUE(all.find(u"v = 7"_s));
     EXPECT_EQ(all[u"id"_s].value(), Value(std::int64_t(5)));
+    // A number of złoty past the amounts' range is refused, not wrapped round.
+    all.addNew();
+    for (const Value& far : {Value(std::int64_t(-9000000000000000000)), Value(1e300)})
+        EXPECT_EQ(errorNumber([&] { all[u"v"_s] = far; }), err::Overflow);
+    all[u"v"_s] = std::int64_t(922337203685477);
+    all[u"id"_s] = 9;
+    all.update();
+    EXPECT_EQ(c.scalar(u"SELECT v FROM t WHERE id = 9"_s), Value(Currency::fromZloty(922337203685477)));
 }
