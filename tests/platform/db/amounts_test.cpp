@@ -182,6 +182,7 @@ TEST_F(AmountReckoning, AmountsAreReckonedInZlotyWhereverTheyMeetANumber)
         {"SELECT CStr(v / 8) AS x FROM t WHERE id = 1", "12,5", "12,5000"},
         {"SELECT v & ' zł' AS x FROM t WHERE id = 1", "100 zł", "100 zł"},
         {"SELECT Nz(v, '') AS x FROM t WHERE id = 1", "100", "100,0000"},
+        {"SELECT v AS x FROM t WHERE id = 1 UNION ALL SELECT label FROM t WHERE id = 0", "100", "100,0000"},
         // A column the reading cannot follow keeps the engine's reading; the others are still read.
         {"SELECT Sum(v) AS x, (SELECT Count(*) FROM pragma_table_info('t') WHERE name > v) FROM t", zl("300"), "300,0000"},
     };
