@@ -371,7 +371,7 @@ void readSigid(Fill& f)
                 QStringLiteral("insert into TempSpent (sp_sub, sp_par, sp_sufix, sp_own, sp_outlay, sp_sign, "
                                "sp_sessionId, sp_date) "
                                "select %1, Left(%2,3), CASE WHEN Len(%2)=3 THEN 0 ELSE substr(%2,4,1) END, "
-                               "%3 \\ 10000, ?, 1, ?, dat_dok "
+                               "%3 / 10000, ?, 1, ?, dat_dok "
                                "from (sigid_bookings inner join sigid_accounts on %4=%5) "
                                "inner join sigid_headers on sigid_bookings.NAZWA=sigid_headers.NAZWA "
                                "where %4 like ? and %6 and Nz(Left(%2,3),'')<>''")

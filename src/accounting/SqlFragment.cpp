@@ -82,6 +82,16 @@ Checked check(const QString& fragment, const QStringList& columns, Dialect diale
             if (j < n && isIdentPart(fragment[j]))
                 return refuse(QStringLiteral("Niepoprawna liczba w wyrażeniu."));
             const QString number = fragment.mid(i, j - i);
+            if (jet) {
+                // Written out, digits and at most one point: the translation reckons it beside an
+                // amount as the engine does (KWOTA_WN + 1 adds one złoty), which a bound number
+                // could not tell.
+                if (number.count(u'.') > 1 || number.endsWith(u'.'))
+                    return refuse(QStringLiteral("Niepoprawna liczba w wyrażeniu."));
+                sql += number;
+                i = j;
+                continue;
+            }
             bool whole = false;
             const qlonglong v = number.toLongLong(&whole);
             if (whole) {

@@ -197,7 +197,7 @@ TEST_F(DbaseDamageTest, NulPaddingAfterTheHeaderIsReadAndARecordWithoutItsMarkIs
     db::dbase::load(data(), folder(QStringLiteral("d")), QStringLiteral("pad"), QStringLiteral("t"),
                     {.amounts = {QStringLiteral("KWOTA")}});
     EXPECT_EQ(data().scalar(QStringLiteral("select group_concat(KONTO || '=' || ifnull(KWOTA,'-'), ' ') from t")).toString(),
-              QStringLiteral("201=15000 202=20000 203=-"));  // ten-thousandths
+              QStringLiteral("201=1,5 202=2 203=-"));
     db::dbase::drop(data(), QStringLiteral("t"));
 
     const QString shifted = table(QStringLiteral("bez.dbf"));

@@ -1,19 +1,24 @@
-// Which result columns of a statement are amounts where SQLite declares no type.
+// Amounts in SQL as the engine the program was written for reckons them.
 //
-// SQLite gives a declared type only to a plain reference to a table's column; a Sum of
-// amounts comes back as a bare integer of ten-thousandths, indistinguishable from a count.
-// The statement's text is read here as SQLite reads it, names resolved against the schema
-// (tables, views, derived tables, WITH tables, outer queries for a correlated subquery), and
-// a column is an amount when it is:
-//   - a reference to a column declared CURRENCY, directly or through a view or a derived table;
-//   - Sum, Min, Max, First or Last of an amount (also as a window function);
-//   - a sum or difference of amounts, a negated amount, an amount in brackets;
-//   - IIf, CASE, Nz, Coalesce or IfNull whose every branch is an amount or a bare number,
-//     Null or parameter (IIf(x > 0, amount, 0));
-//   - a scalar subquery whose column is an amount.
-// Anything else (a product, a quotient, a comparison, a count, a function of an amount)
-// stays what SQLite gives. A statement the reader cannot follow keeps SQLite's reading of
-// every column: the typing only ever adds knowledge, it never guesses.
+// An amount is stored as a whole number of ten-thousandths, while the statements reckon it in
+// złoty: "v + 1" adds one złoty, "v > 150" compares with 150 zł. The statement's text is read
+// here as SQLite reads it, names resolved against the schema (tables, views, derived tables,
+// WITH tables, outer queries for a correlated subquery), and
+//   - a number that meets an amount (in +, -, a comparison, Between, In, the branches of IIf,
+//     Nz, Coalesce, IfNull or CASE, the arms of a compound SELECT) is set on the amounts' scale:
+//     a literal written in units, any other number through jet_units();
+//   - Int, Fix and Round of an amount work on its units (jet_cur_int, jet_cur_fix,
+//     jet_cur_round); a function that takes a plain number or a text gets the amount in złoty
+//     (jet_zl) or as its text (jet_cur_text), and so does a branch chosen beside a text;
+//   - a result column is an amount when it is a column declared CURRENCY, Sum, Min, Max, First,
+//     Last or Avg of an amount, amounts added up, an amount times or divided by a number, Abs,
+//     CCur, Int, Fix or Round of an amount, a choice whose branches are amounts or numbers set
+//     on their scale, a scalar subquery of an amount;
+//   - an amount times an amount, a number divided by an amount, an amount beside a text or a
+//     date in arithmetic or a comparison, an amount given to a function not known here: the
+//     statement has no exact reading and is refused.
+// A bound parameter is taken as given: the program binds an amount as an amount. A statement
+// the reader cannot follow runs as it is written and keeps SQLite's reading of its columns.
 #include "platform/db/SqliteUtil.h"
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace db::detail {
@@ -30,16 +36,13 @@ namespace db::detail {
 namespace {
 
 // Neutral: a bare number, Null or parameter, which takes the type of what it stands beside.
-enum class Type : unsigned char { Other, Neutral, Amount };
+// Other: a date, or what cannot be told.
+enum class Type : unsigned char { Other, Neutral, Amount, Number, Text };
 
-Type combine(Type a, Type b)
-{
-    if (a == Type::Other || b == Type::Other)
-        return Type::Other;
-    if (a == Type::Amount || b == Type::Amount)
-        return Type::Amount;
-    return Type::Neutral;
-}
+// A statement with no exact reading over amounts; the text says which shape, in Polish.
+struct Refused {
+    std::string why;
+};
 
 enum class Kind : unsigned char { Word, Ident, String, Number, Param, Op };
 
@@ -92,6 +95,8 @@ struct Tok {
     W word = W::None;        // a keyword
     std::uint32_t op = 0;    // an operator
     std::string key;         // words and identifiers: upper-case ASCII; strings: the text
+    std::size_t at = 0;      // where it stands in the statement's text
+    std::size_t len = 0;
 };
 
 using Toks = std::vector<Tok>;
@@ -161,7 +166,17 @@ Toks lex(std::string_view s)
         out.push_back({kind, W::None, 0, kind == Kind::Ident ? upper(content) : content});
         i = j + 1;
     };
+    std::size_t start = 0, placed = 0;
+    auto place = [&] {
+        if (out.size() > placed) {
+            out.back().at = start;
+            out.back().len = i - start;
+            placed = out.size();
+        }
+        start = i;
+    };
     while (i < n) {
+        place();
         const unsigned char c = static_cast<unsigned char>(s[i]);
         const unsigned char next = i + 1 < n ? static_cast<unsigned char>(s[i + 1]) : 0;
         if (c == ' ' || (c >= '\t' && c <= '\r')) {
@@ -210,6 +225,7 @@ Toks lex(std::string_view s)
             i += len;
         }
     }
+    place();
     return out;
 }
 
@@ -252,6 +268,8 @@ bool endsOperand(const Tok& t)
 struct Column {
     std::string name;
     Type type;
+    std::size_t node = None;  // the expression that gives it, where the statement writes one
+    bool followed = true;     // false: an expression the reading does not follow
 };
 using Columns = std::vector<Column>;
 
@@ -267,11 +285,12 @@ struct Scope {
     const Scope* parent = nullptr;
     std::vector<Source> sources;
     std::vector<std::pair<std::string, Columns>> withTables;
+    const Columns* items = nullptr;  // the SELECT list, whose names a WHERE or HAVING may use
 };
 
 class Reader {
 public:
-    Reader(sqlite3* db, Toks toks) : db_(db), t_(std::move(toks)), close_(t_.size(), None)
+    Reader(sqlite3* db, std::string_view text) : db_(db), src_(text), t_(lex(text)), close_(t_.size(), None)
     {
         std::vector<std::size_t> open;
         for (std::size_t i = 0; i < t_.size(); ++i) {
@@ -293,10 +312,186 @@ public:
         std::size_t end = t_.size();
         while (end > 0 && isOp(t_[end - 1], ";"))
             --end;
-        if (end == 0 || !startsSelect(0))
+        if (end == 0)
+            throw Unreadable{};
+        if (t_[0].kind == Kind::Word && (t_[0].key == "INSERT" || t_[0].key == "REPLACE")) {
+            insert(end);
+            return {};
+        }
+        if (t_[0].kind == Kind::Word && (t_[0].key == "UPDATE" || t_[0].key == "DELETE")) {
+            change(end);
+            return {};
+        }
+        if (!startsSelect(0))
             throw Unreadable{};
         return select(0, end, nullptr);
     }
+
+    // What goes into a column is what the column holds: a number into an amount on the
+    // amounts' scale, an amount into a text as its text, into a number in złoty.
+    void store(Type column, std::size_t n)
+    {
+        const Type type = typeOf(n);
+        if (column == Type::Amount && (type == Type::Number || type == Type::Neutral))
+            scale(n);
+        else if (column == Type::Text && type == Type::Amount)
+            asText(n);
+        else if (column == Type::Number && type == Type::Amount)
+            inZloty(n);
+    }
+
+    void inZloty(std::size_t n)
+    {
+        const Node& x = nodes_[n];
+        if (x.shape == Shape::Choice && x.from == None) {
+            for (std::size_t p : std::vector<std::size_t>(x.parts))
+                if (typeOf(p) == Type::Amount)
+                    inZloty(p);
+        } else {
+            wrap(n, "jet_zl");
+        }
+        nodes_[n].type = Type::Number;
+    }
+
+    // The table a statement writes, with its alias: [schema.]name [AS alias].
+    std::size_t targetAt(std::size_t i, std::size_t end, Source& target) const
+    {
+        if (i >= end || !isName(t_[i]))
+            throw Unreadable{};
+        target.table = t_[i++].key;
+        if (i + 1 < end && isOp(t_[i], ".") && isName(t_[i + 1])) {
+            target.schema = target.table;
+            target.table = t_[i + 1].key;
+            i += 2;
+        }
+        target.name = target.table;
+        if (i + 1 < end && isWord(t_[i], {W::As}) && isName(t_[i + 1])) {
+            target.name = t_[i + 1].key;
+            i += 2;
+        }
+        if (!tableExists(target.schema, target.table))
+            throw Unreadable{};
+        return i;
+    }
+
+    // UPDATE t SET c = x, … [FROM …] [WHERE …] and DELETE FROM t [WHERE …].
+    void change(std::size_t end)
+    {
+        Scope scope;
+        Source target;
+        const bool update = t_[0].key == "UPDATE";
+        std::size_t i = 1;
+        if (update) {
+            if (i + 1 < end && isWord(t_[i], {W::Or}))
+                i += 2;
+        } else {
+            if (i >= end || !isWord(t_[i], {W::From}))
+                throw Unreadable{};
+            ++i;
+        }
+        i = targetAt(i, end, target);
+        scope.sources.push_back(target);
+        const auto tail = [](const Tok& k) {
+            return isWord(k, {W::From, W::Where, W::Order, W::Limit}) || (k.kind == Kind::Word && k.key == "RETURNING");
+        };
+        std::size_t setEnd = i;
+        if (update) {
+            if (i >= end || t_[i].key != "SET")
+                throw Unreadable{};
+            setEnd = findTop(i + 1, end, tail);
+            if (setEnd < end && isWord(t_[setEnd], {W::From})) {
+                std::vector<std::pair<std::size_t, std::size_t>> conditions;
+                const std::size_t fromEnd = findTop(setEnd + 1, end, tail);
+                sources(setEnd + 1, fromEnd, scope, conditions);
+                for (const auto& [a, b] : conditions)
+                    outerClause(a, b, scope);
+            }
+        }
+        const std::size_t where = findTop(i, end, [](const Tok& k) { return isWord(k, {W::Where}); });
+        if (where < end)
+            outerClause(where + 1, findTop(where + 1, end, tail), scope);
+        if (!update)
+            return;
+        for (const auto& [a, b] : splitTop(i + 1, setEnd)) {
+            if (b < a + 3 || !isName(t_[a]) || !isOp(t_[a + 1], "="))
+                continue;  // (a, b) = (…): left as written
+            const std::size_t kept = edits_.size();
+            try {
+                store(tableColumn(target, t_[a].key).value_or(Type::Other), expr(a + 2, b, scope));
+            } catch (const Unreadable&) {
+                edits_.resize(kept);
+            }
+        }
+    }
+
+    // INSERT INTO t [(columns)] SELECT …: the rows are reckoned as a SELECT's, and stored as
+    // their columns hold them.
+    void insert(std::size_t end)
+    {
+        const std::size_t into = findTop(1, end, [](const Tok& k) { return k.kind == Kind::Word && k.key == "INTO"; });
+        const std::size_t begin = findTop(into, end, [](const Tok& k) { return isWord(k, {W::Select, W::With, W::Values}); });
+        if (into + 1 >= begin || begin >= end
+            || findTop(begin, end, [](const Tok& k) { return k.kind == Kind::Word && k.key == "RETURNING"; }) < end)
+            throw Unreadable{};
+        std::size_t i = into + 1;
+        Source target;
+        if (!isName(t_[i]))
+            throw Unreadable{};
+        target.table = t_[i++].key;
+        if (i + 1 < begin && isOp(t_[i], ".") && isName(t_[i + 1])) {
+            target.schema = target.table;
+            target.table = t_[i + 1].key;
+            i += 2;
+        }
+        std::vector<std::string> names;
+        if (i < begin && isOp(t_[i], "(")) {
+            const std::size_t close = closeOf(i);
+            for (const auto& [a, b] : splitTop(i + 1, close)) {
+                if (b != a + 1 || !isName(t_[a]))
+                    throw Unreadable{};
+                names.push_back(t_[a].key);
+            }
+        }
+        const Columns rows = select(begin, end, nullptr);
+        if (!tableExists(target.schema, target.table))
+            return;
+        Columns columns;
+        if (names.empty())
+            appendAll(target, columns);
+        else
+            for (const std::string& n : names)
+                columns.push_back({n, tableColumn(target, n).value_or(Type::Other), None});
+        if (columns.size() != rows.size())
+            return;
+        for (std::size_t c = 0; c < rows.size(); ++c)
+            if (rows[c].node != None)
+                store(columns[c].type, rows[c].node);
+    }
+
+    // The statement's text with every edit the reading made.
+    std::string edited() const
+    {
+        std::vector<Edit> edits = edits_;
+        std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+            if (a.at != b.at)
+                return a.at < b.at;
+            if (a.kind != b.kind)
+                return a.kind < b.kind;
+            return a.kind == Edit::Open ? a.seq > b.seq : a.seq < b.seq;  // the outer bracket outside
+        });
+        std::string out;
+        out.reserve(src_.size() + edits.size() * 12);
+        std::size_t at = 0;
+        for (const Edit& e : edits) {
+            out.append(src_.substr(at, e.at - at));
+            out += e.text;
+            at = e.at + e.len;
+        }
+        out.append(src_.substr(at));
+        return out;
+    }
+
+    bool edits() const { return !edits_.empty(); }
 
 private:
     // ---- token ranges ----
@@ -355,24 +550,32 @@ private:
         if (isWord(t_[i], {W::With}))
             i = withClause(i + 1, to, with);
         const std::size_t end = findTop(i, to, [](const Tok& k) { return isWord(k, {W::Order, W::Limit}); });
-        Columns result;
-        bool first = true;
+        std::vector<Columns> arms;
         while (i < end) {
             const std::size_t armEnd =
                 findTop(i, end, [](const Tok& k) { return isWord(k, {W::Union, W::Intersect, W::Except}); });
-            Columns arm = core(i, armEnd, &with);
-            if (first) {
-                result = std::move(arm);
-                first = false;
-            } else {
-                if (arm.size() != result.size())
-                    throw Unreadable{};
-                for (std::size_t c = 0; c < arm.size(); ++c)
-                    result[c].type = combine(result[c].type, arm[c].type);
-            }
+            arms.push_back(core(i, armEnd, &with));
+            if (arms.back().size() != arms.front().size())
+                throw Unreadable{};
             i = armEnd + 1;
             if (i < end && isWord(t_[i], {W::All}))
                 ++i;
+        }
+        if (arms.empty())
+            throw Unreadable{};
+        Columns result = arms.front();
+        if (arms.size() > 1) {
+            // A compound SELECT's column is what all of its arms give.
+            for (std::size_t c = 0; c < result.size(); ++c) {
+                std::vector<std::size_t> parts;
+                for (const Columns& arm : arms)
+                    if (!arm[c].followed)
+                        throw Unreadable{};
+                for (const Columns& arm : arms)
+                    parts.push_back(arm[c].node != None ? arm[c].node : node(arm[c].type, Shape::Leaf, None, None));
+                result[c].type = choose(parts, from, to);
+                result[c].node = node(result[c].type, Shape::Choice, None, None, parts);
+            }
         }
         --depth_;
         return result;
@@ -427,11 +630,8 @@ private:
     {
         if (from >= to)
             throw Unreadable{};
-        if (isWord(t_[from], {W::Values})) {
-            if (from + 1 >= to || !isOp(t_[from + 1], "("))
-                throw Unreadable{};
-            return Columns(splitTop(from + 2, closeOf(from + 1)).size(), Column{std::string(), Type::Other});
-        }
+        if (isWord(t_[from], {W::Values}))
+            return values(from + 1, to, parent);
         if (!isWord(t_[from], {W::Select}))
             throw Unreadable{};
         std::size_t i = from + 1;
@@ -441,16 +641,73 @@ private:
         const std::size_t itemsEnd = findTop(i, to, clause);
         Scope scope;
         scope.parent = parent;
+        std::vector<std::pair<std::size_t, std::size_t>> conditions;  // ON of the joins
         if (itemsEnd < to && isWord(t_[itemsEnd], {W::From})) {
             const std::size_t fromEnd = findTop(itemsEnd + 1, to, [](const Tok& k) {
                 return isWord(k, {W::Where, W::Group, W::Having, W::Window});
             });
-            sources(itemsEnd + 1, fromEnd, scope);
+            sources(itemsEnd + 1, fromEnd, scope, conditions);
         }
         Columns out;
         for (const auto& [a, b] : splitTop(i, itemsEnd))
             item(a, b, scope, out);
+        scope.items = &out;
+        for (const auto& [a, b] : conditions)
+            outerClause(a, b, scope);
+        // WHERE, GROUP BY and HAVING: what they compare with an amount is set on its scale.
+        for (std::size_t k = itemsEnd; k < to;) {
+            const std::size_t next = findTop(k + 1, to, clauseWord);
+            if (isWord(t_[k], {W::Where, W::Having}))
+                outerClause(k + 1, next, scope);
+            else if (isWord(t_[k], {W::Group}) && k + 1 < next && isWord(t_[k + 1], {W::By}))
+                for (const auto& [a, b] : splitTop(k + 2, next))
+                    outerClause(a, b, scope);
+            k = next;
+        }
         return out;
+    }
+
+    // VALUES (a, b), (c, d): each column what all its rows give.
+    Columns values(std::size_t from, std::size_t to, const Scope* parent)
+    {
+        Scope scope;
+        scope.parent = parent;
+        std::vector<std::vector<std::size_t>> columns;
+        for (const auto& [a, b] : splitTop(from, to)) {
+            if (b != a + 1 && !(isOp(t_[a], "(") && closeOf(a) + 1 == b))
+                throw Unreadable{};
+            if (!isOp(t_[a], "("))
+                throw Unreadable{};
+            const auto row = splitTop(a + 1, b - 1);
+            if (!columns.empty() && row.size() != columns.size())
+                throw Unreadable{};
+            columns.resize(row.size());
+            for (std::size_t c = 0; c < row.size(); ++c)
+                columns[c].push_back(expr(row[c].first, row[c].second, scope));
+        }
+        Columns out;
+        for (const auto& parts : columns) {
+            if (parts.size() == 1) {
+                out.push_back({std::string(), typeOf(parts[0]), parts[0]});
+                continue;
+            }
+            const Type type = choose(parts, from, to);
+            out.push_back({std::string(), type, node(type, Shape::Choice, None, None, parts)});
+        }
+        return out;
+    }
+
+    static bool clauseWord(const Tok& k) { return isWord(k, {W::From, W::Where, W::Group, W::Having, W::Window}); }
+
+    // An expression outside the SELECT list: one the reading does not follow is left as written.
+    void outerClause(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        const std::size_t kept = edits_.size();
+        try {
+            expr(from, to, scope);
+        } catch (const Unreadable&) {
+            edits_.resize(kept);
+        }
     }
 
     void item(std::size_t from, std::size_t to, const Scope& scope, Columns& out)
@@ -484,7 +741,15 @@ private:
         }
         if (name.empty() && isName(t_[end - 1]) && (end == from + 1 || isOp(t_[end - 2], ".")))
             name = t_[end - 1].key;
-        out.push_back({name, expression(from, end, scope)});
+        // An expression the reading does not follow keeps SQLite's reading, and the others theirs.
+        const std::size_t kept = edits_.size();
+        try {
+            const std::size_t n = expr(from, end, scope);
+            out.push_back({name, nodes_[n].type, n});
+        } catch (const Unreadable&) {
+            edits_.resize(kept);
+            out.push_back({name, Type::Other, None, false});
+        }
     }
 
     // ---- FROM ----
@@ -494,7 +759,7 @@ private:
         return isWord(k, {W::Join, W::Natural, W::Left, W::Right, W::Full, W::Outer, W::Inner, W::Cross});
     }
 
-    void sources(std::size_t from, std::size_t to, Scope& scope)
+    void sources(std::size_t from, std::size_t to, Scope& scope, std::vector<std::pair<std::size_t, std::size_t>>& conditions)
     {
         std::size_t i = from;
         while (i < to) {
@@ -503,7 +768,10 @@ private:
             if (i >= to)
                 break;
             const std::size_t end = findTop(i, to, [](const Tok& k) { return joinWord(k) || isOp(k, ","); });
-            source(i, end, scope);
+            source(i, end, scope, conditions);
+            const std::size_t on = findTop(i, end, [](const Tok& k) { return isWord(k, {W::On}); });
+            if (on < end)
+                conditions.push_back({on + 1, end});
             i = end;
         }
     }
@@ -516,13 +784,13 @@ private:
         return i < end && isName(t_[i]) ? t_[i].key : std::string();
     }
 
-    void source(std::size_t from, std::size_t end, Scope& scope)
+    void source(std::size_t from, std::size_t end, Scope& scope, std::vector<std::pair<std::size_t, std::size_t>>& conditions)
     {
         Source s;
         if (isOp(t_[from], "(")) {
             const std::size_t close = closeOf(from);
             if (!startsSelect(from + 1)) {
-                sources(from + 1, close, scope);  // a bracketed join: its tables stand beside the others
+                sources(from + 1, close, scope, conditions);  // a bracketed join: its tables stand beside the others
                 return;
             }
             s.columns = select(from + 1, close, scope.parent);
@@ -585,7 +853,18 @@ private:
                                           column.c_str(), &declared, nullptr, nullptr, nullptr, nullptr)
             != SQLITE_OK)
             return std::nullopt;
-        return kindOfDeclType(declared) == ColKind::Currency ? Type::Amount : Type::Other;
+        return typeOfDeclared(declared);
+    }
+
+    static Type typeOfDeclared(const char* declared)
+    {
+        switch (kindOfDeclType(declared)) {
+        case ColKind::Currency: return Type::Amount;
+        case ColKind::Number:
+        case ColKind::Bool: return Type::Number;
+        case ColKind::Text: return Type::Text;
+        default: return Type::Other;
+        }
     }
 
     void appendAll(const Source& s, Columns& out) const
@@ -600,8 +879,7 @@ private:
                                            : "SELECT name, type FROM pragma_table_info(?, ?)";
         Query q(db_, sql, {s.table, s.schema});
         while (q.row())
-            out.push_back({upper(q.text(0)), kindOfDeclType(q.text(1).c_str()) == ColKind::Currency ? Type::Amount
-                                                                                                      : Type::Other});
+            out.push_back({upper(q.text(0)), typeOfDeclared(q.text(1).c_str()), None});
     }
 
     // The columns of a view, read from its definition: a view's Sum has no declared type either.
@@ -633,7 +911,7 @@ private:
     {
         if (++views_ > 32)
             throw Unreadable{};
-        Reader inner(db_, lex(createView));
+        Reader inner(db_, createView);
         inner.views_ = views_;
         const Toks& t = inner.t_;
         std::size_t as = 0;
@@ -641,7 +919,14 @@ private:
             as = inner.step(as);
         if (as >= t.size())
             throw Unreadable{};
-        Columns columns = inner.select(as + 1, t.size(), nullptr);
+        Columns columns;
+        try {
+            columns = inner.select(as + 1, t.size(), nullptr);
+        } catch (const Refused&) {
+            throw Unreadable{};  // a view runs as it is defined; its columns are not told here
+        }
+        for (Column& c : columns)
+            c.node = None;
         if (as > 0 && isOp(t[as - 1], ")")) {
             std::size_t open = 0;
             while (open < as && inner.close_[open] != as - 1)
@@ -706,8 +991,11 @@ private:
         if (!s.table.empty())
             return tableColumn(s, column);
         for (const Column& c : s.columns)
-            if (c.name == column)
+            if (c.name == column) {
+                if (!c.followed)
+                    throw Unreadable{};
                 return c.type;
+            }
         return std::nullopt;
     }
 
@@ -719,94 +1007,589 @@ private:
                 if (parts.size() == 1)
                     type = columnOf(s, parts[0]);
                 else if (parts.size() == 2 && s.name == parts[0])
-                    type = columnOf(s, parts[1]).value_or(Type::Other);
+                    type = columnOf(s, parts[1]);
                 else if (parts.size() == 3 && s.schema == parts[0] && s.table == parts[1])
-                    type = columnOf(s, parts[2]).value_or(Type::Other);
+                    type = columnOf(s, parts[2]);
+                else
+                    continue;
                 if (type)
                     return *type;
+                if (parts.size() > 1)
+                    throw Unreadable{};
             }
         }
-        return Type::Other;
+        if (parts.size() == 1 && scope.items)
+            for (const Column& c : *scope.items)
+                if (c.name == parts[0] && c.followed)
+                    return c.type;
+        throw Unreadable{};  // a name the reading cannot place
     }
 
     // ---- expressions ----
 
-    Type expression(std::size_t from, std::size_t to, const Scope& scope)
+    enum class Shape : unsigned char {
+        Leaf,     // a name, Null, a parameter, a text
+        Literal,  // a number written out
+        Paren,    // (x), -x: scaled inside
+        Choice,   // IIf, Nz, CASE …: scaled branch by branch
+        Sum,      // a + b of numbers: scaled term by term
+        Whole     // anything else: scaled as a whole through jet_units()
+    };
+
+    struct Node {
+        Type type;
+        Shape shape;
+        std::size_t from, to;  // its tokens; None where the statement writes none (a table's *)
+        std::vector<std::size_t> parts;
+        bool scaled = false;
+    };
+
+    struct Edit {
+        enum Kind : unsigned char { Close, Open, Replace };
+        std::size_t at, len;
+        Kind kind;
+        std::size_t seq;
+        std::string text;
+    };
+
+    std::size_t node(Type type, Shape shape, std::size_t from, std::size_t to, std::vector<std::size_t> parts = {})
+    {
+        nodes_.push_back({type, shape, from, to, std::move(parts)});
+        return nodes_.size() - 1;
+    }
+
+    Type typeOf(std::size_t n) const { return nodes_[n].type; }
+
+    std::string textOf(std::size_t from, std::size_t to) const
+    {
+        if (from == None || from >= to || to > t_.size())
+            return {};
+        const std::size_t a = t_[from].at, b = t_[to - 1].at + t_[to - 1].len;
+        std::string text(src_.substr(a, b - a));
+        if (text.size() > 200)
+            text = text.substr(0, 200) + "…";
+        return text;
+    }
+
+    [[noreturn]] void refuse(const char* what, std::size_t from, std::size_t to) const
+    {
+        throw Refused{std::string(what) + ": " + textOf(from, to)};
+    }
+
+    void wrap(std::size_t n, const char* function)
+    {
+        const Node& x = nodes_[n];
+        if (x.from == None)
+            throw Refused{std::string("kolumny wybranej gwiazdką nie można przeliczyć na kwotę")};
+        const std::size_t seq = edits_.size();
+        edits_.push_back({t_[x.from].at, 0, Edit::Open, seq, std::string(function) + "("});
+        edits_.push_back({t_[x.to - 1].at + t_[x.to - 1].len, 0, Edit::Close, seq, ")"});
+    }
+
+    void renameToken(std::size_t token, const char* name)
+    {
+        edits_.push_back({t_[token].at, t_[token].len, Edit::Replace, edits_.size(), name});
+    }
+
+    // A number in złoty written in units: "150" as 1500000, "0.5" as 5000.
+    static std::optional<std::string> inUnits(const std::string& literal)
+    {
+        std::string whole, fraction;
+        bool point = false;
+        for (char c : literal) {
+            if (c == '.' && !point)
+                point = true;
+            else if (isDigit(static_cast<unsigned char>(c)))
+                (point ? fraction : whole) += c;
+            else
+                return std::nullopt;  // an exponent, a hexadecimal number
+        }
+        std::string digits = whole + fraction.substr(0, std::min<std::size_t>(fraction.size(), 4));
+        digits.append(4 - std::min<std::size_t>(fraction.size(), 4), '0');
+        const std::size_t nonZero = digits.find_first_not_of('0');
+        digits = nonZero == std::string::npos ? "0" : digits.substr(nonZero);
+        if (fraction.size() > 4)
+            digits += "." + fraction.substr(4);
+        return digits;
+    }
+
+    // Sets a number that meets an amount on the amounts' scale.
+    void scale(std::size_t n)
+    {
+        Node& x = nodes_[n];
+        if (x.type == Type::Amount || x.scaled)
+            return;
+        x.scaled = true;
+        switch (x.shape) {
+        case Shape::Leaf:
+            if (x.type != Type::Neutral)  // Null and a parameter are what they are
+                wrap(n, "jet_units");
+            break;
+        case Shape::Literal:
+            if (const auto units = inUnits(t_[x.from].key))
+                edits_.push_back({t_[x.from].at, t_[x.from].len, Edit::Replace, edits_.size(), *units});
+            else
+                wrap(n, "jet_units");
+            break;
+        case Shape::Paren:
+        case Shape::Choice:
+        case Shape::Sum:
+            if (x.shape == Shape::Sum && x.type != Type::Neutral) {
+                wrap(n, "jet_units");
+                break;
+            }
+            for (std::size_t p : std::vector<std::size_t>(x.parts))
+                scale(p);
+            break;
+        case Shape::Whole:
+            wrap(n, "jet_units");
+            break;
+        }
+        nodes_[n].type = Type::Amount;
+    }
+
+    // An amount where a text is wanted: its text as the engine writes it ("100", "100,5").
+    void asText(std::size_t n)
+    {
+        Node& x = nodes_[n];
+        if (x.shape == Shape::Choice && x.from == None) {
+            for (std::size_t p : std::vector<std::size_t>(x.parts))
+                if (typeOf(p) == Type::Amount)
+                    asText(p);
+        } else {
+            wrap(n, "jet_cur_text");
+        }
+        nodes_[n].type = Type::Text;
+    }
+
+    // Two values compared or added: a number beside an amount goes on its scale.
+    void meet(std::size_t a, std::size_t b, std::size_t from, std::size_t to)
+    {
+        const bool amountA = typeOf(a) == Type::Amount, amountB = typeOf(b) == Type::Amount;
+        if (amountA == amountB)
+            return;
+        const std::size_t other = amountA ? b : a;
+        switch (typeOf(other)) {
+        case Type::Neutral:
+        case Type::Number:
+            return scale(other);
+        case Type::Text:
+            refuse("kwoty nie można zestawić z tekstem", from, to);
+        default:
+            refuse("kwoty nie można zestawić z datą ani z wartością nieznanego rodzaju", from, to);
+        }
+    }
+
+    // What a value chosen among several is: IIf, Nz, CASE, the arms of a compound SELECT.
+    Type choose(const std::vector<std::size_t>& parts, std::size_t from, std::size_t to)
+    {
+        bool amount = false, number = false, text = false, other = false;
+        for (std::size_t p : parts) {
+            switch (typeOf(p)) {
+            case Type::Amount: amount = true; break;
+            case Type::Number: number = true; break;
+            case Type::Text: text = true; break;
+            case Type::Other: other = true; break;
+            case Type::Neutral: break;
+            }
+        }
+        if (amount && other)
+            refuse("kwoty nie można zestawić z datą ani z wartością nieznanego rodzaju", from, to);
+        if (amount && text) {
+            // Beside a text the engine gives the amount as its text.
+            for (std::size_t p : parts)
+                if (typeOf(p) == Type::Amount)
+                    asText(p);
+            return Type::Text;
+        }
+        if (amount) {
+            for (std::size_t p : parts)
+                scale(p);
+            return Type::Amount;
+        }
+        if (other || (text && number))
+            return Type::Other;
+        return text ? Type::Text : number ? Type::Number : Type::Neutral;
+    }
+
+    // Keeps the reading's recursion within bounds.
+    struct Depth {
+        explicit Depth(int& d) : d_(d)
+        {
+            if (++d_ > 256)
+                throw Unreadable{};
+        }
+        ~Depth() { --d_; }
+        int& d_;
+    };
+
+    template <class Pred>
+    std::vector<std::size_t> topTokens(std::size_t from, std::size_t to, Pred pred) const
+    {
+        std::vector<std::size_t> at;
+        for (std::size_t i = from; i < to; i = step(i))
+            if (pred(t_[i], i))
+                at.push_back(i);
+        return at;
+    }
+
+    // Parts of [from, to) between the tokens at cuts.
+    template <class F>
+    std::vector<std::size_t> parts(std::size_t from, std::size_t to, const std::vector<std::size_t>& cuts, F f)
+    {
+        std::vector<std::size_t> out;
+        std::size_t start = from;
+        for (std::size_t c : cuts) {
+            out.push_back(f(start, c));
+            start = c + 1;
+        }
+        out.push_back(f(start, to));
+        return out;
+    }
+
+    std::size_t expr(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        Depth guard(exprDepth_);
+        if (from >= to)
+            throw Unreadable{};
+        const auto ors = topTokens(from, to, [](const Tok& k, std::size_t) { return isWord(k, {W::Or}); });
+        if (ors.empty())
+            return conjunction(from, to, scope);
+        parts(from, to, ors, [&](std::size_t a, std::size_t b) { return conjunction(a, b, scope); });
+        return node(Type::Number, Shape::Whole, from, to);
+    }
+
+    std::size_t conjunction(std::size_t from, std::size_t to, const Scope& scope)
     {
         if (from >= to)
             throw Unreadable{};
-        std::vector<std::size_t> cuts;
-        bool product = false;
+        std::vector<std::size_t> ands;
+        bool between = false;
         for (std::size_t i = from; i < to; i = step(i)) {
-            const Tok& k = t_[i];
-            if (k.kind == Kind::Op) {
-                if (isOp(k, "+") || isOp(k, "-")) {
-                    if (i > from && endsOperand(t_[i - 1]))
-                        cuts.push_back(i);
-                } else if (isOp(k, "*") || isOp(k, "/") || isOp(k, "%") || isOp(k, "||") || isOp(k, "->")
-                           || isOp(k, "->>") || isOp(k, "~")) {
-                    product = true;
-                } else if (!isOp(k, "(") && !isOp(k, ".")) {
-                    return Type::Other;  // a comparison, a bit operation
-                }
-            } else if (isOperatorWord(k)) {
-                return Type::Other;
-            }
+            if (isWord(t_[i], {W::Between}))
+                between = true;
+            else if (isWord(t_[i], {W::And}) && !std::exchange(between, false))
+                ands.push_back(i);
         }
-        if (!cuts.empty()) {
-            Type type = expression(from, cuts[0], scope);
-            for (std::size_t c = 0; c < cuts.size(); ++c)
-                type = combine(type, expression(cuts[c] + 1, c + 1 < cuts.size() ? cuts[c + 1] : to, scope));
-            return type;
-        }
-        if (isOp(t_[from], "-") || isOp(t_[from], "+"))
-            return expression(from + 1, to, scope);
-        return product ? Type::Other : operand(from, to, scope);
+        if (ands.empty())
+            return negation(from, to, scope);
+        parts(from, to, ands, [&](std::size_t a, std::size_t b) { return negation(a, b, scope); });
+        return node(Type::Number, Shape::Whole, from, to);
     }
 
-    Type operand(std::size_t from, std::size_t to, const Scope& scope)
+    std::size_t negation(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        if (from >= to)
+            throw Unreadable{};
+        if (isWord(t_[from], {W::Not})) {
+            negation(from + 1, to, scope);
+            return node(Type::Number, Shape::Whole, from, to);
+        }
+        return comparison(from, to, scope);
+    }
+
+    static bool comparisonOp(const Tok& k)
+    {
+        return isOp(k, "=") || isOp(k, "==") || isOp(k, "!=") || isOp(k, "<>") || isOp(k, "<") || isOp(k, "<=")
+               || isOp(k, ">") || isOp(k, ">=")
+               || isWord(k, {W::Is, W::In, W::Like, W::Glob, W::Regexp, W::Match, W::Between, W::Isnull, W::Notnull});
+    }
+
+    std::size_t comparison(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        const std::size_t k = findTop(from, to, comparisonOp);
+        if (k >= to)
+            return bits(from, to, scope);
+        // x NOT IN …, x NOT LIKE …, x NOT BETWEEN …, x NOT NULL
+        std::size_t leftEnd = k;
+        if (k > from && isWord(t_[k - 1], {W::Not}))
+            leftEnd = k - 1;
+        const std::size_t left = bits(from, leftEnd, scope);
+        const Tok& op = t_[k];
+        if (isWord(op, {W::Isnull, W::Notnull})) {
+            if (k + 1 != to)
+                throw Unreadable{};
+        } else if (isWord(op, {W::Is})) {
+            std::size_t j = k + 1;
+            if (j < to && isWord(t_[j], {W::Not}))
+                ++j;
+            if (j + 1 < to && isWord(t_[j], {W::Distinct}) && isWord(t_[j + 1], {W::From}))
+                j += 2;
+            meet(left, comparison(j, to, scope), from, to);
+        } else if (isWord(op, {W::In})) {
+            const std::size_t j = k + 1;
+            if (j < to && isOp(t_[j], "(")) {
+                const std::size_t close = closeOf(j);
+                if (close + 1 != to)
+                    throw Unreadable{};
+                if (startsSelect(j + 1)) {
+                    const Columns columns = select(j + 1, close, &scope);
+                    if (columns.size() != 1 || !columns[0].followed)
+                        throw Unreadable{};
+                    {
+                        const std::size_t c = columns[0].node != None ? columns[0].node
+                                                                       : node(columns[0].type, Shape::Leaf, None, None);
+                        meet(left, c, from, to);
+                    }
+                } else {
+                    for (const auto& [a, b] : splitTop(j + 1, close))
+                        meet(left, expr(a, b, scope), from, to);
+                }
+            }
+        } else if (isWord(op, {W::Between})) {
+            const std::size_t andAt = findTop(k + 1, to, [](const Tok& t) { return isWord(t, {W::And}); });
+            if (andAt >= to)
+                throw Unreadable{};
+            meet(left, bits(k + 1, andAt, scope), from, to);
+            meet(left, bits(andAt + 1, to, scope), from, to);
+        } else if (isWord(op, {W::Like, W::Glob, W::Regexp, W::Match})) {
+            const std::size_t escape = findTop(k + 1, to, [](const Tok& t) { return isWord(t, {W::Escape}); });
+            const std::size_t pattern = bits(k + 1, escape, scope);
+            if (typeOf(left) == Type::Amount || typeOf(pattern) == Type::Amount)
+                refuse("kwoty nie można zestawić z tekstem", from, to);
+        } else {
+            meet(left, comparison(k + 1, to, scope), from, to);
+        }
+        return node(Type::Number, Shape::Whole, from, to);
+    }
+
+    std::size_t bits(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        const auto cuts = topTokens(from, to, [](const Tok& k, std::size_t) {
+            return isOp(k, "&") || isOp(k, "|") || isOp(k, "<<") || isOp(k, ">>");
+        });
+        if (cuts.empty())
+            return sum(from, to, scope);
+        for (std::size_t p : parts(from, to, cuts, [&](std::size_t a, std::size_t b) { return sum(a, b, scope); }))
+            if (typeOf(p) == Type::Amount)
+                refuse("działanie na bitach nie przyjmuje kwoty", from, to);
+        return node(Type::Number, Shape::Whole, from, to);
+    }
+
+    std::size_t sum(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        if (from >= to)
+            throw Unreadable{};
+        const auto cuts = topTokens(from, to, [&](const Tok& k, std::size_t i) {
+            return (isOp(k, "+") || isOp(k, "-")) && i > from && endsOperand(t_[i - 1]);
+        });
+        if (cuts.empty())
+            return product(from, to, scope);
+        const auto terms = parts(from, to, cuts, [&](std::size_t a, std::size_t b) { return product(a, b, scope); });
+        bool amount = false, number = false, other = false;
+        for (std::size_t p : terms) {
+            amount = amount || typeOf(p) == Type::Amount;
+            number = number || typeOf(p) == Type::Number;
+            other = other || typeOf(p) == Type::Other || typeOf(p) == Type::Text;
+        }
+        if (amount) {
+            for (std::size_t p : terms)
+                if (typeOf(p) == Type::Text)
+                    refuse("kwoty nie można zestawić z tekstem", from, to);
+                else if (typeOf(p) == Type::Other)
+                    refuse("kwoty nie można zestawić z datą ani z wartością nieznanego rodzaju", from, to);
+            for (std::size_t p : terms)
+                scale(p);
+            return node(Type::Amount, Shape::Sum, from, to, terms);
+        }
+        if (other)
+            return node(Type::Other, Shape::Whole, from, to);
+        return node(number ? Type::Number : Type::Neutral, Shape::Sum, from, to, terms);
+    }
+
+    std::size_t product(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        const auto cuts = topTokens(from, to, [](const Tok& k, std::size_t) {
+            return isOp(k, "*") || isOp(k, "/") || isOp(k, "%");
+        });
+        if (cuts.empty())
+            return concatenation(from, to, scope);
+        const auto factors =
+            parts(from, to, cuts, [&](std::size_t a, std::size_t b) { return concatenation(a, b, scope); });
+        Type type = typeOf(factors[0]);
+        for (std::size_t f = 1; f < factors.size(); ++f) {
+            const Tok& op = t_[cuts[f - 1]];
+            const Type next = typeOf(factors[f]);
+            const bool amounts = type == Type::Amount || next == Type::Amount;
+            if (!amounts) {
+                type = type == Type::Neutral && next == Type::Neutral ? Type::Neutral
+                       : (type == Type::Number || type == Type::Neutral) && (next == Type::Number || next == Type::Neutral)
+                           ? Type::Number
+                           : Type::Other;
+                continue;
+            }
+            const auto plain = [](Type t) { return t == Type::Number || t == Type::Neutral; };
+            if (isOp(op, "%"))
+                refuse("reszty z dzielenia kwoty nie można tak obliczyć", from, to);
+            if (type == Type::Amount && next == Type::Amount) {
+                if (isOp(op, "*"))
+                    refuse("iloczyn dwóch kwot nie jest kwotą", from, to);
+                type = Type::Number;  // a share of one amount in another
+            } else if (type == Type::Amount && plain(next)) {
+                type = Type::Amount;
+            } else if (plain(type) && next == Type::Amount) {
+                if (isOp(op, "/"))
+                    refuse("iloraz liczby przez kwotę nie jest kwotą", from, to);
+                type = Type::Amount;
+            } else if (type == Type::Text || next == Type::Text) {
+                refuse("kwoty nie można zestawić z tekstem", from, to);
+            } else {
+                refuse("kwoty nie można zestawić z datą ani z wartością nieznanego rodzaju", from, to);
+            }
+        }
+        return node(type, Shape::Whole, from, to);
+    }
+
+    std::size_t concatenation(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        const auto cuts = topTokens(from, to, [](const Tok& k, std::size_t) {
+            return isOp(k, "||") || isOp(k, "->") || isOp(k, "->>");
+        });
+        if (cuts.empty())
+            return unary(from, to, scope);
+        for (std::size_t p : parts(from, to, cuts, [&](std::size_t a, std::size_t b) { return unary(a, b, scope); }))
+            if (typeOf(p) == Type::Amount)
+                refuse("kwoty nie można zestawić z tekstem", from, to);
+        return node(Type::Text, Shape::Whole, from, to);
+    }
+
+    std::size_t unary(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        Depth guard(exprDepth_);
+        if (from >= to)
+            throw Unreadable{};
+        if (isOp(t_[from], "-") || isOp(t_[from], "+")) {
+            const std::size_t inner = unary(from + 1, to, scope);
+            const Type type = typeOf(inner) == Type::Text ? Type::Number : typeOf(inner);
+            return node(type, Shape::Paren, from, to, {inner});
+        }
+        if (isOp(t_[from], "~")) {
+            if (typeOf(unary(from + 1, to, scope)) == Type::Amount)
+                refuse("działanie na bitach nie przyjmuje kwoty", from, to);
+            return node(Type::Number, Shape::Whole, from, to);
+        }
+        if (to - from >= 3 && isWord(t_[to - 2], {W::Collate}))
+            return unary(from, to - 2, scope);
+        return operand(from, to, scope);
+    }
+
+    std::size_t operand(std::size_t from, std::size_t to, const Scope& scope)
     {
         const Tok& a = t_[from];
         if (to == from + 1) {
             switch (a.kind) {
             case Kind::Number:
+                return node(Type::Neutral, Shape::Literal, from, to);
             case Kind::Param:
-                return Type::Neutral;
+                return node(Type::Neutral, Shape::Leaf, from, to);
             case Kind::String:
+                return node(Type::Text, Shape::Leaf, from, to);
             case Kind::Op:
-                return Type::Other;
+                throw Unreadable{};
             default:
                 if (isWord(a, {W::Null}))
-                    return Type::Neutral;
-                return isName(a) ? reference({a.key}, scope) : Type::Other;
+                    return node(Type::Neutral, Shape::Leaf, from, to);
+                if (isWord(a, {W::True, W::False}))
+                    return node(Type::Number, Shape::Leaf, from, to);
+                if (isWord(a, {W::CurrentDate, W::CurrentTime, W::CurrentTimestamp}))
+                    return node(Type::Other, Shape::Leaf, from, to);
+                if (!isName(a))
+                    throw Unreadable{};
+                return node(reference({a.key}, scope), Shape::Leaf, from, to);
             }
         }
         if (isOp(a, "(")) {
             const std::size_t close = closeOf(from);
             if (close + 1 != to)
-                return Type::Other;
+                throw Unreadable{};
             if (startsSelect(from + 1)) {
                 const Columns columns = select(from + 1, close, &scope);
-                return columns.empty() ? Type::Other : columns[0].type;
+                if (columns.empty() || !columns[0].followed)
+                    throw Unreadable{};
+                return node(columns[0].type, Shape::Whole, from, to);
             }
             if (splitTop(from + 1, close).size() != 1)
-                return Type::Other;
-            return expression(from + 1, close, scope);
+                return node(Type::Other, Shape::Whole, from, to);  // a row value
+            const std::size_t inner = expr(from + 1, close, scope);
+            return node(typeOf(inner), Shape::Paren, from, to, {inner});
         }
-        if (isWord(a, {W::Case}))
-            return closeOf(from) + 1 == to ? caseExpression(from, to, scope) : Type::Other;
+        if (isWord(a, {W::Case})) {
+            if (closeOf(from) + 1 != to)
+                throw Unreadable{};
+            return caseExpression(from, to, scope);
+        }
+        if (isWord(a, {W::Exists}) && from + 1 < to && isOp(t_[from + 1], "(") && closeOf(from + 1) + 1 == to
+            && startsSelect(from + 2)) {
+            select(from + 2, to - 1, &scope);
+            return node(Type::Number, Shape::Whole, from, to);
+        }
+        if (isWord(a, {W::Cast}) && from + 1 < to && isOp(t_[from + 1], "(") && closeOf(from + 1) + 1 == to)
+            return cast(from, to, scope);
         if (a.kind == Kind::Word && !isReservedWord(a) && isOp(t_[from + 1], "("))
             return call(from, to, scope);
-        std::vector<std::string> parts{a.key};
+        std::vector<std::string> names{a.key};
         for (std::size_t i = from + 1; i < to; i += 2) {
             if (!isOp(t_[i], ".") || i + 1 >= to || !isName(t_[i + 1]))
-                return Type::Other;
-            parts.push_back(t_[i + 1].key);
+                throw Unreadable{};
+            names.push_back(t_[i + 1].key);
         }
-        return isName(a) && parts.size() <= 3 ? reference(parts, scope) : Type::Other;
+        if (!isName(a) || names.size() > 3)
+            throw Unreadable{};
+        return node(reference(names, scope), Shape::Leaf, from, to);
     }
 
-    Type call(std::size_t from, std::size_t to, const Scope& scope)
+    // CAST(x AS type): a number keeps an amount's units, a text of an amount has no exact reading.
+    std::size_t cast(std::size_t from, std::size_t to, const Scope& scope)
+    {
+        const std::size_t close = to - 1;
+        const std::size_t as = findTop(from + 2, close, [](const Tok& k) { return isWord(k, {W::As}); });
+        if (as >= close || as + 1 >= close)
+            throw Unreadable{};
+        const Type inner = typeOf(expr(from + 2, as, scope));
+        const Type target = typeOfDeclared(t_[as + 1].key.c_str());
+        if (inner == Type::Amount && target == Type::Number)
+            return node(Type::Amount, Shape::Whole, from, to);
+        if (inner == Type::Amount)
+            refuse("kwoty nie można zamienić na ten rodzaj wartości", from, to);
+        return node(target == Type::Amount ? Type::Other : target, Shape::Whole, from, to);
+    }
+
+    // What a function of an amount gives, by the function's name.
+    enum class Takes : unsigned char { Number, Text, Anything, Nothing };
+
+    static std::optional<std::pair<Type, Takes>> knownFunction(const std::string& name)
+    {
+        static const std::pair<std::string_view, std::pair<Type, Takes>> Known[] = {
+            {"ASCII", {Type::Number, Takes::Text}},      {"CDBL", {Type::Number, Takes::Number}},
+            {"CHAR", {Type::Text, Takes::Number}},       {"CINT", {Type::Number, Takes::Number}},
+            {"CLNG", {Type::Number, Takes::Number}},     {"COUNT", {Type::Number, Takes::Anything}},
+            {"CSTR", {Type::Text, Takes::Text}},         {"DATE", {Type::Other, Takes::Nothing}},
+            {"DATEPART", {Type::Number, Takes::Nothing}}, {"DATESERIAL", {Type::Other, Takes::Nothing}},
+            {"DAY", {Type::Number, Takes::Nothing}},     {"FORMAT", {Type::Text, Takes::Number}},
+            {"INSTR", {Type::Number, Takes::Text}},      {"ISNULL", {Type::Number, Takes::Anything}},
+            {"JET_CAT", {Type::Text, Takes::Text}},      {"JET_CUR_TEXT", {Type::Text, Takes::Anything}},
+            {"JET_IDIV", {Type::Number, Takes::Number}}, {"JET_ISNULL", {Type::Number, Takes::Anything}},
+            {"JET_LEFT", {Type::Text, Takes::Text}},     {"JET_MOD", {Type::Number, Takes::Number}},
+            {"JET_POW", {Type::Number, Takes::Number}},  {"JET_RIGHT", {Type::Text, Takes::Text}},
+            {"JET_ZL", {Type::Number, Takes::Anything}}, {"LCASE", {Type::Text, Takes::Text}},
+            {"LEN", {Type::Number, Takes::Text}},        {"LENGTH", {Type::Number, Takes::Text}},
+            {"LIKE", {Type::Number, Takes::Nothing}},    {"LOWER", {Type::Text, Takes::Text}},
+            {"LTRIM", {Type::Text, Takes::Text}},        {"MID", {Type::Text, Takes::Text}},
+            {"MONTH", {Type::Number, Takes::Nothing}},   {"NOW", {Type::Other, Takes::Nothing}},
+            {"REPLACE", {Type::Text, Takes::Text}},      {"RTRIM", {Type::Text, Takes::Text}},
+            {"SIGN", {Type::Number, Takes::Anything}},   {"SUBSTR", {Type::Text, Takes::Text}},
+            {"SUBSTRING", {Type::Text, Takes::Text}},    {"TRIM", {Type::Text, Takes::Text}},
+            {"TYPEOF", {Type::Text, Takes::Anything}},   {"UCASE", {Type::Text, Takes::Text}},
+            {"UPPER", {Type::Text, Takes::Text}},        {"VAL", {Type::Number, Takes::Text}},
+            {"YEAR", {Type::Number, Takes::Nothing}},
+        };
+        for (const auto& [n, what] : Known)
+            if (n == name)
+                return what;
+        return std::nullopt;
+    }
+
+    std::size_t call(std::size_t from, std::size_t to, const Scope& scope)
     {
         const std::string& name = t_[from].key;
         const std::size_t close = closeOf(from + 1);
@@ -817,52 +1600,109 @@ private:
             else if (isWord(t_[i], {W::Over}) && i + 1 < to)
                 i = isOp(t_[i + 1], "(") ? closeOf(i + 1) + 1 : i + 2;
             else
-                return Type::Other;
+                throw Unreadable{};
         }
-        auto args = splitTop(from + 2, close);
-        if (!args.empty() && isWord(t_[args[0].first], {W::Distinct, W::All}))
-            ++args[0].first;
-        auto over = [&](std::size_t first) {
-            if (args.size() <= first)
-                return Type::Other;
-            Type type = Type::Neutral;
-            for (std::size_t i = first; i < args.size(); ++i)
-                type = combine(type, expression(args[i].first, args[i].second, scope));
-            return type;
+        auto ranges = splitTop(from + 2, close);
+        if (!ranges.empty() && isWord(t_[ranges[0].first], {W::Distinct, W::All}))
+            ++ranges[0].first;
+        if (name == "COUNT")
+            return node(Type::Number, Shape::Whole, from, to);
+        std::vector<std::size_t> args;
+        for (const auto& [a, b] : ranges)
+            args.push_back(expr(a, b, scope));
+        const auto one = [&](Type amount, Type otherwise) {
+            if (args.empty())
+                throw Unreadable{};
+            const Type t = typeOf(args[0]);
+            return node(t == Type::Amount ? amount : t == Type::Other || t == Type::Text ? t : otherwise, Shape::Whole,
+                        from, to);
         };
-        if (name == "SUM" || name == "MIN" || name == "MAX" || name == "FIRST" || name == "LAST")
-            return over(0) == Type::Amount ? Type::Amount : Type::Other;  // a Sum of ones is a count
-        if (name == "IIF")
-            return args.size() == 3 ? over(1) : Type::Other;
+        if ((name == "MIN" || name == "MAX") && args.size() > 1)
+            return node(choose(args, from, to), Shape::Choice, from, to, args);
+        if (name == "SUM" || name == "TOTAL" || name == "MIN" || name == "MAX" || name == "FIRST" || name == "LAST")
+            return one(Type::Amount, Type::Number);  // a Sum of ones is a count
+        if (name == "AVG")
+            return one(Type::Amount, Type::Number);
+        if (name == "IIF") {
+            if (args.size() != 3)
+                throw Unreadable{};
+            const std::vector<std::size_t> branches{args[1], args[2]};
+            return node(choose(branches, from, to), Shape::Choice, from, to, branches);
+        }
         if (name == "NZ" || name == "COALESCE" || name == "IFNULL")
-            return over(0);
-        return Type::Other;
+            return node(choose(args, from, to), Shape::Choice, from, to, args);
+        if (name == "NULLIF" && args.size() == 2) {
+            meet(args[0], args[1], from, to);
+            return node(typeOf(args[0]), Shape::Whole, from, to);
+        }
+        if (name == "ABS" && args.size() == 1)
+            return node(typeOf(args[0]) == Type::Text ? Type::Number : typeOf(args[0]), Shape::Whole, from, to);
+        if (name == "CCUR" && args.size() == 1) {
+            if (typeOf(args[0]) == Type::Text || typeOf(args[0]) == Type::Other)
+                wrap(node(Type::Number, Shape::Whole, from, to), "jet_units");
+            else
+                scale(args[0]);
+            return node(Type::Amount, Shape::Whole, from, to);
+        }
+        if ((name == "ROUND" || name == "INT" || name == "FIX") && !args.empty()) {
+            if (typeOf(args[0]) != Type::Amount)
+                return node(typeOf(args[0]) == Type::Other ? Type::Other : Type::Number, Shape::Whole, from, to);
+            if (args.size() > 1 && typeOf(args[1]) == Type::Amount)
+                refuse("liczba miejsc po przecinku nie może być kwotą", from, to);
+            renameToken(from, name == "ROUND" ? "jet_cur_round" : name == "INT" ? "jet_cur_int" : "jet_cur_fix");
+            return node(Type::Amount, Shape::Whole, from, to);
+        }
+        if (name == "JET_UNITS" || name == "JET_CUR_ROUND" || name == "JET_CUR_INT" || name == "JET_CUR_FIX")
+            return node(Type::Amount, Shape::Whole, from, to);
+        const auto known = knownFunction(name);
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (typeOf(args[i]) != Type::Amount)
+                continue;
+            const Takes takes = !known ? Takes::Nothing : name == "FORMAT" && i > 0 ? Takes::Text : known->second;
+            if (takes == Takes::Nothing)
+                refuse("ta funkcja nie przyjmuje kwoty", from, to);
+            if (takes == Takes::Number)
+                wrap(args[i], "jet_zl");
+            else if (takes == Takes::Text)
+                wrap(args[i], "jet_cur_text");
+        }
+        return node(known ? known->first : Type::Other, Shape::Whole, from, to);
     }
 
     // CASE [x] WHEN … THEN r … [ELSE r] END: the type of its results.
-    Type caseExpression(std::size_t from, std::size_t to, const Scope& scope)
+    std::size_t caseExpression(std::size_t from, std::size_t to, const Scope& scope)
     {
         const std::size_t end = to - 1;
-        Type type = Type::Neutral;  // with no ELSE it may be Null
-        std::size_t result = None;
-        for (std::size_t i = from + 1; i <= end; i = step(i)) {
-            const bool mark = i == end || isWord(t_[i], {W::When, W::Then, W::Else});
-            if (!mark)
-                continue;
-            if (result != None) {
-                type = combine(type, expression(result, i, scope));
-                result = None;
+        std::vector<std::size_t> marks;
+        for (std::size_t i = from + 1; i < end; i = step(i))
+            if (isWord(t_[i], {W::When, W::Then, W::Else}))
+                marks.push_back(i);
+        marks.push_back(end);
+        if (marks.size() < 2 || !isWord(t_[marks[0]], {W::When}))
+            throw Unreadable{};
+        const std::size_t base = marks[0] > from + 1 ? expr(from + 1, marks[0], scope) : None;
+        std::vector<std::size_t> results;
+        for (std::size_t m = 0; m + 1 < marks.size(); ++m) {
+            const std::size_t a = marks[m] + 1, b = marks[m + 1];
+            if (isWord(t_[marks[m]], {W::When})) {
+                const std::size_t when = expr(a, b, scope);
+                if (base != None)
+                    meet(base, when, from, to);
+            } else {
+                results.push_back(expr(a, b, scope));
             }
-            if (i < end && isWord(t_[i], {W::Then, W::Else}))
-                result = i + 1;
         }
-        return type;
+        return node(choose(results, from, to), Shape::Choice, from, to, results);
     }
 
     sqlite3* db_;
+    std::string_view src_;
     Toks t_;
     std::vector<std::size_t> close_;  // for each "(" its ")", for each CASE its END
+    std::vector<Node> nodes_;
+    std::vector<Edit> edits_;
     int depth_ = 0;
+    int exprDepth_ = 0;
     int views_ = 0;
 };
 
@@ -876,7 +1716,7 @@ std::vector<bool> amountColumns(sqlite3_stmt* stmt)
     if (!sql)
         return amounts;
     try {
-        Reader reader(sqlite3_db_handle(stmt), lex(sql));
+        Reader reader(sqlite3_db_handle(stmt), sql);
         const Columns columns = reader.statement();
         if (columns.size() != amounts.size())
             return amounts;
@@ -884,8 +1724,26 @@ std::vector<bool> amountColumns(sqlite3_stmt* stmt)
             amounts[i] = columns[i].type == Type::Amount;
     } catch (const Unreadable&) {
         // A form of SQL the reader does not follow: its columns keep the engine's types.
+    } catch (const Refused&) {
+        // Refused when it was prepared; a statement of the engine's own is read as it is.
     }
     return amounts;
+}
+
+std::string amountsOnScale(sqlite3* db, const std::string& sql, const QString& jetSql)
+{
+    try {
+        Reader reader(db, sql);
+        reader.statement();
+        return reader.edits() ? reader.edited() : sql;
+    } catch (const Unreadable&) {
+        return sql;
+    } catch (const Refused& r) {
+        throw DbError(err::TypeMismatch, 0,
+                      QStringLiteral("Instrukcji SQL nie wykonano, bo nie da się jej policzyć dokładnie na kwotach: %1.")
+                          .arg(QString::fromStdString(r.why)),
+                      jetSql);
+    }
 }
 
 }  // namespace db::detail

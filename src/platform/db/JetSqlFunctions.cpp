@@ -577,12 +577,20 @@ void fnCCur(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, std::nearbyint(n->d * 10000.0) / 10000.0);
 }
 
+// The number of an argument; a Null gives a Null result and nothing to reckon.
+std::optional<Number> numberOrNull(sqlite3_context* ctx, sqlite3_value* v)
+{
+    if (isNull(v)) {
+        sqlite3_result_null(ctx);
+        return std::nullopt;
+    }
+    return toNumber(ctx, v);
+}
+
 template <double (*Round)(double)>
 void fnWholePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (isNull(argv[0]))
-        return sqlite3_result_null(ctx);
-    const auto n = toNumber(ctx, argv[0]);
+    const auto n = numberOrNull(ctx, argv[0]);
     if (!n)
         return;
     if (n->isInteger)
@@ -593,6 +601,121 @@ void fnWholePart(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 double floorOf(double d) { return std::floor(d); }
 double truncOf(double d) { return std::trunc(d); }
+
+// ---- amounts --------------------------------------------------------------------------
+// A stored amount is a whole number of ten-thousandths; the engine reckons it in złoty.
+// What the translation sets on the amounts' scale, or reads off it, passes through these.
+
+constexpr std::int64_t UnitsPerZloty = 10000;
+
+// The amount's units of a value: a stored amount as it is, a float rounded to the unit; a
+// Null gives a Null result.
+std::optional<std::int64_t> unitsOf(sqlite3_context* ctx, sqlite3_value* v)
+{
+    const auto n = numberOrNull(ctx, v);
+    if (!n)
+        return std::nullopt;
+    if (n->isInteger)
+        return n->i;
+    const double r = std::nearbyint(n->d);
+    if (!(std::fabs(r) < 9.2e18)) {
+        sqlite3_result_error(ctx, OverflowText, -1);
+        return std::nullopt;
+    }
+    return std::int64_t(r);
+}
+
+// jet_units(x): a number in złoty on the amounts' scale.
+void fnUnits(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto n = numberOrNull(ctx, argv[0]);
+    if (!n)
+        return;
+    if (n->isInteger) {
+        std::int64_t units = 0;
+        if (__builtin_mul_overflow(n->i, UnitsPerZloty, &units))
+            return sqlite3_result_error(ctx, OverflowText, -1);
+        return sqlite3_result_int64(ctx, units);
+    }
+    const double r = std::nearbyint(n->d * double(UnitsPerZloty));
+    if (!(std::fabs(r) < 9.2e18))
+        return sqlite3_result_error(ctx, OverflowText, -1);
+    sqlite3_result_int64(ctx, std::int64_t(r));
+}
+
+// jet_zl(x): an amount in złoty, for what takes a plain number (CLng, CDbl, Format, Mod).
+void fnZloty(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto units = unitsOf(ctx, argv[0]);
+    if (!units)
+        return;
+    if (*units % UnitsPerZloty == 0)
+        return sqlite3_result_int64(ctx, *units / UnitsPerZloty);
+    sqlite3_result_double(ctx, double(*units) / double(UnitsPerZloty));
+}
+
+// jet_cur_text(x): an amount's text as the engine converts it to text ("100", "100,5").
+void fnAmountText(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto units = unitsOf(ctx, argv[0]);
+    if (!units)
+        return;
+    const bool negative = *units < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(*units) : std::uint64_t(*units);
+    std::string text = (negative ? "-" : "") + std::to_string(magnitude / UnitsPerZloty);
+    if (std::uint64_t fraction = magnitude % UnitsPerZloty) {
+        char digits[5];
+        std::snprintf(digits, sizeof digits, "%04u", unsigned(fraction));
+        std::string_view f(digits, 4);
+        while (f.back() == '0')
+            f.remove_suffix(1);
+        text += ',';
+        text += f;
+    }
+    sqlite3_result_text(ctx, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// An amount's units rounded to a multiple of step: half to even, as the engine rounds money.
+std::int64_t roundUnitsTo(std::int64_t units, std::int64_t step, int mode)
+{
+    std::int64_t q = units / step;
+    const std::int64_t r = units % step;
+    if (mode < 0) {  // Int: towards minus infinity
+        if (r < 0)
+            --q;
+    } else if (mode == 0 && r != 0) {  // Round: half to even
+        const std::int64_t twice = 2 * (r < 0 ? -r : r);
+        if (twice > step || (twice == step && q % 2 != 0))
+            q += r < 0 ? -1 : 1;
+    }  // Fix: towards zero, as the division leaves it
+    return q * step;
+}
+
+// jet_cur_round(x[, digits]), jet_cur_int(x), jet_cur_fix(x) over an amount's units.
+template <int Mode>
+void fnAmountWhole(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc > 1 && isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const auto units = unitsOf(ctx, argv[0]);
+    if (!units)
+        return;
+    std::int64_t digits = 0;
+    if (argc > 1) {
+        const auto d = toNumber(ctx, argv[1]);
+        if (!d)
+            return;
+        digits = d->isInteger ? d->i : std::int64_t(std::nearbyint(d->d));
+        if (digits < 0)
+            return sqlite3_result_error(ctx, "Nieprawidłowe wywołanie procedury lub argument", -1);
+    }
+    if (digits >= 4)
+        return sqlite3_result_int64(ctx, *units);
+    std::int64_t step = UnitsPerZloty;
+    for (std::int64_t i = 0; i < digits; ++i)
+        step /= 10;
+    sqlite3_result_int64(ctx, roundUnitsTo(*units, step, Mode));
+}
 
 // Val: the number at the start of a text. Blanks anywhere are skipped, only "." separates
 // decimals, &H and &O prefixes read hexadecimal and octal; no number gives 0.
@@ -1235,40 +1358,44 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // Sum exact to the unit: integers (stored amounts) add up in 128 bits apart from floating
 // values, so a million amounts of up to 10^10 zł give their exact total even where a
 // running 64-bit sum would overflow on the way.
-struct SumState {
+// The engine aligns an aggregate's memory to 8 bytes only, so the states that hold a 128-bit
+// integer or a long double (which want 16) are laid out for 8: their members are read as
+// unaligned ones, which costs nothing on this machine, rather than being misaligned.
+struct __attribute__((packed, aligned(8))) SumState {
     __int128 integers;
     long double reals;
     std::int64_t count;
     std::int64_t realCount;
 };
+static_assert(alignof(SumState) == 8);
 
-void sumAdd(SumState* s, sqlite3_value* v, int sign)
+void sumAdd(SumState& s, sqlite3_value* v, int sign)
 {
     switch (sqlite3_value_numeric_type(v)) {
     case SQLITE_NULL: return;
     case SQLITE_INTEGER:
-        s->integers += sign * __int128(sqlite3_value_int64(v));
+        s.integers += sign * __int128(sqlite3_value_int64(v));
         break;
     default:
-        s->reals += sign * static_cast<long double>(sqlite3_value_double(v));
-        s->realCount += sign;
-        if (s->realCount == 0)
-            s->reals = 0;
+        s.reals += sign * static_cast<long double>(sqlite3_value_double(v));
+        s.realCount += sign;
+        if (s.realCount == 0)
+            s.reals = 0;
         break;
     }
-    s->count += sign;
+    s.count += sign;
 }
 
 void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState))))
-        sumAdd(s, argv[0], 1);
+        sumAdd(*s, argv[0], 1);
 }
 
 void sumInverse(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (auto* s = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState))))
-        sumAdd(s, argv[0], -1);
+        sumAdd(*s, argv[0], -1);
 }
 
 void sumValue(sqlite3_context* ctx)
@@ -1284,7 +1411,7 @@ void sumValue(sqlite3_context* ctx)
 }
 
 // Var: the sample variance, Null below two values.
-struct VarState {
+struct __attribute__((packed, aligned(8))) VarState {
     std::int64_t n;
     long double mean;
     long double m2;
@@ -1372,6 +1499,9 @@ const Scalar scalars[] = {
     {"CDbl", 1, fnCDbl}, {"CCur", 1, fnCCur},
     {"Int", 1, fnWholePart<floorOf>}, {"Fix", 1, fnWholePart<truncOf>},
     {"Val", 1, fnVal},
+    {"jet_units", 1, fnUnits}, {"jet_zl", 1, fnZloty}, {"jet_cur_text", 1, fnAmountText},
+    {"jet_cur_round", 1, fnAmountWhole<0>}, {"jet_cur_round", 2, fnAmountWhole<0>},
+    {"jet_cur_int", 1, fnAmountWhole<-1>}, {"jet_cur_fix", 1, fnAmountWhole<1>},
     {"Format", 1, fnFormat}, {"Format", 2, fnFormat},
     {"jet_cat", -1, fnCat},
     {"jet_idiv", 2, fnIntDiv}, {"jet_mod", 2, fnMod}, {"jet_pow", 2, fnPow},

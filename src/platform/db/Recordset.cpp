@@ -320,7 +320,7 @@ struct Recordset::Impl final : detail::LiveCursor {
 
     void openKeyset(const Params& params)
     {
-        const detail::SelectShape shape = conn->statements_->shapeOf(sql);
+        const detail::SelectShape shape = conn->statements_->shapeOf(db(), sql);
         if (!shape.updatable)
             throw DbError(err::NotUpdatable, 0,
                           QStringLiteral("Nie można otworzyć zestawu rekordów do zapisu (%1).").arg(shape.reason), sql);
@@ -848,7 +848,7 @@ bool Recordset::find(const QString& criterion, const Params& params)
     if (d->pos >= d->rows.size())
         return false;
     const QString jet = QStringLiteral("SELECT * FROM [") + d->tableName + QStringLiteral("] WHERE ") + criterion;
-    const detail::SelectShape shape = d->conn->statements_->shapeOf(jet);
+    const detail::SelectShape shape = d->conn->statements_->shapeOf(d->db(), jet);
     if (!shape.updatable)
         throw DbError(err::Syntax, 0, QStringLiteral("Nieprawidłowe kryterium wyszukiwania: %1").arg(criterion), jet);
     std::unordered_set<std::int64_t> matching;

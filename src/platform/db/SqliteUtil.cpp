@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace db::detail {
 
@@ -253,6 +254,27 @@ Value columnValue(sqlite3_stmt* stmt, int col, ColKind kind)
     }
 }
 
+namespace {
+
+// Whether a number in złoty has a place on the amounts' scale; beyond it the units would wrap.
+bool fitsAnAmount(const Value& v)
+{
+    constexpr std::int64_t Most = std::numeric_limits<std::int64_t>::max() / Currency::Scale;
+    switch (v.type()) {
+    case Value::Type::Long:
+        return v.toLong() >= -Most && v.toLong() <= Most;
+    case Value::Type::Double:
+    case Value::Type::Date: {
+        const double d = v.toDouble();
+        return std::isfinite(d) && std::fabs(d) <= double(Most);
+    }
+    default:
+        return true;
+    }
+}
+
+}  // namespace
+
 Value valueForColumn(const Value& v, ColKind kind, const QString& column)
 {
     if (v.isNull())
@@ -271,6 +293,10 @@ Value valueForColumn(const Value& v, ColKind kind, const QString& column)
         }
         if (v.type() == Value::Type::Binary)
             throw mismatch();
+        if (!fitsAnAmount(v))
+            throw DbError(err::Overflow, 0,
+                          QStringLiteral("Przepełnienie: wartość %2 w polu '%1' jest poza zakresem kwot.")
+                              .arg(column, v.toString()));
         return v.toCurrency();
     case ColKind::Date:
         if (v.type() == Value::Type::Text) {
@@ -594,7 +620,7 @@ db::detail::CachedStatement* db::Connection::Statements::acquire(sqlite3* db, co
         }
     }
 
-    const std::string sql = jet::translate(jetSql);
+    const std::string sql = detail::amountsOnScale(db, jet::translate(jetSql), jetSql);
     auto entry = std::make_unique<detail::CachedStatement>();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &entry->stmt, &tail);
@@ -614,11 +640,12 @@ db::detail::CachedStatement* db::Connection::Statements::acquire(sqlite3* db, co
     return raw;
 }
 
-const db::detail::SelectShape& db::Connection::Statements::shapeOf(const QString& jetSql)
+const db::detail::SelectShape& db::Connection::Statements::shapeOf(sqlite3* db, const QString& jetSql)
 {
     if (auto it = shapes.find(jetSql); it != shapes.end())
         return it->second;
     if (shapes.size() >= 4000)
         shapes.clear();
-    return shapes.emplace(jetSql, detail::analyseSelect(jet::translate(jetSql))).first->second;
+    const std::string sql = detail::amountsOnScale(db, jet::translate(jetSql), jetSql);
+    return shapes.emplace(jetSql, detail::analyseSelect(sql)).first->second;
 }

@@ -30,6 +30,13 @@ ColKind kindOfDeclType(const char* declType);
 // whose text the reading does not follow.
 std::vector<bool> amountColumns(sqlite3_stmt* stmt);
 
+// A translated statement as the engine must run it for amounts, stored in ten-thousandths,
+// to be reckoned in złoty: a number that meets an amount set on its scale, Int, Fix and Round
+// of an amount taken over its units. Throws DbError(err::TypeMismatch) naming a shape that has
+// no exact reading (an amount times an amount, an amount beside a text); a text the reading
+// does not follow comes back as it is.
+std::string amountsOnScale(sqlite3* db, const std::string& sql, const QString& jetSql);
+
 // Column metadata of a prepared statement, kept with it and rebuilt when SQLite has
 // re-prepared the statement after a schema change.
 struct StatementInfo {
@@ -121,5 +128,5 @@ struct db::Connection::Statements {
     ~Statements();
     void finalizeAll();
     detail::CachedStatement* acquire(sqlite3* db, const QString& jetSql);
-    const detail::SelectShape& shapeOf(const QString& jetSql);
+    const detail::SelectShape& shapeOf(sqlite3* db, const QString& jetSql);
 };
