@@ -579,9 +579,20 @@ TEST(AmountBoxTest, FormatsLimitsAndCaps)
     entry.own()->setText(QStringLiteral("abc"));
     entry.own()->leave();
     EXPECT_EQ(entry.own()->text(), u"0,00");
-    entry.own()->setText(QStringLiteral("-1234,5"));
-    entry.own()->leave();
-    EXPECT_EQ(entry.own()->text(), u"-1 234,50");
+    // The box shows what it read; a text beyond the range stays for the window to refuse.
+    const std::pair<const char*, const char*> shown[] = {
+        {"-1234,5", "-1 234,50"},
+        {"1.250,50", "1 250,50"},
+        {"1.000.000,00", "1 000 000,00"},
+        {"1.25", "1,25"},
+    };
+    for (const auto& [typed, text] : shown) {
+        entry.own()->setText(QString::fromLatin1(typed));
+        entry.own()->leave();
+        EXPECT_EQ(entry.own()->text(), QString::fromUtf8(text)) << typed;
+    }
+    entry.own()->setText(QStringLiteral("922.337.203.685.478,00"));
+    EXPECT_EQ(entry.own()->amount(), std::nullopt);
     EXPECT_TRUE(ui.messages.empty());
 
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
