@@ -793,9 +793,13 @@ void frmBillEdit::lstEntries_DblClick()
         if (key.startsWith(u'P')) {
             if (const budArrEntry* e = app_.budArr.find(tagOf(row))) {
                 const budArrEntry entry = *e;
-                cboFunctions->setText(key.mid(1, 3));
-                cboSubFunctions->setText(key.mid(1, 5));
-                cboParagraphs->setText(key.mid(6, 3));
+                const entries::EntryRow* listed = list_->row(key);
+                const std::optional<ParKey> pk = ParKey::parse(key);
+                if (!listed || !pk)
+                    return;
+                cboFunctions->setText(listed->funSymbol);
+                cboSubFunctions->setText(listed->subSymbol);
+                cboParagraphs->setText(pk->parSymbol);
                 txtSufix->setText(QString::number(entry.ent_sufix));
                 values[0]->setAmounts(entry.ent_value_own, entry.ent_value_del, entry.ent_value_agr);
                 editMode = true;

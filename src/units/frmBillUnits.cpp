@@ -821,10 +821,11 @@ void frmBillUnits::lstEntries_DblClick()
                                  UnitItemKey{billId, unit, pk->subSymbol, pk->parSymbol, pk->sufix, outlays});
             }))
             return;
-        cboFunctions->setText(key.mid(1, 3));
-        cboSubFunctions->setText(key.mid(1, 5));
-        cboParagraphs->setText(key.mid(6, 3));
-        txtSufix->setText(key.right(1));
+        const units::TreeRow* listed = tree_ ? tree_->row(key) : nullptr;
+        cboFunctions->setText(listed ? listed->funSymbol : key.mid(1, 3));
+        cboSubFunctions->setText(pk->subSymbol);
+        cboParagraphs->setText(pk->parSymbol);
+        txtSufix->setText(QString::number(pk->sufix));
         values->agr()->setText(formatListAmount(a.agr));
         values->del()->setText(formatListAmount(a.del));
         values->own()->setText(formatListAmount(a.own));

@@ -323,6 +323,65 @@ TEST_F(EntryListTest, DeletionCases)
     EXPECT_TRUE(errors.empty());
 }
 
+// The rows under a dział and a rozdział are counted by their symbols, whatever the dział
+// symbol's length: deleting and adding keeps the parents' sums and rows as a fresh opening.
+TEST_F(EntryListTest, DeletingAndAddingUnderADzialOfAnyLength)
+{
+    const std::pair<const char*, const char*> positions[] = {{"92", "92109"}, {"600", "60016"}};
+    for (const auto& [funText, subText] : positions) {
+        const QString fun = QString::fromLatin1(funText), sub = QString::fromLatin1(subText);
+        SCOPED_TRACE(funText);
+        data().execute(QStringLiteral("delete from billEntries"));
+        std::int32_t subId = s60016;
+        if (fun != u"600") {
+            data().execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
+                           {fun, QStringLiteral("Dział ") + fun});
+            subId = insertSubFunction(data(), app.tableSubFunctions, data().lastInsertId(), sub);
+            PopulateDictionaries(app, QStringLiteral("functions"));
+            PopulateDictionaries(app, QStringLiteral("subfunctions"));
+        }
+        entry(billB, subId, p401, 0, true, zl(100));
+        entry(billB, subId, p430, 0, true, zl(30));
+        frmBillEdit* f = openB();
+        const QString d = u'D' + fun, r = u'R' + sub;
+
+        select(f, u'P' + sub + QStringLiteral("4010"));
+        ui.answers = {ui::Answer::Yes};
+        f->DeleteSelected(true);
+        EXPECT_EQ(amount(f, r), u"30,00");
+        EXPECT_EQ(amount(f, d), u"30,00");
+        EXPECT_EQ(amount(f, TotalKey), u"30,00");
+        EXPECT_EQ(rows(f), freshRows(f));
+
+        // The panel takes the row's own dział and rozdział.
+        select(f, u'P' + sub + QStringLiteral("4300"));
+        f->lstEntries_DblClick();
+        EXPECT_EQ(f->cboFunctions->text(), fun);
+        EXPECT_EQ(f->cboSubFunctions->text(), sub);
+
+        ui.answers = {ui::Answer::Yes};
+        f->DeleteSelected(true);
+        EXPECT_EQ(f->rowByKey(r), nullptr);
+        EXPECT_EQ(f->rowByKey(d), nullptr);
+        EXPECT_EQ(rows(f), freshRows(f));
+
+        for (const char* par : {"401", "430"}) {
+            type(f, fun, sub, QString::fromLatin1(par), QStringLiteral("0"), QStringLiteral("20"));
+            ui.answers = {ui::Answer::Yes};
+            f->cmdAdd_Click();
+        }
+        EXPECT_EQ(amount(f, d), u"40,00");
+        EXPECT_EQ(rows(f), freshRows(f));
+        select(f, u'P' + sub + QStringLiteral("4010"));
+        ui.answers = {ui::Answer::Yes};
+        f->DeleteSelected(true);
+        EXPECT_EQ(amount(f, r), u"20,00");
+        EXPECT_EQ(amount(f, d), u"20,00");
+        EXPECT_EQ(rows(f), freshRows(f));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(EntryListTest, SeriesOnFourDecimalsEndsAsAFreshOpening)
 {
     addFixtureEntries();

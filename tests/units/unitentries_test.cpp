@@ -631,6 +631,71 @@ TEST_F(UnitsFixture, DeletingDownToTheDzialRowInBothModes)
     }
 }
 
+// The rows under a dział and a rozdział are counted by their symbols, whatever the dział
+// symbol's length: deleting and saving keeps the tree as building it again gives it.
+TEST_F(UnitsFixture, DeletingAndSavingUnderADzialOfAnyLength)
+{
+    const std::pair<const char*, const char*> positions[] = {{"92", "92109"}, {"600", "60016"}};
+    for (const auto& [funText, subText] : positions) {
+        const QString fun = QString::fromLatin1(funText), sub = QString::fromLatin1(subText);
+        SCOPED_TRACE(funText);
+        data().execute(QStringLiteral("delete from unit_items"));
+        if (fun != u"600") {
+            data().execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
+                           {fun, QStringLiteral("Dział ") + fun});
+            insertSubFunction(data(), app.tableSubFunctions, data().lastInsertId(), sub);
+            PopulateDictionaries(app, QStringLiteral("functions"));
+            PopulateDictionaries(app, QStringLiteral("subfunctions"));
+        }
+        item(billA, school, sub, QStringLiteral("401"), 0, true, zl(1000));
+        item(billB, school, sub, QStringLiteral("401"), 0, true, zl(100));
+        item(billB, school, sub, QStringLiteral("430"), 0, true, zl(30));
+        frmBillUnits* f = open(0);
+        outlaysTab(f);
+        chooseUnit(f, school);
+        const QString d = u'D' + fun, r = u'R' + sub;
+        auto fresh = [&] {
+            units::UnitTree tree(app, f->tree().scope());
+            tree.populate(data());
+            std::vector<QStringList> out;
+            for (const TreeRow* row : tree.ordered())
+                out.push_back({row->key, row->text(ColAmount), row->text(ColAfter)});
+            return out;
+        };
+        auto remove = [&](const char* par) {
+            select(f, u'P' + sub + QString::fromLatin1(par) + u'0');
+            ui.answers = {ui::Answer::Yes};
+            QTest::keyClick(f->lstEntries, Qt::Key_Delete);
+        };
+
+        remove("401");
+        EXPECT_EQ(figures(f), (std::vector<QStringList>{
+                                  {d, A(30), A(1030)}, {r, A(30), A(1030)}, {u'P' + sub + QStringLiteral("4300"), A(30), A(30)},
+                                  {"RRRR", A(30), A(1030)}}));
+        EXPECT_EQ(figures(f), fresh());
+
+        select(f, u'P' + sub + QStringLiteral("4300"));
+        f->lstEntries_DblClick();
+        EXPECT_EQ(f->cboFunctions->text(), fun);
+        EXPECT_EQ(f->cboSubFunctions->text(), sub);
+
+        remove("430");
+        EXPECT_EQ(figures(f), (std::vector<QStringList>{{"RRRR", A(0), A(1000)}}));
+
+        for (const char* par : {"401", "430"}) {
+            type(f, fun, sub, QString::fromLatin1(par), QStringLiteral("0"), QStringLiteral("20"));
+            f->cmdAdd_Click();
+        }
+        EXPECT_EQ(figures(f), fresh());
+        remove("401");
+        EXPECT_EQ(figures(f), (std::vector<QStringList>{
+                                  {d, A(20), A(1020)}, {r, A(20), A(1020)}, {u'P' + sub + QStringLiteral("4300"), A(20), A(20)},
+                                  {"RRRR", A(20), A(1020)}}));
+        EXPECT_EQ(figures(f), fresh());
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(UnitsFixture, DeletingARowOfOtherResolutionsStoresNothing)
 {
     addSchoolItems();
