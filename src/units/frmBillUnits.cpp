@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,7 +113,7 @@ frmBillUnits* frmBillUnits::showForm(AppState& app, QMdiArea* mdi, std::int32_t 
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
         QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                         Qt::WindowCloseButtonHint);
+                                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
         sub->setObjectName(FormName);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -177,6 +178,16 @@ void frmBillUnits::buildControls()
     lists::fitColumns(lstEntries, {700, 850, 800, 5250, 1590, 1590, 0}, ColDesc);
     lists::alignAmountColumns(lstEntries, {ColAmount, ColAfter});
     lstEntries->setColumnHidden(ColSort, true);
+    // The amount columns hold the widest amount of a resolution in the bold of the parents'
+    // rows, whatever the list holds when it opens.
+    {
+        QFont boldList = lstEntries->font();
+        boldList.setBold(true);
+        const int amountWidth =
+            QFontMetrics(boldList).horizontalAdvance(QStringLiteral("-9 999 999 999,99")) + 4 * lstEntries->frameWidth() + 12;
+        for (int c : {int(ColAmount), int(ColAfter)})
+            lstEntries->setColumnWidth(c, std::max(lstEntries->columnWidth(c), amountWidth));
+    }
     lstEntries->setMinimumSize(std::max(twips(11115), lists::widthForAllColumns(lstEntries)), twips(4725));
     lstEntries->installEventFilter(this);
     lstEntries->viewport()->installEventFilter(this);
@@ -250,8 +261,10 @@ void frmBillUnits::buildControls()
     layout->addWidget(lstEntries, 1);
     layout->addWidget(fraDataEntry);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     look::applyBlueLook(this);
+    // The window may be narrowed now: its tabs and check box keep their whole captions.
+    tbTab->setMinimumWidth(tbTab->sizeHint().width());
+    chcShowAll->setMinimumWidth(chcShowAll->sizeHint().width());
 
     connectChoosers();
     connect(cboUnits, qOverload<int>(&QComboBox::activated), this, [this] { cboUnits_Click(); });
@@ -318,7 +331,23 @@ void frmBillUnits::Form_Load()
             txtSufix->setText(QStringLiteral("0"));
             txtSufix->setEnabled(app_.newClassification);
         });
+        // Filled, the window knows its widest unit name: it opens as wide as its contents
+        // need, within the main window's area, and can be widened or maximised from there.
+        proc.step(70, [&] {
+            frame()->adjustSize();
+            fitIntoArea();
+            modLibrary::centerForm(frame());
+        });
     });
+}
+
+void frmBillUnits::fitIntoArea()
+{
+    QWidget* f = frame();
+    const QWidget* area = f->parentWidget();
+    if (!area || f == this)
+        return;
+    f->resize(std::min(f->width(), area->width()), std::min(f->height(), area->height()));
 }
 
 void frmBillUnits::populateUnitCombo()

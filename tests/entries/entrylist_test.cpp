@@ -1,10 +1,15 @@
 #include "EntriesFixture.h"
 
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -446,6 +451,51 @@ TEST_F(EntryListTest, FailedStoreAndFailedDeleteChangeNothing)
     EXPECT_EQ(rows(f), before);
     EXPECT_TRUE(stored(s60016, p401, 0, billB).found);
     EXPECT_EQ(memory(s60016, p401, 0, billB), zl(250));
+}
+
+// Maximised, the list of the classification takes the window's width and its descriptions
+// show whole; the Dział chooser drops a list as wide as its names. Beside a break-down the
+// list keeps its designed width.
+TEST_F(EntryListTest, MaximisedEditorGivesItsListTheWidthAtEverySize)
+{
+    const QString longDesc = QStringLiteral("Obsługa papierów wartościowych, kredytów i pożyczek jednostek samorządu terytorialnego");
+    data().execute(QStringLiteral("update paragraphs set par_desc = ? where par_id = ?"), {longDesc, p401});
+    PopulateDictionaries(app, QStringLiteral("paragraphs"));
+    addFixtureEntries();
+    const QSize sizes[] = {{1366, 768}, {1920, 1080}, {1600, 900}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        mainWindow.resize(size);
+        mainWindow.show();
+        QApplication::processEvents();
+        frmBillEdit* f = openB();
+        QApplication::processEvents();
+        lists::refit(f->lstEntries);
+        const int right = f->lstEntries->mapTo(f, QPoint(f->lstEntries->width(), 0)).x();
+        EXPECT_GE(right, f->width() - 30) << right << " of " << f->width();
+        for (QTreeWidgetItemIterator it(f->lstEntries); *it; ++it)
+            EXPECT_FALSE(lists::isCut(f->lstEntries, f->lstEntries->indexFromItem(*it, ColDesc)))
+                << (*it)->text(ColDesc).toStdString();
+
+        f->cboFunctions->dropDown();
+        QTreeWidget* drop = f->cboFunctions->list();
+        ASSERT_TRUE(drop->isVisible());
+        // Only a name longer than the screen is cut, with "…".
+        const int screenWidth = drop->screen()->availableGeometry().width();
+        EXPECT_EQ(drop->textElideMode(), Qt::ElideRight);
+        for (int r = 0; r < drop->topLevelItemCount(); ++r) {
+            const QModelIndex name = drop->model()->index(r, 1);
+            EXPECT_TRUE(!lists::isCut(drop, name) || drop->width() == screenWidth)
+                << drop->topLevelItem(r)->text(1).toStdString();
+        }
+        drop->hide();
+
+        f->tbTab->setCurrentIndex(1);
+        f->tbTab_Click();
+        EXPECT_EQ(f->lstEntries->width(), twips(6280));
+        f->tbTab->setCurrentIndex(0);
+        f->tbTab_Click();
+    }
 }
 
 TEST_F(EntryListTest, SelectionLoadsThePanel)

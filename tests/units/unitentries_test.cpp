@@ -4,6 +4,7 @@
 #include "classification/frmUnits.h"
 #include "library/AmountFormat.h"
 #include "library/SchemaUpgrade.h"
+#include "widgets/ListColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 using namespace units;
 
@@ -87,6 +89,61 @@ TEST_F(UnitsFixture, WindowOpensOnIncomesWithNoUnitAndOnlyTheTotalRow)
     EXPECT_TRUE(f->txtSufix->isEnabled());
     EXPECT_EQ(f->lstEntries->headerItem()->text(ColAfter), QStringLiteral("Kwota po zmianach"));
     EXPECT_TRUE(errors.empty());
+}
+
+// Every control of the window shows whole: it opens as wide as they need within the main
+// window's area, and widened or maximised its list takes the room.
+TEST_F(UnitsFixture, WindowShowsItsColumnsAndCaptionsWholeAtEverySize)
+{
+    const QString longName = QStringLiteral("Szkoła Podstawowa im. Marii Konopnickiej w Wólce Kozodawskiej");
+    data().execute(QStringLiteral("update units set unt_name = ? where unt_id = ?"), {longName, school});
+    addSchoolItems();
+    item(billB, school, QStringLiteral("60016"), QStringLiteral("430"), 0, true, zl(-1234567890));
+    const QSize sizes[] = {{1366, 768}, {1024, 600}, {1920, 1080}, {1280, 1024}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        mainWindow.resize(size);
+        mainWindow.show();
+        QApplication::processEvents();
+        frmBillUnits* f = open(0);
+        outlaysTab(f);
+        chooseUnit(f, school);
+        QApplication::processEvents();
+        lists::refit(f->lstEntries);
+        QWidget* frame = f->frame();
+        const QRect area = mdi->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().width() << " in " << area.width();
+        EXPECT_TRUE(frame->contentsRect().contains(f->geometry())) << f->width() << " in " << frame->width();
+        // Where the area holds the window's least size, nothing of it is cut.
+        if (area.width() >= f->minimumSizeHint().width()) {
+            for (QWidget* w : std::initializer_list<QWidget*>{f->chcShowAll, f->cmdClose, f->cmdBackToBills, f->cboUnits,
+                                                              f->cmdAdd, f->values->total()}) {
+                SCOPED_TRACE(w->objectName().toStdString());
+                EXPECT_GE(w->width(), w->minimumSizeHint().width());
+                EXPECT_TRUE(f->rect().contains(QRect(w->mapTo(f, QPoint(0, 0)), w->size())));
+            }
+            int columns = 0;
+            for (int c = 0; c < f->lstEntries->columnCount(); ++c)
+                if (!f->lstEntries->isColumnHidden(c))
+                    columns += f->lstEntries->columnWidth(c);
+            EXPECT_LE(columns, f->lstEntries->viewport()->width());
+            for (int c : {int(ColAmount), int(ColAfter)})
+                for (QTreeWidgetItemIterator it(f->lstEntries); *it; ++it)
+                    EXPECT_FALSE(lists::isCut(f->lstEntries, f->lstEntries->indexFromItem(*it, c)))
+                        << (*it)->text(c).toStdString();
+        }
+        // Maximised, the list takes the width.
+        const int listWidth = f->lstEntries->width();
+        const bool room = frame->width() < area.width();
+        frame->showMaximized();
+        QApplication::processEvents();
+        EXPECT_EQ(frame->width(), area.width());
+        if (room)
+            EXPECT_GT(f->lstEntries->width(), listWidth);
+        frame->showNormal();
+        f->cmdClose_Click();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(UnitsFixture, SuffixBoxFollowsTheSideBefore2004)
