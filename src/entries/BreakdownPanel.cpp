@@ -13,6 +13,7 @@
 #include "widgets/AmountBox.h"
 #include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/NameChooser.h"
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
@@ -25,11 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyleOption>
-#include <QStylePainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 using namespace entries;
 
@@ -47,41 +45,6 @@ QString keyOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, KeyRole).toString() : QString();
 }
-
-// The task and unit chooser: as wide as its longest "name (symbol)" within a cap, and a text
-// longer than that cut in its middle, so that the symbol that tells two tasks of one name
-// apart stays in view; the whole text is in the tooltip.
-class NameChooser : public QComboBox {
-public:
-    static constexpr int LeastTwips = 2600;
-    static constexpr int MostTwips = 6600;
-
-    using QComboBox::QComboBox;
-
-    // After the items change: the width of the longest one, within the least and the most.
-    void fitToItems()
-    {
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        int longest = 0;
-        for (int i = 0; i < count(); ++i)
-            longest = std::max(longest, fontMetrics().horizontalAdvance(itemText(i)));
-        const QSize need = style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(longest, fontMetrics().height()), this);
-        setFixedWidth(std::clamp(need.width(), twips(LeastTwips), twips(MostTwips)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionComboBox opt;
-        initStyleOption(&opt);
-        painter.drawComplexControl(QStyle::CC_ComboBox, opt);
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
-        opt.currentText = fontMetrics().elidedText(opt.currentText, Qt::ElideMiddle, field.width());
-        painter.drawControl(QStyle::CE_ComboBoxLabel, opt);
-    }
-};
 
 QTreeWidgetItem* selectedOf(const QTreeWidget* list)
 {
@@ -130,9 +93,6 @@ BreakdownPanel::BreakdownPanel(frmBillEdit& form, BreakdownKind kind, QFrame* li
 
     chooser = new NameChooser(inputFrame);
     chooser->setObjectName(tasks ? QStringLiteral("cboTasks") : QStringLiteral("cboUnits"));
-    chooser->setEditable(false);
-    chooser->setFixedWidth(twips(NameChooser::LeastTwips));
-    connect(chooser, &QComboBox::currentIndexChanged, chooser, [this] { chooser->setToolTip(chooser->currentText()); });
     dictionary = new QPushButton(QStringLiteral("..."), inputFrame);
     dictionary->setObjectName(tasks ? QStringLiteral("cmdAddTask") : QStringLiteral("cmdEditUnits"));
     dictionary->setAutoDefault(false);

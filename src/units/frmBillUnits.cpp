@@ -16,6 +16,7 @@
 #include "widgets/AmountBox.h"
 #include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/NameChooser.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLook.h"
 
@@ -113,7 +114,8 @@ frmBillUnits* frmBillUnits::showForm(AppState& app, QMdiArea* mdi, std::int32_t 
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
         QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                         Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+                                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                                         Qt::WindowCloseButtonHint);
         sub->setObjectName(FormName);
         sub->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -153,10 +155,8 @@ void frmBillUnits::buildControls()
 
     QLabel* unitLabel = boldLabel(this, QStringLiteral("Jednostka"));
     unitLabel->setObjectName(QStringLiteral("lbl13"));
-    cboUnits = new QComboBox(this);
+    cboUnits = new NameChooser(this, 2955 + 600);
     cboUnits->setObjectName(QStringLiteral("cboUnits"));
-    cboUnits->setEditable(false);
-    cboUnits->setMinimumWidth(twips(2955) + twips(600));
     cmdEditUnits = new QPushButton(QStringLiteral("..."), this);
     cmdEditUnits->setObjectName(QStringLiteral("cmdEditUnits"));
     cmdEditUnits->setFixedWidth(twips(375) + twips(150));
@@ -334,7 +334,6 @@ void frmBillUnits::Form_Load()
         // Filled, the window knows its widest unit name: it opens as wide as its contents
         // need, within the main window's area, and can be widened or maximised from there.
         proc.step(70, [&] {
-            frame()->adjustSize();
             fitIntoArea();
             modLibrary::centerForm(frame());
         });
@@ -347,7 +346,10 @@ void frmBillUnits::fitIntoArea()
     const QWidget* area = f->parentWidget();
     if (!area || f == this)
         return;
-    f->resize(std::min(f->width(), area->width()), std::min(f->height(), area->height()));
+    layout()->activate();
+    const QSize decorations = f->size() - size();
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint()) + decorations;
+    f->resize(wanted.boundedTo(area->size()));
 }
 
 void frmBillUnits::populateUnitCombo()
@@ -362,6 +364,7 @@ void frmBillUnits::populateUnitCombo()
         cboUnits->addItem(AddUnitEntry, 0);
         for (const UnitChoice& u : list)
             cboUnits->addItem(dialogs::nameWithSymbol(u.name, u.symbol), u.id);
+        static_cast<NameChooser*>(cboUnits)->fitToItems();
         cboUnits->setCurrentIndex(-1);
     });
 }

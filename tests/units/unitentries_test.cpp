@@ -137,7 +137,8 @@ TEST_F(UnitsFixture, WindowShowsItsColumnsAndCaptionsWholeAtEverySize)
         const bool room = frame->width() < area.width();
         frame->showMaximized();
         QApplication::processEvents();
-        EXPECT_EQ(frame->width(), area.width());
+        if (area.width() >= f->minimumSizeHint().width())
+            EXPECT_EQ(frame->width(), area.width());
         if (room)
             EXPECT_GT(f->lstEntries->width(), listWidth);
         frame->showNormal();
