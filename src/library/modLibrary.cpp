@@ -236,9 +236,9 @@ double Vali(const QString& text)
 Currency zaokr(Currency value, std::int16_t places)
 {
     errortrap::Procedure proc("modLibrary.bas", "Function zaokr");
-    Currency result;
+    std::optional<Currency> result;  // as in ValiCurrency
     proc.run([&] { proc.step(10, [&] { result = zaokrExact(value, places); }); });
-    return result;
+    return result.value_or(Currency());
 }
 
 void centerForm(QWidget* window)
