@@ -132,6 +132,15 @@ QString deadlineText(const QString& stored, const QLocale& locale)
     return dt->time().msecsSinceStartOfDay() == 0 ? date : date + u' ' + locale.toString(dt->time(), QLocale::ShortFormat);
 }
 
+QString deadlineListText(const QString& stored)
+{
+    const std::optional<QDateTime> dt = readStoredDeadline(stored);
+    if (!dt)
+        return stored;
+    const QString date = dt->date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt->time().msecsSinceStartOfDay() == 0 ? date : date + u' ' + dt->time().toString(QStringLiteral("HH:mm"));
+}
+
 std::vector<TaskRow> readTasks(db::Connection& c, std::int32_t budgetId, std::int16_t side)
 {
     std::vector<TaskRow> rows;

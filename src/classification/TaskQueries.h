@@ -49,6 +49,8 @@ std::optional<JetDate> parseDeadline(const QString& text, const QLocale& locale 
 // A stored deadline as the list and the dialog show it: the regional short date (and the
 // time when there is one); a text that is no stored date is shown as it stands.
 QString deadlineText(const QString& stored, const QLocale& locale = QLocale());
+// The same in the dictionary's list, as the program's lists show dates: 2026-09-30 (14:30).
+QString deadlineListText(const QString& stored);
 
 // The tasks of a budget and side, by name.
 std::vector<TaskRow> readTasks(db::Connection& c, std::int32_t budgetId, std::int16_t side);

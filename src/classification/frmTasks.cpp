@@ -115,7 +115,7 @@ void frmTasks::refreshList(std::int16_t side)
             row->setText(0, t.fields.name);
             row->setText(1, t.fields.symbol);
             row->setText(2, t.fields.responsible);
-            row->setText(3, TaskQueries::deadlineText(t.fields.deadline));
+            row->setText(3, TaskQueries::deadlineListText(t.fields.deadline));
         }
     });
 }

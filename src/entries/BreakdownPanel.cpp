@@ -13,6 +13,7 @@
 #include "widgets/AmountBox.h"
 #include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/NameChooser.h"
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
@@ -90,10 +91,8 @@ BreakdownPanel::BreakdownPanel(frmBillEdit& form, BreakdownKind kind, QFrame* li
     column->addWidget(list, 1);
     column->addWidget(showAll);
 
-    chooser = new QComboBox(inputFrame);
+    chooser = new NameChooser(inputFrame);
     chooser->setObjectName(tasks ? QStringLiteral("cboTasks") : QStringLiteral("cboUnits"));
-    chooser->setEditable(false);
-    chooser->setFixedWidth(twips(2600));
     dictionary = new QPushButton(QStringLiteral("..."), inputFrame);
     dictionary->setObjectName(tasks ? QStringLiteral("cmdAddTask") : QStringLiteral("cmdEditUnits"));
     dictionary->setAutoDefault(false);
@@ -165,6 +164,7 @@ void BreakdownPanel::populateCombo()
             chooser->addItem(dialogs::nameWithSymbol(c.name, c.symbol), c.id);
             chooser->setItemData(chooser->count() - 1, c.name, NameRole);
         }
+        static_cast<NameChooser*>(chooser)->fitToItems();
         chooser->setCurrentIndex(-1);
     });
 }

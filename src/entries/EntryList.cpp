@@ -95,6 +95,8 @@ EntryRow EntryList::makeSubFunctionRow(const QString& funSymbol, const subFuncti
     r.cells[ColSubFunction] = sub.sub_symbol;
     r.cells[ColDesc] = sub.sub_desc;
     r.sortKey = funSymbol + u'1' + sub.sub_symbol + QStringLiteral("0000");
+    r.funSymbol = funSymbol;
+    r.subSymbol = sub.sub_symbol;
     return r;
 }
 
@@ -107,6 +109,8 @@ EntryRow EntryList::makeParagraphRow(const QString& funSymbol, const QString& su
     r.cells[ColParagraph] = scope_.showSufix ? par.par_symbol + QString::number(sufix) : par.par_symbol;
     r.cells[ColDesc] = par.par_desc;
     r.sortKey = funSymbol + u'1' + subSymbol + par.par_symbol + QString::number(sufix);
+    r.funSymbol = funSymbol;
+    r.subSymbol = subSymbol;
     r.entId = entId;
     return r;
 }
@@ -115,9 +119,9 @@ EntryRow& EntryList::addRow(EntryRow row, Patch& patch)
 {
     const QString key = row.key;
     if (row.kind == EntryRow::Kind::Paragraph)
-        ++parsUnderSub_[key.mid(1, 5)];
+        ++parsUnderSub_[row.subSymbol];
     else if (row.kind == EntryRow::Kind::SubFunction)
-        ++subsUnderFun_[row.sortKey.left(3)];
+        ++subsUnderFun_[row.funSymbol];
     patch.added << key;
     return rows_[key] = std::move(row);
 }
@@ -128,9 +132,9 @@ void EntryList::eraseRow(const QString& key, Patch& patch)
     if (it == rows_.end())
         return;
     if (it->kind == EntryRow::Kind::Paragraph)
-        --parsUnderSub_[key.mid(1, 5)];
+        --parsUnderSub_[it->subSymbol];
     else if (it->kind == EntryRow::Kind::SubFunction)
-        --subsUnderFun_[it->sortKey.left(3)];
+        --subsUnderFun_[it->funSymbol];
     rows_.erase(it);
     patch.removed << key;
     patch.added.removeAll(key);
@@ -319,8 +323,8 @@ Patch EntryList::shift(const QString& key, Currency delta)
     const auto it = rows_.find(key);
     if (it == rows_.end())
         return patch;
-    const QString subSymbol = key.mid(1, 5);
-    const QString funSymbol = it->sortKey.left(3);
+    const QString subSymbol = it->subSymbol;
+    const QString funSymbol = it->funSymbol;
     for (const QString& k : {key, u'R' + subSymbol, u'D' + funSymbol, TotalKey}) {
         const auto r = rows_.find(k);
         if (r == rows_.end())
@@ -340,8 +344,8 @@ Patch EntryList::removeParagraph(const QString& key)
         return patch;
     // A deleted paragraf with a negative amount raises its parents.
     const Currency amount = it->amount;
-    const QString subSymbol = it->sortKey.mid(4, 5);
-    const QString funSymbol = it->sortKey.left(3);
+    const QString subSymbol = it->subSymbol;
+    const QString funSymbol = it->funSymbol;
     auto reduce = [&](const QString& k) {
         const auto r = rows_.find(k);
         if (r == rows_.end())

@@ -44,6 +44,10 @@ struct EntryRow {
     Currency amount;   // Kwota
     Currency after;    // Kwota po zmianach
     QString sortKey;
+    // The dział and rozdział a paragraf or rozdział row stands under, whatever their symbols'
+    // lengths: what the rows under each are counted by.
+    QString funSymbol;
+    QString subSymbol;
     std::int32_t entId = 0;  // paragraf rows: the entry (the row's tag)
 
     QString text(int column) const;

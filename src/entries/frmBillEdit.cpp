@@ -100,6 +100,18 @@ const View Views[] = {
     {"H", "Harmonogram", 1200, 6280, 0},
 };
 
+// The list of the classification takes the window's width from its designed width up, its
+// descriptions getting what the figures leave; beside a break-down it keeps its width.
+void setListWidth(QTreeWidget* list, const View& v)
+{
+    if (v.descWidth != 0) {
+        list->setMinimumWidth(twips(v.listWidth));
+        list->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        list->setFixedWidth(twips(v.listWidth));
+    }
+}
+
 QLabel* caption(QWidget* parent, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -299,7 +311,7 @@ void frmBillEdit::buildControls()
     c = button(this, "c", QStringLiteral("&Zamknij"));
 
     auto* middle = new QHBoxLayout;
-    middle->addWidget(lstEntries);
+    middle->addWidget(lstEntries, 1);
     for (QFrame* f : {fraTasks, fraUnits, fraSchedule})
         middle->addWidget(f, 1);
     middle->addStretch(0);
@@ -385,7 +397,7 @@ void frmBillEdit::Form_Load()
             setWindowTitle(side + billNumber + QStringLiteral(", z dnia: ") +
                            billDate.toDate().toString(QStringLiteral("yyyy-MM-dd")));
         });
-        proc.step(20, [&] { lstEntries->setFixedWidth(twips(11600)); });
+        proc.step(20, [&] { setListWidth(lstEntries, Views[0]); });
         proc.step(30, [&] { populateCombo(); });
         proc.step(40, [&] { initializeTab(); });
         proc.step(50, [&] { lstEntries->setColumnHidden(ColSortOrder, true); });
@@ -440,7 +452,7 @@ void frmBillEdit::tbTab_Click()
                 // The window is laid out once for the new view, not once per panel shown or
                 // hidden: every new size of the entry list has its rows measured.
                 layout()->setEnabled(false);
-                lstEntries->setFixedWidth(twips(v.listWidth));
+                setListWidth(lstEntries, v);
                 fraDataEntry->setVisible(p);
                 fraTasks->setVisible(z);
                 fraEditTasks->setVisible(z);
@@ -793,9 +805,13 @@ void frmBillEdit::lstEntries_DblClick()
         if (key.startsWith(u'P')) {
             if (const budArrEntry* e = app_.budArr.find(tagOf(row))) {
                 const budArrEntry entry = *e;
-                cboFunctions->setText(key.mid(1, 3));
-                cboSubFunctions->setText(key.mid(1, 5));
-                cboParagraphs->setText(key.mid(6, 3));
+                const entries::EntryRow* listed = list_->row(key);
+                const std::optional<ParKey> pk = ParKey::parse(key);
+                if (!listed || !pk)
+                    return;
+                cboFunctions->setText(listed->funSymbol);
+                cboSubFunctions->setText(listed->subSymbol);
+                cboParagraphs->setText(pk->parSymbol);
                 txtSufix->setText(QString::number(entry.ent_sufix));
                 values[0]->setAmounts(entry.ent_value_own, entry.ent_value_del, entry.ent_value_agr);
                 editMode = true;

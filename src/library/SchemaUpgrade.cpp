@@ -113,11 +113,17 @@ const FileIndex FileIndexes[] = {
 };
 
 // The one unique index: a file in use may hold two rows of one position (two copies adding
-// it at the same moment), which entry storage tolerates and the index would refuse.
+// it at the same moment), which the index would refuse; they are merged into one first.
 const char* const UniquePositionIndex = "billEntriesPosition";
 const QString RepeatedPosition = QStringLiteral(
-    "SELECT 1 FROM billEntries WHERE ent_par <> 0 AND ent_sub <> 0 "
+    "SELECT ent_par, ent_sub, ent_sufix, ent_outlay, ent_bill FROM billEntries WHERE ent_par <> 0 AND ent_sub <> 0 "
     "GROUP BY ent_par, ent_sub, ent_sufix, ent_outlay, ent_bill HAVING Count(*) > 1");
+const QString RowsOfPosition = QStringLiteral(
+    "SELECT ent_id, ent_value_own, ent_value_del, ent_value_agr FROM billEntries "
+    "WHERE ent_par = ? AND ent_sub = ? AND ent_sufix = ? AND ent_outlay = ? AND ent_bill = ? ORDER BY ent_id");
+const QString SetPositionAmounts = QStringLiteral(
+    "UPDATE billEntries SET ent_value_own = ?, ent_value_del = ?, ent_value_agr = ? WHERE ent_id = ?");
+const QString DeleteEntryRow = QStringLiteral("DELETE FROM billEntries WHERE ent_id = ?");
 
 // A transaction that is rolled back unless committed, also when the error dialog's answer
 // leaves the procedure in the middle of a step.
@@ -332,12 +338,61 @@ private:
                 return;
             Transaction tx(c());
             for (const FileIndex* i : missing) {
-                if (std::strcmp(i->name, UniquePositionIndex) == 0 && !c().openRecordset(RepeatedPosition).eof())
+                if (std::strcmp(i->name, UniquePositionIndex) == 0 && !mergeRepeatedPositions())
                     continue;
                 c().execute(QString::fromLatin1(i->sql));
             }
             tx.commit();
         });
+    }
+
+    // Two rows of one position become the first of them carrying the sum of their amounts, so
+    // that every total stays as it was; the task, unit and schedule rows name the position, not
+    // the row, and so stay with it. False, with nothing changed, when a sum leaves the amount
+    // range: the rows then stay as they are and the index stays out.
+    bool mergeRepeatedPositions()
+    {
+        struct Merge {
+            db::Value keep;
+            std::vector<db::Value> drop;
+            Currency own, del, agr;
+        };
+        std::vector<db::Params> positions;
+        for (db::Recordset rs = c().openRecordset(RepeatedPosition, db::CursorType::ForwardOnly); !rs.eof();
+             rs.moveNext())
+            positions.push_back({rs.field(0).value(), rs.field(1).value(), rs.field(2).value(), rs.field(3).value(),
+                                 rs.field(4).value()});
+        auto amount = [](db::Recordset& rs, int column) {
+            const db::Field f = rs.field(column);
+            return f.isNull() ? Currency() : f.toCurrency();
+        };
+        std::vector<Merge> merges;
+        for (const db::Params& position : positions) {
+            Merge m;
+            for (db::Recordset rs = c().openRecordset(RowsOfPosition, db::CursorType::ForwardOnly, position); !rs.eof();
+                 rs.moveNext()) {
+                if (m.keep.isNull())
+                    m.keep = rs.field(0).value();
+                else
+                    m.drop.push_back(rs.field(0).value());
+                const auto own = Currency::checkedSum(m.own, amount(rs, 1));
+                const auto del = Currency::checkedSum(m.del, amount(rs, 2));
+                const auto agr = Currency::checkedSum(m.agr, amount(rs, 3));
+                if (!own || !del || !agr)
+                    return false;
+                m.own = *own;
+                m.del = *del;
+                m.agr = *agr;
+            }
+            if (!m.drop.empty())
+                merges.push_back(std::move(m));
+        }
+        for (const Merge& m : merges) {
+            c().execute(SetPositionAmounts, {m.own, m.del, m.agr, m.keep});
+            for (const db::Value& id : m.drop)
+                c().execute(DeleteEntryRow, {id});
+        }
+        return true;
     }
 
     void addColumn(const char* table, const ColumnDef& col)

@@ -64,17 +64,41 @@ bool isSkippedBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == QChar(0x00A0) || c == QChar(0x202F);
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// "1.250,50" is the Polish way of writing 1 250,50: in the leading number, points between
+// digits that a comma follows group the thousands and are dropped. A point with no comma after
+// it stays a decimal point ("1.25"), and so do the texts that are no grouped number ("1.2.3").
+void dropGroupingPoints(QString& s)
+{
+    qsizetype begin = 0;
+    if (begin < s.size() && (s[begin] == u'-' || s[begin] == u'+'))
+        ++begin;
+    qsizetype end = begin;
+    while (end < s.size() && (isDigit(s[end]) || s[end] == u'.' || s[end] == u','))
+        ++end;
+    const qsizetype comma = s.indexOf(u',', begin);
+    if (comma < 0 || comma >= end)
+        return;
+    for (qsizetype i = comma - 1; i > begin; --i)
+        if (s[i] == u'.' && isDigit(s[i - 1]) && isDigit(s[i + 1]))
+            s.remove(i, 1);
+}
+
 // The longest leading number of the text, in ten-thousandths, rounded half to even.
 // Reads the decimal digits themselves, so that no double rounds a typed amount.
 Currency parseLeadingAmount(const QString& text)
 {
     QString s;
     s.reserve(text.size());
-    for (QChar c : text) {
-        if (isSkippedBlank(c))
-            continue;
-        s += c == u',' ? QChar(u'.') : c;
-    }
+    for (QChar c : text)
+        if (!isSkippedBlank(c))
+            s += c;
+    dropGroupingPoints(s);
+    s.replace(u',', u'.');
 
     qsizetype i = 0;
     bool negative = false;
@@ -188,9 +212,20 @@ QString caseFolded(const QString& s, bool matchCase)
 Currency ValiCurrency(const QString& text)
 {
     errortrap::Procedure proc("modLibrary.bas", "Function Vali");
-    Currency result;
+    // Held as an optional: GCC 12 at -O2 was seen returning an uninitialised register for a
+    // plain Currency left unset by a skipped step.
+    std::optional<Currency> result;
     proc.run([&] { proc.step(10, [&] { result = parseLeadingAmount(text); }); });
-    return result;
+    return result.value_or(Currency());
+}
+
+std::optional<Currency> ValiInRange(const QString& text)
+{
+    try {
+        return parseLeadingAmount(text);
+    } catch (const std::overflow_error&) {
+        return std::nullopt;
+    }
 }
 
 double Vali(const QString& text)
@@ -201,9 +236,9 @@ double Vali(const QString& text)
 Currency zaokr(Currency value, std::int16_t places)
 {
     errortrap::Procedure proc("modLibrary.bas", "Function zaokr");
-    Currency result;
+    std::optional<Currency> result;  // as in ValiCurrency
     proc.run([&] { proc.step(10, [&] { result = zaokrExact(value, places); }); });
-    return result;
+    return result.value_or(Currency());
 }
 
 void centerForm(QWidget* window)

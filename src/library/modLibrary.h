@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QComboBox;
 class QTreeWidget;
@@ -14,12 +15,15 @@ class QWidget;
 // none keeps state between calls.
 namespace modLibrary {
 
-// The amount typed into a text box: "-12,5" -> -12.5, "1 000 000,00" -> 1000000,
-// "12zł" -> 12, "abc" -> 0; never more than four decimals. Callers that store or add
-// amounts take ValiCurrency; Vali is the same value as a double for the few that
-// compute with it (percentages, factors).
+// The amount typed into a text box: "-12,5" -> -12.5, "1 000 000,00" and "1.000.000,00"
+// -> 1000000, "1.25" -> 1.25, "12zł" -> 12, "abc" -> 0; never more than four decimals.
+// Callers that store or add amounts take ValiCurrency; Vali is the same value as a double
+// for the few that compute with it (percentages, factors).
 Currency ValiCurrency(const QString& text);
 double Vali(const QString& text);
+// The same reading, nullopt for a number beyond the amount range, with no error dialog: for
+// the windows that refuse such a text with their own message.
+std::optional<Currency> ValiInRange(const QString& text);
 
 // Half up for positive values, cut toward zero for negative ones; places may be negative
 // (1234 to -2 places gives 1200). Computed exactly on the ten-thousandths.

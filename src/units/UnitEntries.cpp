@@ -277,9 +277,14 @@ Currency UnitAmounts::lGetSubFunValue(const QString& sub, std::int16_t outlays, 
 
 Currency UnitAmounts::lGetFunValue(const QString& fun, std::int16_t outlays, std::int32_t unit) const
 {
-    if (fun.size() < 3)
-        return {};
-    return funSums_.value(GroupKey{unit, flagOf(outlays), fun.left(3)});
+    if (fun.size() == 3 || fun.isEmpty())
+        return fun.isEmpty() ? Currency() : funSums_.value(GroupKey{unit, flagOf(outlays), fun});
+    // A dział of another length: its rozdziały are those whose symbols begin with its own.
+    Currency sum;
+    for (auto it = subSums_.cbegin(); it != subSums_.cend(); ++it)
+        if (it.key().unit == unit && it.key().outlays == flagOf(outlays) && it.key().symbol.startsWith(fun))
+            sum += it.value();
+    return sum;
 }
 
 // ---- the tree
@@ -368,9 +373,9 @@ std::vector<const TreeRow*> UnitTree::ordered() const
 TreeRow& UnitTree::addRow(TreeRow row, Patch& patch)
 {
     if (row.kind == TreeRow::Kind::Paragraph)
-        ++parsUnderSub_[row.sortKey.mid(4, 5)];
+        ++parsUnderSub_[row.subSymbol];
     else if (row.kind == TreeRow::Kind::SubFunction)
-        ++subsUnderFun_[row.sortKey.left(3)];
+        ++subsUnderFun_[row.funSymbol];
     patch.added << row.key;
     return *rows_.insert(row.key, row);
 }
@@ -381,9 +386,9 @@ void UnitTree::eraseRow(const QString& key, Patch& patch)
     if (it == rows_.end())
         return;
     if (it->kind == TreeRow::Kind::Paragraph)
-        --parsUnderSub_[it->sortKey.mid(4, 5)];
+        --parsUnderSub_[it->subSymbol];
     else if (it->kind == TreeRow::Kind::SubFunction)
-        --subsUnderFun_[it->sortKey.left(3)];
+        --subsUnderFun_[it->funSymbol];
     rows_.erase(it);
     patch.removed << key;
 }
@@ -452,6 +457,13 @@ void UnitTree::populate(db::Connection& data)
             r.cells[ColFunction] = fun;
             r.cells[ColDesc] = rs.field(QStringLiteral("funDesc")).toString();
             r.after = allFun.value(sub.left(3));
+            if (fun.size() != 3) {
+                // As the look-up of a dział of another length reads it.
+                r.after = Currency();
+                for (auto a = allSub.cbegin(); a != allSub.cend(); ++a)
+                    if (!fun.isEmpty() && a.key().startsWith(fun))
+                        r.after += a.value();
+            }
             r.sortKey = fun + QStringLiteral("0000000000");
             if (!rows_.contains(r.key))
                 addRow(r, ignored);
@@ -467,6 +479,8 @@ void UnitTree::populate(db::Connection& data)
             r.cells[ColDesc] = rs.field(QStringLiteral("subfunDesc")).toString();
             r.after = allSub.value(sub);
             r.sortKey = fun + u'1' + sub + QStringLiteral("0000");
+            r.funSymbol = fun;
+            r.subSymbol = sub;
             if (!rows_.contains(r.key))
                 addRow(r, ignored);
             subSum = Currency();
@@ -484,6 +498,8 @@ void UnitTree::populate(db::Connection& data)
             r.amount = rowAmount;
             r.after = all.value(key);
             r.sortKey = fun + u'1' + sub + par + QString::number(sufix);
+            r.funSymbol = fun;
+            r.subSymbol = sub;
             addRow(r, ignored);
             it = rows_.find(key);
         } else if (rowAmount.units() != 0) {
@@ -540,6 +556,8 @@ Patch UnitTree::applySave(const Position& p, Currency total, const UnitAmounts& 
         r.amount = change;
         r.after = amounts.lGetSubFunValue(sub, outlays, unit);
         r.sortKey = fun + u'1' + sub + QStringLiteral("0000");
+        r.funSymbol = fun;
+        r.subSymbol = sub;
         addRow(r, patch);
     }
     if (!parFound) {
@@ -554,6 +572,8 @@ Patch UnitTree::applySave(const Position& p, Currency total, const UnitAmounts& 
         // A row added by a save sorts without its suffix digit, before the rebuilt rows of the
         // same paragraph, until the next rebuild.
         r.sortKey = p.fun.fun_symbol + u'1' + sub + p.par.par_symbol;
+        r.funSymbol = fun;
+        r.subSymbol = sub;
         r.red = total.units() < 0;
         addRow(r, patch);
     }
@@ -568,8 +588,8 @@ Patch UnitTree::removeParagraph(const QString& key)
     if (it == rows_.cend() || it->kind != TreeRow::Kind::Paragraph)
         return patch;
     const Currency amount = it->amount;
-    const QString sub = it->sortKey.mid(4, 5);
-    const QString fun = it->sortKey.left(3);
+    const QString sub = it->subSymbol;
+    const QString fun = it->funSymbol;
     move(TotalKey, -amount, patch);
     eraseRow(key, patch);
     if (parsUnderSub_.value(sub) > 0) {

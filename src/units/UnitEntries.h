@@ -139,6 +139,10 @@ struct TreeRow {
     Currency amount;   // Kwota w uchwale
     Currency after;    // Kwota po zmianach
     QString sortKey;
+    // The dział and rozdział a paragraf or rozdział row stands under, whatever their symbols'
+    // lengths: what the rows under each are counted by.
+    QString funSymbol;
+    QString subSymbol;
     bool red = false;  // set when a paragraf row is made, kept until the next rebuild
 
     QString text(int column) const;

@@ -16,12 +16,14 @@
 #include "widgets/AmountBox.h"
 #include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/NameChooser.h"
 #include "widgets/Twips.h"
 #include "widgets/WindowLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,6 +114,7 @@ frmBillUnits* frmBillUnits::showForm(AppState& app, QMdiArea* mdi, std::int32_t 
     form->setAttribute(Qt::WA_DeleteOnClose);
     if (mdi) {
         QMdiSubWindow* sub = mdi->addSubWindow(form, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                                                          Qt::WindowCloseButtonHint);
         sub->setObjectName(FormName);
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -152,10 +155,8 @@ void frmBillUnits::buildControls()
 
     QLabel* unitLabel = boldLabel(this, QStringLiteral("Jednostka"));
     unitLabel->setObjectName(QStringLiteral("lbl13"));
-    cboUnits = new QComboBox(this);
+    cboUnits = new NameChooser(this, 2955 + 600);
     cboUnits->setObjectName(QStringLiteral("cboUnits"));
-    cboUnits->setEditable(false);
-    cboUnits->setMinimumWidth(twips(2955) + twips(600));
     cmdEditUnits = new QPushButton(QStringLiteral("..."), this);
     cmdEditUnits->setObjectName(QStringLiteral("cmdEditUnits"));
     cmdEditUnits->setFixedWidth(twips(375) + twips(150));
@@ -177,6 +178,16 @@ void frmBillUnits::buildControls()
     lists::fitColumns(lstEntries, {700, 850, 800, 5250, 1590, 1590, 0}, ColDesc);
     lists::alignAmountColumns(lstEntries, {ColAmount, ColAfter});
     lstEntries->setColumnHidden(ColSort, true);
+    // The amount columns hold the widest amount of a resolution in the bold of the parents'
+    // rows, whatever the list holds when it opens.
+    {
+        QFont boldList = lstEntries->font();
+        boldList.setBold(true);
+        const int amountWidth =
+            QFontMetrics(boldList).horizontalAdvance(QStringLiteral("-9 999 999 999,99")) + 4 * lstEntries->frameWidth() + 12;
+        for (int c : {int(ColAmount), int(ColAfter)})
+            lstEntries->setColumnWidth(c, std::max(lstEntries->columnWidth(c), amountWidth));
+    }
     lstEntries->setMinimumSize(std::max(twips(11115), lists::widthForAllColumns(lstEntries)), twips(4725));
     lstEntries->installEventFilter(this);
     lstEntries->viewport()->installEventFilter(this);
@@ -250,8 +261,10 @@ void frmBillUnits::buildControls()
     layout->addWidget(lstEntries, 1);
     layout->addWidget(fraDataEntry);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     look::applyBlueLook(this);
+    // The window may be narrowed now: its tabs and check box keep their whole captions.
+    tbTab->setMinimumWidth(tbTab->sizeHint().width());
+    chcShowAll->setMinimumWidth(chcShowAll->sizeHint().width());
 
     connectChoosers();
     connect(cboUnits, qOverload<int>(&QComboBox::activated), this, [this] { cboUnits_Click(); });
@@ -318,7 +331,25 @@ void frmBillUnits::Form_Load()
             txtSufix->setText(QStringLiteral("0"));
             txtSufix->setEnabled(app_.newClassification);
         });
+        // Filled, the window knows its widest unit name: it opens as wide as its contents
+        // need, within the main window's area, and can be widened or maximised from there.
+        proc.step(70, [&] {
+            fitIntoArea();
+            modLibrary::centerForm(frame());
+        });
     });
+}
+
+void frmBillUnits::fitIntoArea()
+{
+    QWidget* f = frame();
+    const QWidget* area = f->parentWidget();
+    if (!area || f == this)
+        return;
+    layout()->activate();
+    const QSize decorations = f->size() - size();
+    const QSize wanted = sizeHint().expandedTo(minimumSizeHint()) + decorations;
+    f->resize(wanted.boundedTo(area->size()));
 }
 
 void frmBillUnits::populateUnitCombo()
@@ -333,6 +364,7 @@ void frmBillUnits::populateUnitCombo()
         cboUnits->addItem(AddUnitEntry, 0);
         for (const UnitChoice& u : list)
             cboUnits->addItem(dialogs::nameWithSymbol(u.name, u.symbol), u.id);
+        static_cast<NameChooser*>(cboUnits)->fitToItems();
         cboUnits->setCurrentIndex(-1);
     });
 }
@@ -821,10 +853,11 @@ void frmBillUnits::lstEntries_DblClick()
                                  UnitItemKey{billId, unit, pk->subSymbol, pk->parSymbol, pk->sufix, outlays});
             }))
             return;
-        cboFunctions->setText(key.mid(1, 3));
-        cboSubFunctions->setText(key.mid(1, 5));
-        cboParagraphs->setText(key.mid(6, 3));
-        txtSufix->setText(key.right(1));
+        const units::TreeRow* listed = tree_ ? tree_->row(key) : nullptr;
+        cboFunctions->setText(listed ? listed->funSymbol : key.mid(1, 3));
+        cboSubFunctions->setText(pk->subSymbol);
+        cboParagraphs->setText(pk->parSymbol);
+        txtSufix->setText(QString::number(pk->sufix));
         values->agr()->setText(formatListAmount(a.agr));
         values->del()->setText(formatListAmount(a.del));
         values->own()->setText(formatListAmount(a.own));

@@ -116,6 +116,8 @@ protected:
 private:
     void buildControls();
     void connectChoosers();
+    // The frame no larger than the main window's area.
+    void fitIntoArea();
     void fillParagraphs();
     void selectRow(QTreeWidgetItem* row);
     QTreeWidgetItem* selectedRow() const;

@@ -11,58 +11,15 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include <QRegularExpression>
-#include <cmath>
-#include <limits>
-
 namespace {
 
 const QColor FocusColour(202, 224, 251);  // #CAE0FB
 
-// Vali's reading of the text, or nullopt where Vali would overflow: found before Vali runs,
-// so that the window refuses the amount with its own message instead of the error dialog.
+// Vali's reading of the text, or nullopt where Vali would overflow, so that the window refuses
+// the amount with its own message instead of the error dialog.
 std::optional<Currency> readInRange(const QString& text)
 {
-    QString s;
-    for (QChar c : text)
-        if (!c.isSpace())
-            s += c == u',' ? QChar(u'.') : c;
-    qsizetype i = 0;
-    QString number;
-    if (i < s.size() && (s[i] == u'-' || s[i] == u'+'))
-        number += s[i++];
-    bool point = false, digits = false;
-    for (; i < s.size(); ++i) {
-        if (s[i].isDigit()) {
-            number += s[i];
-            digits = true;
-        } else if (s[i] == u'.' && !point) {
-            point = true;
-            number += s[i];
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return Currency();
-    if (i < s.size() && (s[i] == u'E' || s[i] == u'e')) {
-        const QString rest = s.mid(i + 1);
-        qsizetype j = 0;
-        if (j < rest.size() && (rest[j] == u'-' || rest[j] == u'+'))
-            ++j;
-        if (j < rest.size() && rest[j].isDigit()) {
-            bool ok = false;
-            const double value = (number + u'e' + rest.left(j) + rest.mid(j).section(QRegularExpression(QStringLiteral("[^0-9]")), 0, 0)).toDouble(&ok);
-            if (!ok || std::fabs(value) >= 922337203685477.0)
-                return std::nullopt;
-            return modLibrary::ValiCurrency(text);
-        }
-    }
-    if (number.endsWith(u'.'))
-        number.chop(1);
-    if (number == u"-" || number == u"+" || !Currency::parse(number))
-        return std::nullopt;
-    return modLibrary::ValiCurrency(text);
+    return modLibrary::ValiInRange(text);
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(Tasks, ListsTheOpenBudgetsTasksOfTheTabsSideByName)
     const QTreeWidgetItem* last = window->lstTasks->topLevelItem(2);
     EXPECT_EQ(last->text(1), QStringLiteral("Z1"));
     EXPECT_EQ(last->text(2), QStringLiteral("Kowalski"));
-    EXPECT_EQ(last->text(3), Polish.toString(QDate(2005, 3, 31), QLocale::ShortFormat));
+    EXPECT_EQ(last->text(3), QStringLiteral("2005-03-31"));  // as the program's other lists show dates
     EXPECT_EQ(window->lstTasks->topLevelItem(0)->text(1), QString());
     EXPECT_EQ(window->lstTasks->topLevelItem(0)->text(3), QString());
 

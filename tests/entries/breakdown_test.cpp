@@ -8,11 +8,14 @@
 #include "entries/BreakdownPanel.h"
 #include "entries/BreakdownQueries.h"
 #include "library/AmountFormat.h"
+#include "widgets/Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTest>
 
@@ -649,6 +652,27 @@ TEST_F(BreakdownTest, TwoTasksOfOneNameAreToldApartByTheirSymbols)
                   std::string("Remont drogi gminnej (") + symbols[i] + ")");
     // A task without a symbol shows its name alone.
     EXPECT_GE(f->cboTasks->findText(QStringLiteral("Drogi")), 1);
+    // The closed box shows the chosen text whole, as the open list does; a longer one than
+    // the box holds keeps its symbol in view and is whole in the tooltip.
+    data().execute(QStringLiteral("insert into units (unt_name, unt_symbol) values (?, 'SP2')"),
+                   {QStringLiteral("Szkoła Podstawowa w Wólce Kozodawskiej")});
+    data().execute(QStringLiteral("insert into units (unt_name, unt_symbol) values (?, 'ZS9')"),
+                   {QStringLiteral("Zespół Szkół Ogólnokształcących, Zawodowych i Specjalnych im. Jana Pawła II w Wólce")});
+    f->units->populateCombo();
+    for (QComboBox* box : {f->cboTasks, f->cboUnits}) {
+        for (int i = 1; i < box->count(); ++i) {
+            box->setCurrentIndex(i);
+            const QString text = box->currentText();
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(box->toolTip(), text);
+            QStyleOptionComboBox opt;
+            opt.initFrom(box);
+            opt.editable = false;
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+            if (box->fontMetrics().horizontalAdvance(text) <= twips(6600) - 40)
+                EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(text));
+        }
+    }
 
     // The list's line takes the name, as before.
     select(f, par401);

@@ -1,10 +1,15 @@
 #include "EntriesFixture.h"
 
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -323,6 +328,65 @@ TEST_F(EntryListTest, DeletionCases)
     EXPECT_TRUE(errors.empty());
 }
 
+// The rows under a dział and a rozdział are counted by their symbols, whatever the dział
+// symbol's length: deleting and adding keeps the parents' sums and rows as a fresh opening.
+TEST_F(EntryListTest, DeletingAndAddingUnderADzialOfAnyLength)
+{
+    const std::pair<const char*, const char*> positions[] = {{"92", "92109"}, {"600", "60016"}};
+    for (const auto& [funText, subText] : positions) {
+        const QString fun = QString::fromLatin1(funText), sub = QString::fromLatin1(subText);
+        SCOPED_TRACE(funText);
+        data().execute(QStringLiteral("delete from billEntries"));
+        std::int32_t subId = s60016;
+        if (fun != u"600") {
+            data().execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
+                           {fun, QStringLiteral("Dział ") + fun});
+            subId = insertSubFunction(data(), app.tableSubFunctions, data().lastInsertId(), sub);
+            PopulateDictionaries(app, QStringLiteral("functions"));
+            PopulateDictionaries(app, QStringLiteral("subfunctions"));
+        }
+        entry(billB, subId, p401, 0, true, zl(100));
+        entry(billB, subId, p430, 0, true, zl(30));
+        frmBillEdit* f = openB();
+        const QString d = u'D' + fun, r = u'R' + sub;
+
+        select(f, u'P' + sub + QStringLiteral("4010"));
+        ui.answers = {ui::Answer::Yes};
+        f->DeleteSelected(true);
+        EXPECT_EQ(amount(f, r), u"30,00");
+        EXPECT_EQ(amount(f, d), u"30,00");
+        EXPECT_EQ(amount(f, TotalKey), u"30,00");
+        EXPECT_EQ(rows(f), freshRows(f));
+
+        // The panel takes the row's own dział and rozdział.
+        select(f, u'P' + sub + QStringLiteral("4300"));
+        f->lstEntries_DblClick();
+        EXPECT_EQ(f->cboFunctions->text(), fun);
+        EXPECT_EQ(f->cboSubFunctions->text(), sub);
+
+        ui.answers = {ui::Answer::Yes};
+        f->DeleteSelected(true);
+        EXPECT_EQ(f->rowByKey(r), nullptr);
+        EXPECT_EQ(f->rowByKey(d), nullptr);
+        EXPECT_EQ(rows(f), freshRows(f));
+
+        for (const char* par : {"401", "430"}) {
+            type(f, fun, sub, QString::fromLatin1(par), QStringLiteral("0"), QStringLiteral("20"));
+            ui.answers = {ui::Answer::Yes};
+            f->cmdAdd_Click();
+        }
+        EXPECT_EQ(amount(f, d), u"40,00");
+        EXPECT_EQ(rows(f), freshRows(f));
+        select(f, u'P' + sub + QStringLiteral("4010"));
+        ui.answers = {ui::Answer::Yes};
+        f->DeleteSelected(true);
+        EXPECT_EQ(amount(f, r), u"20,00");
+        EXPECT_EQ(amount(f, d), u"20,00");
+        EXPECT_EQ(rows(f), freshRows(f));
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(EntryListTest, SeriesOnFourDecimalsEndsAsAFreshOpening)
 {
     addFixtureEntries();
@@ -387,6 +451,51 @@ TEST_F(EntryListTest, FailedStoreAndFailedDeleteChangeNothing)
     EXPECT_EQ(rows(f), before);
     EXPECT_TRUE(stored(s60016, p401, 0, billB).found);
     EXPECT_EQ(memory(s60016, p401, 0, billB), zl(250));
+}
+
+// Maximised, the list of the classification takes the window's width and its descriptions
+// show whole; the Dział chooser drops a list as wide as its names. Beside a break-down the
+// list keeps its designed width.
+TEST_F(EntryListTest, MaximisedEditorGivesItsListTheWidthAtEverySize)
+{
+    const QString longDesc = QStringLiteral("Obsługa papierów wartościowych, kredytów i pożyczek jednostek samorządu terytorialnego");
+    data().execute(QStringLiteral("update paragraphs set par_desc = ? where par_id = ?"), {longDesc, p401});
+    PopulateDictionaries(app, QStringLiteral("paragraphs"));
+    addFixtureEntries();
+    const QSize sizes[] = {{1366, 768}, {1920, 1080}, {1600, 900}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        mainWindow.resize(size);
+        mainWindow.show();
+        QApplication::processEvents();
+        frmBillEdit* f = openB();
+        QApplication::processEvents();
+        lists::refit(f->lstEntries);
+        const int right = f->lstEntries->mapTo(f, QPoint(f->lstEntries->width(), 0)).x();
+        EXPECT_GE(right, f->width() - 30) << right << " of " << f->width();
+        for (QTreeWidgetItemIterator it(f->lstEntries); *it; ++it)
+            EXPECT_FALSE(lists::isCut(f->lstEntries, f->lstEntries->indexFromItem(*it, ColDesc)))
+                << (*it)->text(ColDesc).toStdString();
+
+        f->cboFunctions->dropDown();
+        QTreeWidget* drop = f->cboFunctions->list();
+        ASSERT_TRUE(drop->isVisible());
+        // Only a name longer than the screen is cut, with "…".
+        const int screenWidth = drop->screen()->availableGeometry().width();
+        EXPECT_EQ(drop->textElideMode(), Qt::ElideRight);
+        for (int r = 0; r < drop->topLevelItemCount(); ++r) {
+            const QModelIndex name = drop->model()->index(r, 1);
+            EXPECT_TRUE(!lists::isCut(drop, name) || drop->width() == screenWidth)
+                << drop->topLevelItem(r)->text(1).toStdString();
+        }
+        drop->hide();
+
+        f->tbTab->setCurrentIndex(1);
+        f->tbTab_Click();
+        EXPECT_EQ(f->lstEntries->width(), twips(6280));
+        f->tbTab->setCurrentIndex(0);
+        f->tbTab_Click();
+    }
 }
 
 TEST_F(EntryListTest, SelectionLoadsThePanel)
@@ -579,9 +688,20 @@ TEST(AmountBoxTest, FormatsLimitsAndCaps)
     entry.own()->setText(QStringLiteral("abc"));
     entry.own()->leave();
     EXPECT_EQ(entry.own()->text(), u"0,00");
-    entry.own()->setText(QStringLiteral("-1234,5"));
-    entry.own()->leave();
-    EXPECT_EQ(entry.own()->text(), u"-1 234,50");
+    // The box shows what it read; a text beyond the range stays for the window to refuse.
+    const std::pair<const char*, const char*> shown[] = {
+        {"-1234,5", "-1 234,50"},
+        {"1.250,50", "1 250,50"},
+        {"1.000.000,00", "1 000 000,00"},
+        {"1.25", "1,25"},
+    };
+    for (const auto& [typed, text] : shown) {
+        entry.own()->setText(QString::fromLatin1(typed));
+        entry.own()->leave();
+        EXPECT_EQ(entry.own()->text(), QString::fromUtf8(text)) << typed;
+    }
+    entry.own()->setText(QStringLiteral("922.337.203.685.478,00"));
+    EXPECT_EQ(entry.own()->amount(), std::nullopt);
     EXPECT_TRUE(ui.messages.empty());
 
     QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);

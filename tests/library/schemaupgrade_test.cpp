@@ -13,6 +13,7 @@
 #include <QFile>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <limits>
 #include <map>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -388,26 +389,81 @@ TEST_F(SchemaUpgradeTest, FileOfTheCurrentVersionWithoutTheIndexesGetsThemAll)
     EXPECT_FALSE(c().inTransaction());
 }
 
-// Two rows of one position, which two copies adding it at once may leave: the unique index
-// of the positions would refuse them, so it alone stays out, and the rows stay as they are.
-TEST_F(SchemaUpgradeTest, RepeatedPositionKeepsItsRowsAndLeavesOnlyTheUniqueIndexOut)
+Currency zl(const char* text)
+{
+    return *Currency::parse(QString::fromLatin1(text));
+}
+
+// Two rows of one position, which two copies adding it at once may leave: before the unique
+// index goes in they become the first row carrying their sums, in the same transaction, and the
+// task, unit and schedule rows of the position stay. Sums beyond the amount range leave the
+// rows as they are and only that index out.
+TEST_F(SchemaUpgradeTest, RepeatedPositionIsMergedIntoOneRowBeforeTheUniqueIndex)
 {
     upgradeSchema(app);
     const std::map<QString, QString> delivered = indexesOf(c().handle());
-    for (const auto& [name, sql] : delivered)
-        native(QStringLiteral("DROP INDEX \"%1\"").arg(name));
     native(QStringLiteral("INSERT INTO budgets (bud_id, bud_name, bud_year) VALUES (1, 'B', 2005);"
                           "INSERT INTO bills (bl_id, bl_budget, bl_number) VALUES (1, 1, 'u');"
-                          "INSERT INTO billEntries (ent_bill, ent_par, ent_sub, ent_value_own) VALUES (1, 7, 8, 1);"
-                          "INSERT INTO billEntries (ent_bill, ent_par, ent_sub, ent_value_own) VALUES (1, 7, 8, 2);"));
+                          "INSERT INTO items (itm_bill, itm_sub, itm_par, itm_sufix, itm_value_own) "
+                          "VALUES (1, '60016', '401', 0, 5);"
+                          "INSERT INTO unit_items (utm_bill, utm_unit, utm_sub, utm_par, utm_sufix, utm_outlays) "
+                          "VALUES (1, 1, '60016', '401', 0, -1);"
+                          "INSERT INTO schedules (sch_bill, sch_sub, sch_par, sch_outlay) VALUES (1, '60016', '4010', -1);"));
+    const Currency max = Currency::fromUnits(std::numeric_limits<std::int64_t>::max());
+    struct Row {
+        int sufix;
+        Currency own, del;
+        db::Value agr;
+    };
+    const struct {
+        const char* what;
+        std::vector<Row> rows;
+        bool merged;
+    } cases[] = {
+        {"sums in range",
+         {{0, zl("100"), zl("20"), db::Value()}, {0, zl("30.5"), zl("0"), zl("1")}, {1, zl("5"), zl("0"), zl("0")}},
+         true},
+        {"a sum beyond the range", {{0, max, zl("0"), zl("0")}, {0, zl("1"), zl("0"), zl("0")}}, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (const auto& [name, sql] : indexesOf(c().handle()))
+            native(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+        native(QStringLiteral("DELETE FROM billEntries"));
+        std::vector<std::int64_t> ids;
+        for (const Row& r : k.rows) {
+            c().execute(QStringLiteral("INSERT INTO billEntries (ent_bill, ent_sub, ent_par, ent_sufix, ent_outlay, "
+                                       "ent_value_own, ent_value_del, ent_value_agr) VALUES (1, 8, 7, ?, ?, ?, ?, ?)"),
+                        {r.sufix, true, r.own, r.del, r.agr});
+            ids.push_back(c().lastInsertId());
+        }
 
-    EXPECT_TRUE(upgradeSchema(app).empty());
+        EXPECT_TRUE(upgradeSchema(app).empty());
 
-    EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
-    std::map<QString, QString> expected = delivered;
-    expected.erase(QStringLiteral("billEntriesPosition"));
-    EXPECT_EQ(indexesOf(c().handle()), expected);
-    EXPECT_EQ(rows(QStringLiteral("billEntries")), 2);
+        EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+        EXPECT_FALSE(c().inTransaction());
+        std::map<QString, QString> expected = delivered;
+        if (!k.merged)
+            expected.erase(QStringLiteral("billEntriesPosition"));
+        EXPECT_EQ(indexesOf(c().handle()), expected);
+        EXPECT_EQ(rows(QStringLiteral("items")) + rows(QStringLiteral("unit_items")) + rows(QStringLiteral("schedules")), 3);
+        if (!k.merged) {
+            EXPECT_EQ(rows(QStringLiteral("billEntries")), qint64(k.rows.size()));
+            continue;
+        }
+        EXPECT_EQ(rows(QStringLiteral("billEntries")), 2);
+        auto amounts = [&](std::int64_t id) {
+            db::Recordset rs = c().openRecordset(
+                QStringLiteral("SELECT ent_value_own, ent_value_del, ent_value_agr FROM billEntries WHERE ent_id = ?"),
+                db::CursorType::ForwardOnly, {id});
+            return rs.eof() ? std::vector<Currency>{}
+                            : std::vector<Currency>{rs.field(0).toCurrency(), rs.field(1).toCurrency(),
+                                                    rs.field(2).toCurrency()};
+        };
+        EXPECT_EQ(amounts(ids[0]), (std::vector<Currency>{zl("130.5"), zl("20"), zl("1")}));
+        EXPECT_EQ(amounts(ids[1]), std::vector<Currency>{});
+        EXPECT_EQ(amounts(ids[2]), (std::vector<Currency>{zl("5"), zl("0"), zl("0")}));
+    }
 }
 
 TEST_F(SchemaUpgradeTest, FailedMergesLeaveTheirStepsUndoneUntilTheMasterIsBack)

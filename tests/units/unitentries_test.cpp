@@ -4,6 +4,7 @@
 #include "classification/frmUnits.h"
 #include "library/AmountFormat.h"
 #include "library/SchemaUpgrade.h"
+#include "widgets/ListColumns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
 
 using namespace units;
 
@@ -87,6 +89,62 @@ TEST_F(UnitsFixture, WindowOpensOnIncomesWithNoUnitAndOnlyTheTotalRow)
     EXPECT_TRUE(f->txtSufix->isEnabled());
     EXPECT_EQ(f->lstEntries->headerItem()->text(ColAfter), QStringLiteral("Kwota po zmianach"));
     EXPECT_TRUE(errors.empty());
+}
+
+// Every control of the window shows whole: it opens as wide as they need within the main
+// window's area, and widened or maximised its list takes the room.
+TEST_F(UnitsFixture, WindowShowsItsColumnsAndCaptionsWholeAtEverySize)
+{
+    const QString longName = QStringLiteral("Szkoła Podstawowa im. Marii Konopnickiej w Wólce Kozodawskiej");
+    data().execute(QStringLiteral("update units set unt_name = ? where unt_id = ?"), {longName, school});
+    addSchoolItems();
+    item(billB, school, QStringLiteral("60016"), QStringLiteral("430"), 0, true, zl(-1234567890));
+    const QSize sizes[] = {{1366, 768}, {1024, 600}, {1920, 1080}, {1280, 1024}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        mainWindow.resize(size);
+        mainWindow.show();
+        QApplication::processEvents();
+        frmBillUnits* f = open(0);
+        outlaysTab(f);
+        chooseUnit(f, school);
+        QApplication::processEvents();
+        lists::refit(f->lstEntries);
+        QWidget* frame = f->frame();
+        const QRect area = mdi->viewport()->rect();
+        EXPECT_TRUE(area.contains(frame->geometry())) << frame->geometry().width() << " in " << area.width();
+        EXPECT_TRUE(frame->contentsRect().contains(f->geometry())) << f->width() << " in " << frame->width();
+        // Where the area holds the window's least size, nothing of it is cut.
+        if (area.width() >= f->minimumSizeHint().width()) {
+            for (QWidget* w : std::initializer_list<QWidget*>{f->chcShowAll, f->cmdClose, f->cmdBackToBills, f->cboUnits,
+                                                              f->cmdAdd, f->values->total()}) {
+                SCOPED_TRACE(w->objectName().toStdString());
+                EXPECT_GE(w->width(), w->minimumSizeHint().width());
+                EXPECT_TRUE(f->rect().contains(QRect(w->mapTo(f, QPoint(0, 0)), w->size())));
+            }
+            int columns = 0;
+            for (int c = 0; c < f->lstEntries->columnCount(); ++c)
+                if (!f->lstEntries->isColumnHidden(c))
+                    columns += f->lstEntries->columnWidth(c);
+            EXPECT_LE(columns, f->lstEntries->viewport()->width());
+            for (int c : {int(ColAmount), int(ColAfter)})
+                for (QTreeWidgetItemIterator it(f->lstEntries); *it; ++it)
+                    EXPECT_FALSE(lists::isCut(f->lstEntries, f->lstEntries->indexFromItem(*it, c)))
+                        << (*it)->text(c).toStdString();
+        }
+        // Maximised, the list takes the width.
+        const int listWidth = f->lstEntries->width();
+        const bool room = frame->width() < area.width();
+        frame->showMaximized();
+        QApplication::processEvents();
+        if (area.width() >= f->minimumSizeHint().width())
+            EXPECT_EQ(frame->width(), area.width());
+        if (room)
+            EXPECT_GT(f->lstEntries->width(), listWidth);
+        frame->showNormal();
+        f->cmdClose_Click();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(UnitsFixture, SuffixBoxFollowsTheSideBefore2004)
@@ -629,6 +687,71 @@ TEST_F(UnitsFixture, DeletingDownToTheDzialRowInBothModes)
         EXPECT_EQ(entryRow(s60016, p401, 1).own, mode == 2 ? zl(-10) : zl(0));
         EXPECT_TRUE(errors.empty());
     }
+}
+
+// The rows under a dział and a rozdział are counted by their symbols, whatever the dział
+// symbol's length: deleting and saving keeps the tree as building it again gives it.
+TEST_F(UnitsFixture, DeletingAndSavingUnderADzialOfAnyLength)
+{
+    const std::pair<const char*, const char*> positions[] = {{"92", "92109"}, {"600", "60016"}};
+    for (const auto& [funText, subText] : positions) {
+        const QString fun = QString::fromLatin1(funText), sub = QString::fromLatin1(subText);
+        SCOPED_TRACE(funText);
+        data().execute(QStringLiteral("delete from unit_items"));
+        if (fun != u"600") {
+            data().execute(QStringLiteral("insert into Functions (fun_symbol, fun_desc, fun_disabled) values (?, ?, 0)"),
+                           {fun, QStringLiteral("Dział ") + fun});
+            insertSubFunction(data(), app.tableSubFunctions, data().lastInsertId(), sub);
+            PopulateDictionaries(app, QStringLiteral("functions"));
+            PopulateDictionaries(app, QStringLiteral("subfunctions"));
+        }
+        item(billA, school, sub, QStringLiteral("401"), 0, true, zl(1000));
+        item(billB, school, sub, QStringLiteral("401"), 0, true, zl(100));
+        item(billB, school, sub, QStringLiteral("430"), 0, true, zl(30));
+        frmBillUnits* f = open(0);
+        outlaysTab(f);
+        chooseUnit(f, school);
+        const QString d = u'D' + fun, r = u'R' + sub;
+        auto fresh = [&] {
+            units::UnitTree tree(app, f->tree().scope());
+            tree.populate(data());
+            std::vector<QStringList> out;
+            for (const TreeRow* row : tree.ordered())
+                out.push_back({row->key, row->text(ColAmount), row->text(ColAfter)});
+            return out;
+        };
+        auto remove = [&](const char* par) {
+            select(f, u'P' + sub + QString::fromLatin1(par) + u'0');
+            ui.answers = {ui::Answer::Yes};
+            QTest::keyClick(f->lstEntries, Qt::Key_Delete);
+        };
+
+        remove("401");
+        EXPECT_EQ(figures(f), (std::vector<QStringList>{
+                                  {d, A(30), A(1030)}, {r, A(30), A(1030)}, {u'P' + sub + QStringLiteral("4300"), A(30), A(30)},
+                                  {"RRRR", A(30), A(1030)}}));
+        EXPECT_EQ(figures(f), fresh());
+
+        select(f, u'P' + sub + QStringLiteral("4300"));
+        f->lstEntries_DblClick();
+        EXPECT_EQ(f->cboFunctions->text(), fun);
+        EXPECT_EQ(f->cboSubFunctions->text(), sub);
+
+        remove("430");
+        EXPECT_EQ(figures(f), (std::vector<QStringList>{{"RRRR", A(0), A(1000)}}));
+
+        for (const char* par : {"401", "430"}) {
+            type(f, fun, sub, QString::fromLatin1(par), QStringLiteral("0"), QStringLiteral("20"));
+            f->cmdAdd_Click();
+        }
+        EXPECT_EQ(figures(f), fresh());
+        remove("401");
+        EXPECT_EQ(figures(f), (std::vector<QStringList>{
+                                  {d, A(20), A(1020)}, {r, A(20), A(1020)}, {u'P' + sub + QStringLiteral("4300"), A(20), A(20)},
+                                  {"RRRR", A(20), A(1020)}}));
+        EXPECT_EQ(figures(f), fresh());
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(UnitsFixture, DeletingARowOfOtherResolutionsStoresNothing)

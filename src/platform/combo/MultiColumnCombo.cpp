@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -159,23 +160,35 @@ void MultiColumnCombo::dropDown()
     if (list_->topLevelItemCount() == 0)
         return;
     // The font here is wider than the one the widths were laid down for: a symbol is never cut.
+    const QAbstractItemView* view = list_;
     int columnsWidth = 0;
+    int last = -1;
     for (int c = 0; c < list_->columnCount(); ++c) {
         if (list_->isColumnHidden(c))
             continue;
         if (c == 0)
-            list_->setColumnWidth(0, qMax(pixels(columnWidth(1)), static_cast<const QAbstractItemView*>(list_)->sizeHintForColumn(0) + 8));
+            list_->setColumnWidth(0, qMax(pixels(columnWidth(1)), view->sizeHintForColumn(0) + 8));
         columnsWidth += list_->columnWidth(c);
+        last = c;
     }
-    int width = qMax(pixels(listWidth_), columnsWidth);
-    if (width <= 0)
-        width = this->width();
     const int rows = qMin(list_->topLevelItemCount(), 12);
+    const QScreen* s = screen();
+    // The last column (the names) as wide as its longest text, as far as the screen allows;
+    // beyond that the texts end in "…". The frame and the scroll bar come on top.
+    const int chrome = 2 * list_->frameWidth() +
+                       (rows < list_->topLevelItemCount() ? list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) : 0);
+    if (last > 0)
+        columnsWidth += qMax(0, view->sizeHintForColumn(last) + 8 - list_->columnWidth(last));
+    int width = qMax(pixels(listWidth_), columnsWidth + chrome);
+    if (width <= chrome)
+        width = this->width();
+    if (s)
+        width = qMin(width, s->availableGeometry().width());
+    list_->setTextElideMode(Qt::ElideRight);
     // The rows as the list draws them, so that the last one shown is a whole one.
     const int drawn = list_->sizeHintForRow(0);
     const int rowHeight = drawn > 0 ? drawn : list_->fontMetrics().height() + 4;
     const QRect field(mapToGlobal(QPoint(0, 0)), size());
-    const QScreen* s = screen();
     const QRect area = s ? s->availableGeometry() : QRect(field.left(), field.top(), width, 1 << 16);
     list_->setGeometry(listGeometry(field, width, rows, rowHeight, list_->frameWidth() + 1, area));
     if (currentRow_ > 0)
