@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -217,7 +219,7 @@ TEST_F(OlapViewTest, LayoutFileHoldsEveryFieldInCodePage1250WithCrLf)
     const QByteArray expected = QByteArray("DIM|fun_symbol|0|1|Dzia\xB3\r\n"
                                            "FILTEROF|fun_symbol|600|750\r\n"
                                            "DIM|parag|0|3|Paragraf\r\n"
-                                           "DIM|sp_extra|-1|-1|Inne\r\n"
+                                           "DIM|sp_extra|2|4|Inne\r\n"
                                            "FACT|sp_Pall|0|Plan|1400\r\n"
                                            "FACT|sp_own|1|Wykonanie|1234,5\r\n"
                                            "FACT|prWyk|2|% wykonania|1400\r\n");
@@ -280,6 +282,62 @@ TEST_F(OlapViewTest, ALayoutLoadedIntoAFreshCubeRestoresTheArrangement)
     EXPECT_TRUE(script.messages.empty());
     EXPECT_EQ(grid(v), arranged);
     EXPECT_EQ(fresh.shownFacts(), (QStringList{"sp_own", "prWyk"}));
+}
+
+// Every arrangement a clerk can make comes back from its file into a cube arranged otherwise.
+TEST_F(OlapViewTest, SavedArrangementsComeBackExactly)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    using L = QStringList;
+    const struct {
+        const char* name;
+        std::function<void(pivot::Cube&)> arrange;
+    } cases[] = {
+        {"a row dimension taken outside", [](pivot::Cube& c) { c.moveDimension("parag", pivot::OutsideArea, 0); }},
+        {"everything outside", [](pivot::Cube& c) {
+             c.moveDimension("fun_symbol", pivot::OutsideArea, 0);
+             c.moveDimension("parag", pivot::OutsideArea, 0);
+         }},
+        {"one on the columns, the outside one on the rows", [](pivot::Cube& c) {
+             c.moveDimension("fun_symbol", pivot::ColumnArea, 0);
+             c.moveDimension("sp_extra", pivot::RowArea, 0);
+         }},
+        {"rows swapped, filters on an outside and a row dimension", [](pivot::Cube& c) {
+             c.moveDimension("parag", pivot::RowArea, 0);
+             c.setFilteredValues("sp_extra", {"Materiały"});
+             c.setFilteredValues("fun_symbol", {"600"});
+         }},
+    };
+    const QString path = env.path("uklad.lt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handOverPlan(frmOlap::handOver(app, mdi, &holder));
+        c.arrange(cube);
+        const L rows = cube.area(pivot::RowArea), columns = cube.area(pivot::ColumnArea),
+                outside = cube.area(pivot::OutsideArea);
+        std::map<QString, L> filters;
+        for (const QString& d : cube.dimensions())
+            filters[d] = cube.filteredValues(d);
+        const auto arranged = grid(v);
+        write(path, olaplayout::write(cube));
+
+        // Loaded over a cube arranged otherwise: every dimension moved, a filter of its own.
+        handOverPlan(frmOlap::handOver(app, mdi, &holder));
+        cube.moveDimension("sp_extra", pivot::ColumnArea, 0);
+        cube.moveDimension("fun_symbol", pivot::OutsideArea, 0);
+        cube.setFilteredValues("parag", {"4010"});
+        script.files = {path};
+        script.messages.clear();
+        v->cmdLoad->click();
+        EXPECT_TRUE(script.messages.empty());
+        EXPECT_EQ(cube.area(pivot::RowArea), rows);
+        EXPECT_EQ(cube.area(pivot::ColumnArea), columns);
+        EXPECT_EQ(cube.area(pivot::OutsideArea), outside);
+        for (const QString& d : cube.dimensions())
+            EXPECT_EQ(cube.filteredValues(d), filters[d]) << d.toStdString();
+        EXPECT_EQ(grid(v), arranged);
+    }
 }
 
 TEST_F(OlapViewTest, LoadingStopsAtTheFirstBadLineKeepingTheEarlierOnes)

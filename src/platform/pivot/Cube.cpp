@@ -873,8 +873,6 @@ void Cube::setCaption(const QString& name, const QString& caption)
 Placement Cube::placement(const QString& dimension) const
 {
     const Dim& dim = d->dim(dimension);
-    if (dim.area == OutsideArea)
-        return {};
     return {dim.area, std::int16_t(dim.position)};
 }
 

@@ -18,9 +18,10 @@ class Recordset;
 // them out as one table with header rows and columns, subtotals and grand totals.
 //
 // What the program relies on, and our meaning where it leaves things open:
-//  - Areas: 0 rows, 1 columns, 2 outside. An outside dimension reports the placement
-//    -1, -1; writing -1, -1 leaves a dimension where it stands. The position orders the
-//    dimensions within their area, ties in the order they were added.
+//  - Areas: 0 rows, 1 columns, 2 outside. An outside dimension reports its own placement
+//    (2 and its position), so that a saved layout brings it back outside; writing -1, -1
+//    leaves a dimension where it stands. The position orders the dimensions within their
+//    area, ties in the order they were added.
 //  - The field list holds the names in the order of definition, dimensions and facts
 //    mixed; names are one name space (a second definition of a name replaces the first).
 //  - A fact's integer attribute is its place among the shown facts (-1 hidden, ties in
