@@ -1,5 +1,7 @@
 #include "widgets/DialogParts.h"
 
+#include "platform/ui/WindowTitles.h"
+
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
@@ -209,11 +211,7 @@ QString nameWithSymbol(const QString& name, const QString& symbol)
 
 int widenForTitle(QWidget* dialog)
 {
-    // The title bar's bold font, its icon and its three buttons.
-    QFont bold = dialog->font();
-    bold.setBold(true);
-    constexpr int Buttons = 110;
-    const int need = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + Buttons;
+    const int need = ui::titleBarWidth(dialog, dialog->windowTitle());
     const int grow = need - dialog->width();
     if (grow <= 0)
         return 0;
