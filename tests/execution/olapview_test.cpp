@@ -173,6 +173,7 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
     EXPECT_NE(view.areaBar(pivot::ColumnArea)->button("sp_extra"), nullptr);
     view.dropDimension("sp_extra", pivot::OutsideArea, 0);
 
+    EXPECT_EQ(view.areaBar(pivot::RowArea)->button("fun_symbol")->text(), "Dział");
     QDialog* list = view.showFilter("fun_symbol");
     auto* values = list->findChild<QListWidget*>();
     ASSERT_EQ(values->count(), 3);
@@ -180,6 +181,19 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
     list->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(view.cube().filteredValues("fun_symbol"), QStringList{"600"});
     EXPECT_EQ(grid(v).back()[3], "62 478,64");
+    // The filtered dimension is marked so, wherever it stands, and the mark goes with the filter.
+    for (int area : {pivot::RowArea, pivot::OutsideArea}) {
+        view.dropDimension("fun_symbol", area, 0);
+        QPushButton* b = view.areaBar(area)->button("fun_symbol");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), "Dział (filtr)");
+        EXPECT_EQ(b->toolTip(), "Filtr pomija: 600");
+        EXPECT_EQ(view.areaBar(pivot::RowArea)->button("parag")->text(), "Paragraf");
+    }
+    view.dropDimension("fun_symbol", pivot::RowArea, 0);
+    view.cube().setFilteredValues("fun_symbol", {});
+    EXPECT_EQ(view.areaBar(pivot::RowArea)->button("fun_symbol")->text(), "Dział");
+    EXPECT_TRUE(view.areaBar(pivot::RowArea)->button("fun_symbol")->toolTip().isEmpty());
 
     QDialog* facts = view.showFacts();
     auto* factList = facts->findChild<QListWidget*>();
@@ -187,6 +201,14 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
     factList->item(0)->setCheckState(Qt::Unchecked);
     facts->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(view.cube().shownFacts(), (QStringList{"sp_own", "prWyk"}));
+    // Switched back on, a fact takes its place among the facts, not the far right.
+    facts = view.showFacts();
+    factList = facts->findChild<QListWidget*>();
+    factList->item(0)->setCheckState(Qt::Checked);
+    facts->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(view.cube().shownFacts(), (QStringList{"sp_Pall", "sp_own", "prWyk"}));
+    const pivot::Table& t = view.cube().table();
+    EXPECT_EQ(t.text(t.headerRows() - 1, t.headerColumns()), "Plan");
 }
 
 TEST_F(OlapViewTest, ClosingDiscardsTheCubeAndTheNextHandOverStartsEmpty)
@@ -524,6 +546,23 @@ TEST_F(OlapViewTest, WordAndHtmlExportsGoToTheUserFolderUnderAFreeNumber)
     const QString text = convert(script.openedDocuments[1], "txt:Text");
     EXPECT_TRUE(text.contains("123 456,78")) << text.toStdString();
     EXPECT_TRUE(text.contains("Wykonanie {netto} \\ brutto")) << text.toStdString();
+    EXPECT_TRUE(script.messages.empty());
+
+    // A desktop without a program for the file: one message says where it was written.
+    script.documentsOpen = false;
+    for (const char* item : {"mnu_cubeExportDOC", "mnu_cubeExportHTML", "mnu_cubeExportXLS"}) {
+        SCOPED_TRACE(item);
+        script.messages.clear();
+        v->drawNumber = [] { return 11; };
+        script.files = {env.path("user/arkusz.xlsx")};
+        holder.item(item)->trigger();
+        const QString written = script.openedDocuments.back();
+        EXPECT_TRUE(QFileInfo::exists(written));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.lastText(), "Brak programu, który otworzyłby ten plik. Plik zapisano jako: " +
+                                         QDir::toNativeSeparators(written));
+        EXPECT_EQ(script.messages[0].icon, ui::Icon::Information);
+    }
 }
 
 TEST_F(OlapViewTest, HtmlEscapesTheTextsOfTheCube)

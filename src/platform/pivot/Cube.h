@@ -76,7 +76,8 @@ public:
     void addDimension(const QString& field, const QString& caption, std::int32_t area, std::int32_t position);
     void addFact(const QString& name, const QString& sourceField, std::int32_t aggregation, const QString& caption);
     void addCalculatedFact(const QString& name, const QString& expression, const QString& caption);
-    // False hides the fact; true shows it after the shown ones.
+    // False hides the fact; true shows it again among the shown ones where its definition
+    // puts it (before the first shown fact defined after it).
     void setFactFlag(const QString& name, bool shown);
     bool factFlag(const QString& name) const;
     void setUndefinedText(const QString& text);

@@ -267,7 +267,7 @@ bool Service::openDocument(const QString& path) { return QDesktopServices::openU
 bool ScriptedService::openDocument(const QString& path)
 {
     openedDocuments.push_back(path);
-    return true;
+    return documentsOpen;
 }
 
 bool QtService::print(QPrinter& printer)

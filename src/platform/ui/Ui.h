@@ -109,8 +109,10 @@ public:
     // none left cancels).
     std::vector<std::int32_t> colorRequests;
     std::vector<std::optional<std::int32_t>> colors;
-    // Files handed to the desktop's program; none is started.
+    // Files handed to the desktop's program; none is started. False: as a desktop without a
+    // program for them.
     std::vector<QString> openedDocuments;
+    bool documentsOpen = true;
 
     Answer message(const Message& m) override;
     QString file(const FileDialog& d) override;
