@@ -152,7 +152,9 @@ private:
 
 Qt::WindowFlags fixedSizeFlags()
 {
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // The desktop shows the buttons the hints name only when told the hints are the window's own.
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+           Qt::WindowCloseButtonHint;
 }
 
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name)
