@@ -3,6 +3,7 @@
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Polish.h"
+#include "platform/ui/WindowTitles.h"
 #include "shell/ProgramIcon.h"
 #include "shell/ProgramVersion.h"
 #include "shell/frmMain.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationVersion(programVersion::text());
     ui::installPolish();
     ui::installEnterKey();
+    ui::installWindowRules();
     QApplication::setWindowIcon(programIcon());
     // The program ends when the main window has done its closing work, not when the
     // start-up window or a message box happens to be the last window to close.

@@ -178,6 +178,9 @@ void apply(pivot::Cube& cube, const QByteArray& file)
                 if (!(area == -1 && position == -1))
                     cube.setPlacement(f[1], area, position);
                 cube.setCaption(f[1], f[4]);
+                // The dimension's whole filter is the FILTEROF line after it, or none: what
+                // the cube excluded before is not the arrangement the file keeps.
+                cube.setFilteredValues(f[1], {});
             } else if (f[0] == QLatin1String("FILTEROF")) {
                 if (f.size() < 2 || !cube.contains(f[1]) || cube.isFact(f[1]))
                     throw std::invalid_argument("no such dimension");

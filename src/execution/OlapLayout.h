@@ -11,7 +11,8 @@ class Cube;
 // The arrangement of a cube in a layout file (*.lt): code page 1250, one record per line
 // ended by CR LF, fields split by "|" and never quoted, numbers with the decimal comma.
 // In the order of the cube's field list: "FACT|name|place|caption|width" for a fact,
-// "DIM|name|area|position|caption" for a dimension (-1|-1 outside), followed by
+// "DIM|name|area|position|caption" for a dimension (area 0 rows, 1 columns, 2 outside
+// the table; -1|-1, which a file may hold, keeps a dimension where it stands), followed by
 // "FILTEROF|name|value|…" when the dimension excludes values.
 namespace olaplayout {
 
@@ -46,7 +47,8 @@ constexpr int MaxCaption = 255;
 // The file's bytes for the cube; throws UnwritableText.
 QByteArray write(const pivot::Cube& cube);
 // Applies a file to the cube line by line: the first field decides, compared exactly;
-// lines of any other kind are skipped; a dimension at -1|-1 keeps its place. A line ends
+// lines of any other kind are skipped; a dimension at -1|-1 keeps its place, and a
+// dimension's line clears its filter for the FILTEROF line that may follow. A line ends
 // at CR LF, LF or CR. Throws RefusedFile, before anything is applied, for a file beyond
 // the limits above, one that is not text in code page 1250, or one without any record;
 // throws BadLine at the first line that fails. The cube's table is laid out once, after

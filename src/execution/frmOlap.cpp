@@ -31,6 +31,7 @@ const QString FormName = QStringLiteral("frmOlap");
 const QString LayoutFilter = QStringLiteral("Plik układu (*.lt)");
 const QString LoadFailed = QStringLiteral("Nie można załadować ustawień");
 const QString WriteFailed = QStringLiteral("Błąd podczas zapisu pliku: ");
+const QString NotOpened = QStringLiteral("Brak programu, który otworzyłby ten plik. Plik zapisano jako: %1");
 // The spreadsheet takes plain numbers; the cube's own format comes back afterwards.
 const QString SpreadsheetNumberFormat = QStringLiteral("0000.00");
 
@@ -225,7 +226,11 @@ void frmOlap::exportCube(const QString& baseName, const QString& extension, bool
         ui::msgBox(WriteFailed + fileName, ui::Buttons::Ok, ui::Icon::Critical);
         return;
     }
-    ui::service().openDocument(fileName);
+    // Written where the clerk would not look (the Word and HTML exports choose no folder):
+    // without a program to show it, the file would be lost to them.
+    if (!ui::service().openDocument(fileName))
+        ui::msgBox(NotOpened.arg(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath())), ui::Buttons::Ok,
+                   ui::Icon::Information);
 }
 
 void frmOlap::saveLayout()

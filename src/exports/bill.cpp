@@ -831,6 +831,7 @@ std::int32_t bill::saveToDatabase(std::int32_t& billId, std::int32_t budgetId)
 {
     lastError_.clear();
     unknownSymbols_.clear();
+    droppedItems_.clear();
     std::int32_t failed = 0;
     // A file of many unknown symbols must not make the import quadratic.
     QSet<QString> listed;
@@ -866,8 +867,10 @@ std::int32_t bill::saveToDatabase(std::int32_t& billId, std::int32_t budgetId)
                     notFound(QStringLiteral("paragraf ") + item.Paragraf);
                 if (sub == 0)
                     notFound(QStringLiteral("rozdział ") + item.Rozdzial);
-                if (par == 0 || sub == 0)
+                if (par == 0 || sub == 0) {
+                    droppedItems_.push_back(item);
                     continue;
+                }
                 const auto sufix = std::int16_t(item.Paragraf[3].unicode() - u'0');
                 const auto key = std::make_tuple(par, sub, sufix, outlay);
                 const auto [it, added] = entryAt.try_emplace(key, entries.size());
@@ -881,6 +884,7 @@ std::int32_t bill::saveToDatabase(std::int32_t& billId, std::int32_t budgetId)
                 const std::int32_t par = getParPrzych(app_, item.Paragraf, item.Typ == Rozchody ? -1 : 0).parp_id;
                 if (par == 0) {
                     notFound(QStringLiteral("paragraf ") + item.Paragraf);
+                    droppedItems_.push_back(item);
                     continue;
                 }
                 const auto [it, added] = przychAt.try_emplace(par, przych.size());

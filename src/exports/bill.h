@@ -86,11 +86,15 @@ public:
 
     // The symbols the last saveToDatabase did not find, as "rozdział 75023", "paragraf 4210".
     const QStringList& unknownSymbols() const { return unknownSymbols_; }
+    // The positions the last saveToDatabase did not store for a symbol it did not find,
+    // ordered by kind, rozdział and paragraf.
+    const std::vector<billItem>& droppedItems() const { return droppedItems_; }
     // Why the last operation failed, for the log; empty after a success.
     const QString& lastError() const { return lastError_; }
 
 private:
     AppState& app_;
     QStringList unknownSymbols_;
+    std::vector<billItem> droppedItems_;
     mutable QString lastError_;
 };

@@ -6,8 +6,11 @@
 #include "reporting/ListDialog.h"
 #include "reporting/RptTemplates.h"
 #include "widgets/DialogParts.h"
+#include "widgets/Twips.h"
+#include "widgets/WindowLook.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +25,10 @@ const char* const Module = "frmRptHeadTemplate.frm";
 const char* const EditModule = "frmEditRptTemplate.frm";
 
 std::int32_t idOf(const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toString().mid(1).toInt(); }
+
+constexpr int HeadRole = Qt::UserRole + 1;
+constexpr int TitleTwips = 3000;
+constexpr int HeadTwips = 5000;
 
 // The opener's fields by name: a line edit, and a multi-line box of either kind.
 void setField(QWidget* form, const char* name, const QString& text)
@@ -50,8 +57,18 @@ frmRptHeadTemplate::frmRptHeadTemplate(AppState& app, QWidget* callerForm)
     : QDialog(callerForm, dialogs::fixedSizeFlags()), app_(app), callerForm_(callerForm)
 {
     setWindowTitle(QStringLiteral("Wzorce nagłówków raportów"));
-    lstTemplates = listdialog::makeList(this, "lstTemplates",
-                                        {QStringLiteral("Nagłówek"), QStringLiteral("Treść w nagłówku")}, {3000}, 560, 260);
+    // The columns keep their widths whatever the texts: a long title is cut with "…" rather
+    // than pushing the header text out of the list.
+    lstTemplates = new QTreeWidget(this);
+    lstTemplates->setObjectName(QStringLiteral("lstTemplates"));
+    lstTemplates->setRootIsDecorated(false);
+    lstTemplates->setHeaderLabels({QStringLiteral("Nagłówek"), QStringLiteral("Treść w nagłówku")});
+    lstTemplates->header()->setStretchLastSection(false);
+    lstTemplates->header()->setSectionResizeMode(QHeaderView::Fixed);
+    lstTemplates->setColumnWidth(0, twips(TitleTwips));
+    lstTemplates->setColumnWidth(1, twips(HeadTwips));
+    lstTemplates->setTextElideMode(Qt::ElideRight);
+    lstTemplates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cmdAdd = listdialog::makeButton(this, "cmdAdd", "&Dodaj");
     cmdEdit = listdialog::makeButton(this, "cmdEdit", "&Edytuj");
     cmdDelete = listdialog::makeButton(this, "cmdDelete", "Usuń ");
@@ -71,13 +88,33 @@ frmRptHeadTemplate::frmRptHeadTemplate(AppState& app, QWidget* callerForm)
     };
     templateType = rpttemplates::ReportHeader;
     populateList();
+    look::applyBlueLook(this);
+    setFixedSize(twips(8940), twips(4920));
     dialogs::centreOnScreen(this);
 }
 
 void frmRptHeadTemplate::addRow(std::int32_t id, const QString& title, const QString& head)
 {
-    auto* item = new QTreeWidgetItem(lstTemplates, {title, head});
+    auto* item = new QTreeWidgetItem(lstTemplates);
     item->setData(0, Qt::UserRole, QStringLiteral("T%1").arg(id));
+    setRow(item, title, head);
+}
+
+void frmRptHeadTemplate::setRow(QTreeWidgetItem* row, const QString& title, const QString& head)
+{
+    QString firstLine = head.section(u'\n', 0, 0);
+    if (firstLine.endsWith(u'\r'))
+        firstLine.chop(1);
+    row->setText(0, title);
+    row->setToolTip(0, title);
+    row->setText(1, firstLine);
+    row->setToolTip(1, head);
+    row->setData(1, HeadRole, head);
+}
+
+QString frmRptHeadTemplate::headOf(const QTreeWidgetItem* row)
+{
+    return row->data(1, HeadRole).toString();
 }
 
 void frmRptHeadTemplate::populateList()
@@ -138,7 +175,7 @@ void frmRptHeadTemplate::cmdSelect_Click()
     QTreeWidgetItem* item = selected();
     if (!item)
         return;
-    setField(callerForm_, "txtHead", item->text(1));
+    setField(callerForm_, "txtHead", headOf(item));
     setField(callerForm_, "txtTitle", item->text(0));
     accept();
 }
@@ -160,7 +197,8 @@ frmEditRptTemplate::frmEditRptTemplate(AppState& app, frmRptHeadTemplate& list)
     layout->addWidget(new QLabel(QStringLiteral("Treść w nagłówku"), this));
     layout->addWidget(txtHead);
     layout->addLayout(dialogs::buttonRow(cmdOK, cmdCancel));
-    resize(471, 236);
+    look::applyBlueLook(this);
+    setFixedSize(twips(7065), twips(3540));
     connect(cmdOK, &QPushButton::clicked, this, &frmEditRptTemplate::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -171,7 +209,7 @@ void frmEditRptTemplate::load(std::int32_t tem_id)
     if (tem_id != 0) {
         if (QTreeWidgetItem* item = list_.selected()) {
             txtTitle->setText(item->text(0));
-            txtHead->setPlainText(item->text(1));
+            txtHead->setPlainText(frmRptHeadTemplate::headOf(item));
         }
     }
 }
@@ -195,10 +233,8 @@ bool frmEditRptTemplate::cmdOK_Click()
                 list_.addRow(id, title, head);
             } else {
                 rpttemplates::updateTemplate(*app_.dataConnection, templateId, list_.templateType, title, head);
-                if (QTreeWidgetItem* row = list_.rowByKey(QStringLiteral("T%1").arg(templateId))) {
-                    row->setText(0, title);
-                    row->setText(1, head);
-                }
+                if (QTreeWidgetItem* row = list_.rowByKey(QStringLiteral("T%1").arg(templateId)))
+                    frmRptHeadTemplate::setRow(row, title, head);
             }
             saved = true;
         });

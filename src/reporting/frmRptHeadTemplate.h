@@ -42,6 +42,10 @@ public:
     QTreeWidgetItem* selected() const;
     QTreeWidgetItem* rowByKey(const QString& key) const;
     void addRow(std::int32_t id, const QString& title, const QString& head);
+    // A row shows the title and the header text's first line, each whole in its tooltip;
+    // the whole header text is what the row hands over.
+    static void setRow(QTreeWidgetItem* row, const QString& title, const QString& head);
+    static QString headOf(const QTreeWidgetItem* row);
 
 private:
     AppState& app_;

@@ -1,6 +1,7 @@
 #include "resolutions/BillExchange.h"
 
 #include "exports/bill.h"
+#include "library/AmountFormat.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
 #include "platform/db/Connection.h"
@@ -37,6 +38,45 @@ const QString ExporterName = QStringLiteral("Przekaznik.exe");
 const QString MissingExporterNote = QStringLiteral(
     " Program przekazujący uchwały do systemu Besti@ pochodzi spoza programu Wintaro 4.0 i nie jest z nim "
     "dostarczany: program szuka go w swoim folderze.");
+
+// A message box taller than the screen hides its OK button: the rest is counted.
+constexpr std::size_t MaxListedPositions = 20;
+
+QString kindName(std::int32_t typ)
+{
+    switch (typ) {
+    case 1: return QStringLiteral("Dochody");
+    case 2: return QStringLiteral("Wydatki");
+    case 3: return QStringLiteral("Przychody");
+    case 4: return QStringLiteral("Rozchody");
+    }
+    return QString::number(typ);
+}
+
+// One position that was not stored, with its classification and amounts, so that the clerk
+// can add it by hand: "Wydatki: dział 750, rozdział 75023, paragraf 4210 – własne 8 500,00,
+// zlecone 0,00, porozumienia 0,00".
+QString droppedLine(const billItem& item)
+{
+    const QString kind = kindName(item.Typ) + QStringLiteral(": ");
+    if (item.Typ != 1 && item.Typ != 2)
+        return kind + QStringLiteral("paragraf %1 – %2").arg(item.Paragraf, formatListAmount(item.Wlasne));
+    return kind + QStringLiteral("dział %1, rozdział %2, paragraf %3 – własne %4, zlecone %5, porozumienia %6")
+                      .arg(item.Rozdzial.left(3), item.Rozdzial, item.Paragraf, formatListAmount(item.Wlasne),
+                           formatListAmount(item.Zlecone), formatListAmount(item.Porozumienia));
+}
+
+QString droppedText(const std::vector<billItem>& dropped)
+{
+    if (dropped.empty())
+        return {};
+    QString text = QStringLiteral("\r\n\r\nNie zapisano pozycji:");
+    for (std::size_t i = 0; i < dropped.size() && i < MaxListedPositions; ++i)
+        text += QStringLiteral("\r\n") + droppedLine(dropped[i]);
+    if (dropped.size() > MaxListedPositions)
+        text += QStringLiteral("\r\n… i %1 dalszych").arg(dropped.size() - MaxListedPositions);
+    return text;
+}
 
 QString askForFile(ui::FileDialog::Kind kind, const QString& title)
 {
@@ -144,7 +184,8 @@ bool importBill(AppState& app, QWidget* /*parent*/, const std::function<void()>&
     if (result == 0)
         ui::msgBox(ImportDone);
     else
-        ui::msgBox(ImportClassificationProblem, ui::Buttons::Ok, ui::Icon::Information);
+        ui::msgBox(ImportClassificationProblem + droppedText(document.droppedItems()), ui::Buttons::Ok,
+                   ui::Icon::Information);
     return true;
 }
 

@@ -36,6 +36,8 @@ constexpr const char* Module = "frmBills.frm";
 const QString FormName = QStringLiteral("frmBills");
 const QString LastOpenBillId = QStringLiteral("lastOpenBillId");
 const QString DocumentOfBill = QStringLiteral("select * from bills where doc_billId=?");
+// Where the last list stood in its main window's area, for the next one built there.
+const char* const PlaceProperty = "wintaroBillListPlace";
 
 // Where a row keeps its amounts (ten-thousandths), so that the totals follow a removal
 // exactly, without reading the formatted texts back.
@@ -92,7 +94,9 @@ frmBills::frmBills(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
 
     lstBills = classification::makeReportList(this, "lstBills", headers());
     lstBills->header()->setStretchLastSection(false);
-    lists::fitColumns(lstBills, {1800, 1100, 2300, 1800, 1600, 1600, 1600});
+    // The amounts stay in view whatever the texts: the notes give way, then a long number.
+    lists::fitColumns(lstBills, {1800, 1100, 2300, 1800, 1600, 1600, 1600}, ColMemo);
+    lists::yieldingColumns(lstBills, {ColNumber});
     lists::alignAmountColumns(lstBills, {ColIncomes, ColOutlays});
     lstBills->viewport()->installEventFilter(this);
     connect(lstBills, &QTreeWidget::itemDoubleClicked, this, [this] { lstBills_DblClick(); });
@@ -170,6 +174,8 @@ void frmBills::setListRow(QTreeWidgetItem* item, const Row& row)
         item->setText(c, row.texts[c]);
     if (row.kind == Row::Kind::Separator)
         return;
+    for (int c : {ColNumber, ColMemo})
+        item->setToolTip(c, row.texts.value(c));
     item->setData(ColIncomes, AmountRole, qlonglong(row.incomes.units()));
     item->setData(ColOutlays, AmountRole, qlonglong(row.outlays.units()));
     for (int c : {ColIncomes, ColOutlays})
@@ -203,7 +209,12 @@ void frmBills::fillList(std::int32_t budId)
         std::vector<Bill> bills;
         proc.step(10, [&] { bills = readBills(*app_.dataConnection, budId); });
         proc.step(20, [&] { lstBills->clear(); });
-        proc.step(30, [&] { modLibrary::centerForm(frame()); });
+        // A list rebuilt in place stays where the clerk left it, and one built anew stands
+        // where the last one stood.
+        proc.step(30, [&] {
+            if (!frame()->isVisible())
+                placeWindow();
+        });
         proc.step(40, [&] {
             for (const Row& row : buildRows(bills))
                 addListRow(row);
@@ -438,10 +449,28 @@ void frmBills::cmdBestia_Click()
     });
 }
 
+void frmBills::placeWindow()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(frame());
+    QMdiArea* mdi = sub ? sub->mdiArea() : nullptr;
+    const QVariant place = mdi ? mdi->property(PlaceProperty) : QVariant();
+    if (!place.isValid()) {
+        modLibrary::centerForm(frame());
+        return;
+    }
+    // Inside the area, should the main window have become smaller since.
+    const QRect area = mdi->viewport()->rect();
+    const QPoint at = place.toPoint();
+    frame()->move(std::clamp(at.x(), 0, std::max(0, area.width() - frame()->width())),
+                  std::clamp(at.y(), 0, std::max(0, area.height() - frame()->height())));
+}
+
 void frmBills::closeEvent(QCloseEvent* e)
 {
     QWidget::closeEvent(e);
     if (e->isAccepted()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea() && sub->isVisible())
+            sub->mdiArea()->setProperty(PlaceProperty, sub->pos());
         setObjectName(QString());
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->setObjectName(QString());

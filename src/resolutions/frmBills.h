@@ -84,6 +84,8 @@ private:
     // The resolution of the selected row, or 0 when the row is none.
     std::int32_t selectedBillId() const;
     QWidget* frame();
+    // Where the last list of the main window stood, or the area's middle for the first.
+    void placeWindow();
 
     AppState& app_;
     std::int32_t budId_ = 0;

@@ -1,5 +1,7 @@
 #include "widgets/DialogParts.h"
 
+#include "platform/ui/WindowTitles.h"
+
 #include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
@@ -150,7 +152,9 @@ private:
 
 Qt::WindowFlags fixedSizeFlags()
 {
-    return Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    // The desktop shows the buttons the hints name only when told the hints are the window's own.
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+           Qt::WindowCloseButtonHint;
 }
 
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name)
@@ -209,11 +213,7 @@ QString nameWithSymbol(const QString& name, const QString& symbol)
 
 int widenForTitle(QWidget* dialog)
 {
-    // The title bar's bold font, its icon and its three buttons.
-    QFont bold = dialog->font();
-    bold.setBold(true);
-    constexpr int Buttons = 110;
-    const int need = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + Buttons;
+    const int need = ui::titleBarWidth(dialog, dialog->windowTitle());
     const int grow = need - dialog->width();
     if (grow <= 0)
         return 0;

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVariant>
 #include <algorithm>
+#include <vector>
 
 namespace lists {
 
@@ -26,6 +27,7 @@ const char* const AmountColumns = "wintaroAmountColumns";
 const char* const RefitPending = "wintaroRefitPending";
 const char* const Watched = "wintaroColumnsWatched";
 const char* const Elastic = "wintaroElasticColumn";
+const char* const Yielding = "wintaroYieldingColumns";
 
 void growWindowFor(QTreeWidget* list);
 
@@ -206,6 +208,13 @@ void fitColumns(QTreeWidget* list, std::initializer_list<int> leastTwips, int el
     refit(list);
 }
 
+void yieldingColumns(QTreeWidget* list, std::initializer_list<int> columns)
+{
+    storeList(list, Yielding, QList<int>(columns));
+    watch(list);
+    refit(list);
+}
+
 void alignAmountColumns(QTreeWidget* list, std::initializer_list<int> columns)
 {
     QList<int> amounts = intList(list, AmountColumns);
@@ -231,19 +240,36 @@ void refit(QTreeWidget* list)
     }
     const QList<int> least = intList(list, LeastWidths);
     const int elastic = elasticColumn(list);
+    const QList<int> yielding = elastic == NoElastic ? QList<int>() : intList(list, Yielding);
+    const auto baseOf = [&](int c) { return c < int(least.size()) ? least[c] : 0; };
     int others = 0;
     for (int c = 0; c < list->columnCount(); ++c) {
-        if (list->isColumnHidden(c) || c == elastic)
+        if (list->isColumnHidden(c) || c == elastic || yielding.contains(c))
             continue;
-        const int base = c < int(least.size()) ? least[c] : 0;
-        const int width = std::max(base, neededWidth(list, c));
+        const int width = std::max(baseOf(c), neededWidth(list, c));
         if (list->columnWidth(c) < width)
             list->setColumnWidth(c, width);
         others += list->columnWidth(c);
     }
     if (elastic != NoElastic && elastic < list->columnCount()) {
-        const int base = elastic < int(least.size()) ? least[elastic] : 0;
-        const int floor = std::max(base, list->header()->sectionSizeHint(elastic));
+        const int floor = std::max(baseOf(elastic), list->header()->sectionSizeHint(elastic));
+        // What the yielding columns would take, given up from the first on as far as their
+        // own widths while the list has no room for them.
+        std::vector<int> wanted;
+        int want = 0;
+        for (int c : yielding) {
+            wanted.push_back(c < list->columnCount() && !list->isColumnHidden(c) ? std::max(baseOf(c), neededWidth(list, c)) : 0);
+            want += wanted.back();
+        }
+        int missing = others + want + floor - list->viewport()->width();
+        for (int i = 0; i < int(yielding.size()); ++i) {
+            if (wanted[size_t(i)] == 0)
+                continue;
+            const int cut = std::clamp(missing, 0, wanted[size_t(i)] - baseOf(yielding[i]));
+            missing -= cut;
+            list->setColumnWidth(yielding[i], wanted[size_t(i)] - cut);
+            others += wanted[size_t(i)] - cut;
+        }
         list->setColumnWidth(elastic, std::max(floor, list->viewport()->width() - others));
     }
     growWindowFor(list);

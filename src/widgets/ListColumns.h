@@ -34,6 +34,12 @@ void fitColumns(QTreeWidget* list, std::initializer_list<int> leastTwips = {}, i
 // The elastic column of the list, or NoElastic.
 int elasticColumn(const QTreeWidget* list);
 
+// Columns of a list with an elastic column that give way too, once the elastic one is down
+// to its least (a long number before the amounts): each grows to its contents while the list
+// has room, and down to its own width when it has none, cut with "…" and its text whole in
+// the tooltip, so that the amounts after it stay in view.
+void yieldingColumns(QTreeWidget* list, std::initializer_list<int> columns);
+
 // Amount columns: header and figures aligned right, as the figures are.
 void alignAmountColumns(QTreeWidget* list, std::initializer_list<int> columns);
 

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -171,6 +173,7 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
     EXPECT_NE(view.areaBar(pivot::ColumnArea)->button("sp_extra"), nullptr);
     view.dropDimension("sp_extra", pivot::OutsideArea, 0);
 
+    EXPECT_EQ(view.areaBar(pivot::RowArea)->button("fun_symbol")->text(), "Dział");
     QDialog* list = view.showFilter("fun_symbol");
     auto* values = list->findChild<QListWidget*>();
     ASSERT_EQ(values->count(), 3);
@@ -178,6 +181,19 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
     list->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(view.cube().filteredValues("fun_symbol"), QStringList{"600"});
     EXPECT_EQ(grid(v).back()[3], "62 478,64");
+    // The filtered dimension is marked so, wherever it stands, and the mark goes with the filter.
+    for (int area : {pivot::RowArea, pivot::OutsideArea}) {
+        view.dropDimension("fun_symbol", area, 0);
+        QPushButton* b = view.areaBar(area)->button("fun_symbol");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), "Dział (filtr)");
+        EXPECT_EQ(b->toolTip(), "Filtr pomija: 600");
+        EXPECT_EQ(view.areaBar(pivot::RowArea)->button("parag")->text(), "Paragraf");
+    }
+    view.dropDimension("fun_symbol", pivot::RowArea, 0);
+    view.cube().setFilteredValues("fun_symbol", {});
+    EXPECT_EQ(view.areaBar(pivot::RowArea)->button("fun_symbol")->text(), "Dział");
+    EXPECT_TRUE(view.areaBar(pivot::RowArea)->button("fun_symbol")->toolTip().isEmpty());
 
     QDialog* facts = view.showFacts();
     auto* factList = facts->findChild<QListWidget*>();
@@ -185,6 +201,14 @@ TEST_F(OlapViewTest, DraggingAndFilteringThroughTheView)
     factList->item(0)->setCheckState(Qt::Unchecked);
     facts->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(view.cube().shownFacts(), (QStringList{"sp_own", "prWyk"}));
+    // Switched back on, a fact takes its place among the facts, not the far right.
+    facts = view.showFacts();
+    factList = facts->findChild<QListWidget*>();
+    factList->item(0)->setCheckState(Qt::Checked);
+    facts->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(view.cube().shownFacts(), (QStringList{"sp_Pall", "sp_own", "prWyk"}));
+    const pivot::Table& t = view.cube().table();
+    EXPECT_EQ(t.text(t.headerRows() - 1, t.headerColumns()), "Plan");
 }
 
 TEST_F(OlapViewTest, ClosingDiscardsTheCubeAndTheNextHandOverStartsEmpty)
@@ -217,7 +241,7 @@ TEST_F(OlapViewTest, LayoutFileHoldsEveryFieldInCodePage1250WithCrLf)
     const QByteArray expected = QByteArray("DIM|fun_symbol|0|1|Dzia\xB3\r\n"
                                            "FILTEROF|fun_symbol|600|750\r\n"
                                            "DIM|parag|0|3|Paragraf\r\n"
-                                           "DIM|sp_extra|-1|-1|Inne\r\n"
+                                           "DIM|sp_extra|2|4|Inne\r\n"
                                            "FACT|sp_Pall|0|Plan|1400\r\n"
                                            "FACT|sp_own|1|Wykonanie|1234,5\r\n"
                                            "FACT|prWyk|2|% wykonania|1400\r\n");
@@ -280,6 +304,62 @@ TEST_F(OlapViewTest, ALayoutLoadedIntoAFreshCubeRestoresTheArrangement)
     EXPECT_TRUE(script.messages.empty());
     EXPECT_EQ(grid(v), arranged);
     EXPECT_EQ(fresh.shownFacts(), (QStringList{"sp_own", "prWyk"}));
+}
+
+// Every arrangement a clerk can make comes back from its file into a cube arranged otherwise.
+TEST_F(OlapViewTest, SavedArrangementsComeBackExactly)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    using L = QStringList;
+    const struct {
+        const char* name;
+        std::function<void(pivot::Cube&)> arrange;
+    } cases[] = {
+        {"a row dimension taken outside", [](pivot::Cube& c) { c.moveDimension("parag", pivot::OutsideArea, 0); }},
+        {"everything outside", [](pivot::Cube& c) {
+             c.moveDimension("fun_symbol", pivot::OutsideArea, 0);
+             c.moveDimension("parag", pivot::OutsideArea, 0);
+         }},
+        {"one on the columns, the outside one on the rows", [](pivot::Cube& c) {
+             c.moveDimension("fun_symbol", pivot::ColumnArea, 0);
+             c.moveDimension("sp_extra", pivot::RowArea, 0);
+         }},
+        {"rows swapped, filters on an outside and a row dimension", [](pivot::Cube& c) {
+             c.moveDimension("parag", pivot::RowArea, 0);
+             c.setFilteredValues("sp_extra", {"Materiały"});
+             c.setFilteredValues("fun_symbol", {"600"});
+         }},
+    };
+    const QString path = env.path("uklad.lt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handOverPlan(frmOlap::handOver(app, mdi, &holder));
+        c.arrange(cube);
+        const L rows = cube.area(pivot::RowArea), columns = cube.area(pivot::ColumnArea),
+                outside = cube.area(pivot::OutsideArea);
+        std::map<QString, L> filters;
+        for (const QString& d : cube.dimensions())
+            filters[d] = cube.filteredValues(d);
+        const auto arranged = grid(v);
+        write(path, olaplayout::write(cube));
+
+        // Loaded over a cube arranged otherwise: every dimension moved, a filter of its own.
+        handOverPlan(frmOlap::handOver(app, mdi, &holder));
+        cube.moveDimension("sp_extra", pivot::ColumnArea, 0);
+        cube.moveDimension("fun_symbol", pivot::OutsideArea, 0);
+        cube.setFilteredValues("parag", {"4010"});
+        script.files = {path};
+        script.messages.clear();
+        v->cmdLoad->click();
+        EXPECT_TRUE(script.messages.empty());
+        EXPECT_EQ(cube.area(pivot::RowArea), rows);
+        EXPECT_EQ(cube.area(pivot::ColumnArea), columns);
+        EXPECT_EQ(cube.area(pivot::OutsideArea), outside);
+        for (const QString& d : cube.dimensions())
+            EXPECT_EQ(cube.filteredValues(d), filters[d]) << d.toStdString();
+        EXPECT_EQ(grid(v), arranged);
+    }
 }
 
 TEST_F(OlapViewTest, LoadingStopsAtTheFirstBadLineKeepingTheEarlierOnes)
@@ -466,6 +546,23 @@ TEST_F(OlapViewTest, WordAndHtmlExportsGoToTheUserFolderUnderAFreeNumber)
     const QString text = convert(script.openedDocuments[1], "txt:Text");
     EXPECT_TRUE(text.contains("123 456,78")) << text.toStdString();
     EXPECT_TRUE(text.contains("Wykonanie {netto} \\ brutto")) << text.toStdString();
+    EXPECT_TRUE(script.messages.empty());
+
+    // A desktop without a program for the file: one message says where it was written.
+    script.documentsOpen = false;
+    for (const char* item : {"mnu_cubeExportDOC", "mnu_cubeExportHTML", "mnu_cubeExportXLS"}) {
+        SCOPED_TRACE(item);
+        script.messages.clear();
+        v->drawNumber = [] { return 11; };
+        script.files = {env.path("user/arkusz.xlsx")};
+        holder.item(item)->trigger();
+        const QString written = script.openedDocuments.back();
+        EXPECT_TRUE(QFileInfo::exists(written));
+        ASSERT_EQ(script.messages.size(), 1u);
+        EXPECT_EQ(script.lastText(), "Brak programu, który otworzyłby ten plik. Plik zapisano jako: " +
+                                         QDir::toNativeSeparators(written));
+        EXPECT_EQ(script.messages[0].icon, ui::Icon::Information);
+    }
 }
 
 TEST_F(OlapViewTest, HtmlEscapesTheTextsOfTheCube)

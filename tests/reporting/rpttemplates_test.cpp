@@ -3,7 +3,11 @@
 #include "platform/ui/Ui.h"
 #include "reporting/RptTemplates.h"
 #include "reporting/frmRptHeadTemplate.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -98,7 +102,8 @@ TEST_F(RptTemplatesTest, AddedAndEditedTemplatesShowAtOnceEmptyTextsStoredAsNull
     ASSERT_EQ(l.lstTemplates->topLevelItemCount(), 3);
     QTreeWidgetItem* added = l.lstTemplates->topLevelItem(2);
     EXPECT_EQ(added->data(0, Qt::UserRole).toString(), QStringLiteral("T%1").arg(id));
-    EXPECT_EQ(added->text(1), QStringLiteral("wiersz 1\nwiersz 2\nwiersz 3"));
+    EXPECT_EQ(frmRptHeadTemplate::headOf(added), QStringLiteral("wiersz 1\nwiersz 2\nwiersz 3"));
+    EXPECT_EQ(added->text(1), QStringLiteral("wiersz 1"));
 
     select(l, 0);
     frmEditRptTemplate d(app, l);
@@ -120,6 +125,60 @@ TEST_F(RptTemplatesTest, AddedAndEditedTemplatesShowAtOnceEmptyTextsStoredAsNull
     EXPECT_EQ(opener.txtTitle->maxLength(), 32767);
     frmEditRptTemplate limits(app, l);
     EXPECT_EQ(limits.txtTitle->maxLength(), 150);
+}
+
+// However long the texts, both columns keep their widths and each text is whole in its
+// tooltip; the header text's first line stands in the list, and both windows are blue.
+TEST_F(RptTemplatesTest, LongTextsAreCutInColumnsThatKeepTheirWidths)
+{
+    const QString longTitle = QString(QStringLiteral("Plan wydatków budżetu gminy ")).repeated(6).left(150);
+    const QString longLine = QStringLiteral("do Uchwały Nr I/1/2026 Rady Gminy w Wólce z dnia 28 grudnia 2026 r. w sprawie budżetu");
+    const struct {
+        QString title, head, firstLine;
+    } cases[] = {
+        {QStringLiteral("Krótki"), QStringLiteral("Załącznik nr 1"), QStringLiteral("Załącznik nr 1")},
+        {longTitle, QStringLiteral("Załącznik nr 2\r\n") + longLine, QStringLiteral("Załącznik nr 2")},
+        {longTitle, longLine + QStringLiteral("\nRady Gminy"), longLine},
+        {QString(), QString(), QString()},
+    };
+    for (const auto& c : cases)
+        rpttemplates::addTemplate(*app.dataConnection, 1, c.title, c.head);
+    frmRptHeadTemplate l(app, &opener);
+    l.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.minimumSize(), l.maximumSize());
+    EXPECT_EQ(l.size(), QSize(twips(8940), twips(4920)));
+    EXPECT_EQ(l.lstTemplates->columnWidth(0), twips(3000));
+    EXPECT_EQ(l.lstTemplates->columnWidth(1), twips(5000));
+    EXPECT_LE(l.lstTemplates->columnWidth(0) + l.lstTemplates->columnWidth(1), l.lstTemplates->viewport()->width());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(i);
+        QTreeWidgetItem* row = l.lstTemplates->topLevelItem(2 + i);
+        EXPECT_EQ(row->text(0), cases[i].title);
+        EXPECT_EQ(row->toolTip(0), cases[i].title);
+        EXPECT_EQ(row->text(1), cases[i].firstLine);
+        EXPECT_EQ(row->toolTip(1), cases[i].head);
+    }
+    EXPECT_TRUE(lists::isCut(l.lstTemplates, l.lstTemplates->model()->index(3, 0)));
+    EXPECT_FALSE(lists::isCut(l.lstTemplates, l.lstTemplates->model()->index(2, 0)));
+
+    // The whole header text is what the clerk chooses.
+    l.lstTemplates->setCurrentItem(l.lstTemplates->topLevelItem(3));
+    l.cmdSelect_Click();
+    EXPECT_EQ(opener.txtHead->toPlainText(), QStringLiteral("Załącznik nr 2\n") + longLine);
+    EXPECT_EQ(opener.txtTitle->text(), longTitle);
+
+    frmEditRptTemplate d(app, l);
+    d.show();
+    QCoreApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(&l), static_cast<QWidget*>(&d)}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        EXPECT_EQ(w->palette().color(QPalette::Window), QColor(0x52, 0x7B, 0xAD));
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    }
+    EXPECT_EQ(d.size(), QSize(twips(7065), twips(3540)));
+    for (QLabel* label : d.findChildren<QLabel*>())
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->text().toStdString();
 }
 
 TEST_F(RptTemplatesTest, DeletingAsksWithNoAsTheDefault)

@@ -162,6 +162,14 @@ TEST_F(BillExchangeTest, ExportWritesTheChosenFile)
     ASSERT_TRUE(readBack.loadFromFile(path));
     EXPECT_EQ(readBack.numer, QStringLiteral("1/05"));
     EXPECT_EQ(readBack.billItems.size(), 3u);
+
+    // A name typed without its extension is written with it, so that the import lists it.
+    ui.messages.clear();
+    ui.files = {env.path(QStringLiteral("katalog z uchwałami/uchwala1"))};
+    EXPECT_TRUE(exportBill(app, id));
+    EXPECT_EQ(ui.lastText(), ExportDone);
+    EXPECT_TRUE(QFileInfo::exists(env.path(QStringLiteral("katalog z uchwałami/uchwala1.xml"))));
+    EXPECT_FALSE(QFileInfo::exists(env.path(QStringLiteral("katalog z uchwałami/uchwala1"))));
 }
 
 TEST_F(BillExchangeTest, ExportFailuresWriteNothing)
@@ -217,7 +225,10 @@ TEST_F(BillExchangeTest, ImportWithUnknownSymbolsStoresTheRestAndSaysSo)
     int rebuilt = 0;
     EXPECT_TRUE(importBill(app, nullptr, [&] { ++rebuilt; }));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, ImportClassificationProblem);
+    EXPECT_EQ(ui.messages[0].text.toStdString(), (ImportClassificationProblem +
+                                       "\r\n\r\nNie zapisano pozycji:"
+                                       "\r\nWydatki: dział 999, rozdział 99999, paragraf 4210 – własne 40,00, zlecone 0,00, "
+                                       "porozumienia 0,00").toStdString());
     EXPECT_EQ(ui.messages[0].icon, ui::Icon::Information);
     EXPECT_EQ(rebuilt, 1);
     EXPECT_TRUE(shownBills.empty());
@@ -225,6 +236,20 @@ TEST_F(BillExchangeTest, ImportWithUnknownSymbolsStoresTheRestAndSaysSo)
     EXPECT_NE(copy, source);
     EXPECT_EQ(rows(QStringLiteral("billEntries"), QStringLiteral("ent_bill"), copy), 1);  // the income
     EXPECT_EQ(rows(QStringLiteral("przychItems"), QStringLiteral("pitm_bill"), copy), 1);
+
+    // Every side names its own: a revenue paragraph that is unknown, an income whose
+    // paragraf is unknown; many of them are counted beyond the first twenty.
+    content = readAll(exportedFile(source, QStringLiteral("in2.xml")));
+    content.replace("Symbol=\"952\"", "Symbol=\"999\"").replace("Symbol=\"0310\"", "Symbol=\"9980\"");
+    ui.messages.clear();
+    ui.files = {writeFile(QStringLiteral("unknown2.xml"), content)};
+    EXPECT_TRUE(importBill(app, nullptr, [] {}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.toStdString(), (ImportClassificationProblem +
+                                       "\r\n\r\nNie zapisano pozycji:"
+                                       "\r\nDochody: dział 756, rozdział 75615, paragraf 9980 – własne 100,00, zlecone 0,00, "
+                                       "porozumienia 0,00"
+                                       "\r\nPrzychody: paragraf 999 – 5,00").toStdString());
 }
 
 TEST_F(BillExchangeTest, AFailedImportStoresNothing)

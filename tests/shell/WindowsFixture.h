@@ -33,6 +33,7 @@
 #include "planreports/frmReports.h"
 #include "platform/clock/Clock.h"
 #include "resolutions/frmBillPropert.h"
+#include "reporting/frmRptHeadTemplate.h"
 #include "resolutions/frmBills.h"
 #include "revenues/frmPrzych.h"
 #include "revenues/frmReportsP.h"
@@ -151,6 +152,13 @@ protected:
             {"frmUnits", [](F& f) { return shown(f.keep(std::make_unique<frmUnits>(f.app, &f.mainWindow))); }},
             {"frmBills", [](F& f) { return shown(frmBills::showForm(f.app, f.mdi, f.budget)); }},
             {"frmBillPropert", [](F& f) { return shown(f.keep(std::make_unique<frmBillPropert>(f.app, &f.mainWindow))); }},
+            {"frmRptHeadTemplate",
+             [](F& f) { return shown(f.keep(std::make_unique<frmRptHeadTemplate>(f.app, &f.mainWindow))); }},
+            {"frmEditRptTemplate",
+             [](F& f) {
+                 auto* list = f.keep(std::make_unique<frmRptHeadTemplate>(f.app, &f.mainWindow));
+                 return shown(f.keep(std::make_unique<frmEditRptTemplate>(f.app, *list)));
+             }},
             {"frmEditFunction",
              [](F& f) { return shown(f.keep(std::make_unique<frmEditFunction>(f.app, f.listWindow<frmFunctions>()))); }},
             {"frmEditSubFunction",

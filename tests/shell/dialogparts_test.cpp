@@ -3,6 +3,9 @@
 #include "WindowsFixture.h"
 
 #include "library/modLibrary.h"
+#include "reporting/frmColorSetting.h"
+#include "reporting/frmColumnSettings.h"
+#include "shell/frmBudgetEdit.h"
 #include "widgets/DialogParts.h"
 
 #include <QDateEdit>
@@ -111,6 +114,40 @@ TEST_F(DialogParts, TheTaskUnitAndGroupDialogsOpenInTheMiddleOfTheirList)
         c.add(list);
         EXPECT_TRUE(seen);
         list->close();
+    }
+}
+
+// The dialogs of one size can be neither stretched nor maximised: the desktop offers
+// neither for a window whose least and greatest sizes are one.
+TEST_F(DialogParts, DialogsOfOneSizeCannotBeStretched)
+{
+    std::vector<Case> cases = {
+        {"frmColorSetting",
+         [this](WindowsFixture&) { return shown(keep(std::make_unique<frmColorSetting>(app, nullptr, &mainWindow))); }},
+        {"frmColumnSettings",
+         [this](WindowsFixture&) { return shown(keep(std::make_unique<frmColumnSettings>(app, &mainWindow))); }},
+        {"frmBudgetEdit",
+         [this](WindowsFixture&) {
+             auto* w = keep(std::make_unique<frmBudgetEdit>(app, nullptr, &mainWindow));
+             w->Form_Load();
+             return shown(w);
+         }},
+    };
+    for (const Case& c : styledWindows())
+        for (const char* name : {"frmBillPropert", "frmEditFunction", "frmEditSubFunction", "frmEditParagraph",
+                                 "frmEditParagraph2", "frmEditGroup", "frmEditTask", "frmEditUnit",
+                                 "frmRptHeadTemplate", "frmEditRptTemplate"})
+            if (QLatin1String(c.name) == QLatin1String(name))
+                cases.push_back(c);
+    ASSERT_EQ(cases.size(), 13u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open(*this);
+        ASSERT_TRUE(w->isWindow());
+        EXPECT_EQ(w->minimumSize(), w->maximumSize());
+        EXPECT_EQ(w->size(), w->minimumSize());
+        EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+        w->close();
     }
 }
 

@@ -166,6 +166,63 @@ TEST_F(ListsInTheMainWindow, EveryAmountShowsWholeAndInViewTheWindowGrowingForIt
     }
 }
 
+// A resolution of a long title and long notes, in main windows of several sizes: the
+// amounts stay whole and in view, the notes and then the number give way (each whole in its
+// tooltip), and a rebuilt list, or one built anew, stands where the clerk left the last.
+TEST_F(ListsInTheMainWindow, TheResolutionListKeepsItsAmountsInViewAndItsPlace)
+{
+    const QString title = QStringLiteral("Uchwała w sprawie budżetu gminy na rok 2026 wraz z objaśnieniami");
+    ASSERT_EQ(title.size(), 64);
+    const QString memo = QStringLiteral("Autopoprawka Wójta przyjęta na sesji nadzwyczajnej po opinii Regionalnej Izby "
+                                        "Obrachunkowej i komisji budżetowej");
+    const auto bill = std::int32_t(data().scalar(QStringLiteral("select min(bl_id) from bills")).toLong());
+    data().execute(QStringLiteral("update bills set bl_number=?, bl_memo=? where bl_id=?"), {title, memo, bill});
+    addEntry(bill, false, zl(252513, 70));
+    addEntry(bill, true, zl(987654321, 9));
+    using BillList::ColNumber, BillList::ColMemo, BillList::ColIncomes, BillList::ColOutlays, BillList::ColDifference;
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        main->resize(size);
+        settle();
+        frmBills* bills = frmBills::showForm(app, mdi, budget);
+        QTreeWidget* list = bills->lstBills;
+        settle();
+        const QHeaderView* header = list->header();
+        QTreeWidgetItem* row = nullptr;
+        for (QTreeWidgetItemIterator it(list); *it; ++it)
+            if ((*it)->text(ColNumber) == title)
+                row = *it;
+        ASSERT_NE(row, nullptr);
+        for (int c : {ColIncomes, ColOutlays, ColDifference}) {
+            SCOPED_TRACE(list->headerItem()->text(c).toStdString());
+            EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), list->viewport()->width());
+            for (QTreeWidgetItemIterator it(list); *it; ++it)
+                EXPECT_FALSE(lists::isCut(list, list->indexFromItem(*it, c))) << (*it)->text(c).toStdString();
+        }
+        EXPECT_TRUE(lists::isCut(list, list->indexFromItem(row, ColMemo)));
+        EXPECT_EQ(row->toolTip(ColMemo), memo);
+        EXPECT_EQ(row->toolTip(ColNumber), title);
+        EXPECT_GE(list->columnWidth(ColMemo), header->sectionSizeHint(ColMemo));
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        QMdiSubWindow* frame = MainWindowFixture::frameOf(list);
+        EXPECT_TRUE(mdi->viewport()->rect().contains(frame->geometry()));
+
+        // Moved by the clerk, rebuilt in place, then built anew after its working window.
+        frame->move(12, 20);
+        const QRect left = frame->geometry();
+        frmBills::showForm(app, mdi, budget);
+        settle();
+        EXPECT_EQ(frame->geometry(), left);
+        frmBills::unloadForm(mdi);
+        settle();
+        frmBills* again = frmBills::showForm(app, mdi, budget);
+        settle();
+        EXPECT_EQ(MainWindowFixture::frameOf(again->lstBills)->geometry(), left);
+        frmBills::unloadForm(mdi);
+        settle();
+    }
+}
+
 TEST_F(ListColumns, ACutFreeTextShowsWholeAsItsTooltip)
 {
     QTreeWidget list;

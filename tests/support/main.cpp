@@ -1,5 +1,6 @@
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Polish.h"
+#include "platform/ui/WindowTitles.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ui::installPolish();
     ui::installEnterKey();
+    ui::installWindowRules();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

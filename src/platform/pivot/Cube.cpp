@@ -708,7 +708,20 @@ void Cube::setFactFlag(const QString& name, bool shown)
     Fact& f = d->fact(name);
     if (shown == (f.integer >= 0))
         return;
-    f.integer = shown ? d->nextShown() : std::int16_t(-1);
+    if (!shown) {
+        f.integer = -1;
+        d->changed();
+        return;
+    }
+    // Back among the shown facts where its definition puts it, before the first shown one
+    // defined after it; the others keep their order.
+    std::vector<int> order = d->shown();
+    const int me = d->factIndex(name);
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [&](int i) { return d->facts[size_t(i)].order > f.order; });
+    order.insert(at, me);
+    for (size_t i = 0; i < order.size(); ++i)
+        d->facts[size_t(order[i])].integer = std::int16_t(i);
     d->changed();
 }
 
@@ -873,8 +886,6 @@ void Cube::setCaption(const QString& name, const QString& caption)
 Placement Cube::placement(const QString& dimension) const
 {
     const Dim& dim = d->dim(dimension);
-    if (dim.area == OutsideArea)
-        return {};
     return {dim.area, std::int16_t(dim.position)};
 }
 

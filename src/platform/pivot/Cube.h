@@ -18,9 +18,10 @@ class Recordset;
 // them out as one table with header rows and columns, subtotals and grand totals.
 //
 // What the program relies on, and our meaning where it leaves things open:
-//  - Areas: 0 rows, 1 columns, 2 outside. An outside dimension reports the placement
-//    -1, -1; writing -1, -1 leaves a dimension where it stands. The position orders the
-//    dimensions within their area, ties in the order they were added.
+//  - Areas: 0 rows, 1 columns, 2 outside. An outside dimension reports its own placement
+//    (2 and its position), so that a saved layout brings it back outside; writing -1, -1
+//    leaves a dimension where it stands. The position orders the dimensions within their
+//    area, ties in the order they were added.
 //  - The field list holds the names in the order of definition, dimensions and facts
 //    mixed; names are one name space (a second definition of a name replaces the first).
 //  - A fact's integer attribute is its place among the shown facts (-1 hidden, ties in
@@ -75,7 +76,8 @@ public:
     void addDimension(const QString& field, const QString& caption, std::int32_t area, std::int32_t position);
     void addFact(const QString& name, const QString& sourceField, std::int32_t aggregation, const QString& caption);
     void addCalculatedFact(const QString& name, const QString& expression, const QString& caption);
-    // False hides the fact; true shows it after the shown ones.
+    // False hides the fact; true shows it again among the shown ones where its definition
+    // puts it (before the first shown fact defined after it).
     void setFactFlag(const QString& name, bool shown);
     bool factFlag(const QString& name) const;
     void setUndefinedText(const QString& text);

@@ -28,6 +28,8 @@ const QColor TitleGround(0x3C, 0x59, 0x7D);
 const QColor GridColor(0xD4, 0xD0, 0xC8);
 
 // A dimension's button: a click opens its value list, a drag carries it to another area.
+const QString FilteredMark = QStringLiteral(" (filtr)");
+
 class DimButton : public QPushButton {
 public:
     DimButton(View& view, const QString& field, const QString& caption, QWidget* parent)
@@ -35,8 +37,21 @@ public:
     {
         setObjectName(field);
         setFlat(false);
-        setStyleSheet(QStringLiteral("QPushButton { color: white; background: #3C597D; border: 1px solid #7D9FC8;"
-                                     " padding: 2px 8px; }"));
+        // A filtered dimension says so: the totals leave out what its filter excludes.
+        const QStringList excluded = view.cube().filteredValues(field);
+        if (excluded.isEmpty()) {
+            setStyleSheet(QStringLiteral("QPushButton { color: white; background: #3C597D; border: 1px solid #7D9FC8;"
+                                         " padding: 2px 8px; }"));
+        } else {
+            setText(caption + FilteredMark);
+            constexpr int Listed = 10;
+            QString tip = QStringLiteral("Filtr pomija: ") + QStringList(excluded.mid(0, Listed)).join(QStringLiteral(", "));
+            if (excluded.size() > Listed)
+                tip += QStringLiteral(" i %1 innych").arg(excluded.size() - Listed);
+            setToolTip(tip);
+            setStyleSheet(QStringLiteral("QPushButton { color: white; background: #3C597D; border: 2px solid #F0C000;"
+                                         " padding: 1px 7px; font-style: italic; }"));
+        }
         connect(this, &QPushButton::clicked, this, [this] { view_.showFilter(field_); });
     }
 

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QUrl>
 
@@ -125,6 +126,23 @@ void keepLinesWhole(QMessageBox& box)
 
 }  // namespace
 
+QString suffixFor(const FileDialog& d)
+{
+    if (!d.defaultSuffix.isEmpty())
+        return d.defaultSuffix;
+    static const QRegularExpression firstPattern(QStringLiteral("^[^(;]*\\(\\s*\\*\\.([A-Za-z0-9]+)[\\s;)]"));
+    const QRegularExpressionMatch m = firstPattern.match(d.filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString withSuffix(const FileDialog& d, const QString& path)
+{
+    const QString suffix = suffixFor(d);
+    if (path.isEmpty() || suffix.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + u'.' + suffix;
+}
+
 Service& service()
 {
     return installed ? *installed : qtService();
@@ -228,8 +246,8 @@ QString QtService::file(const FileDialog& d)
         header->setSectionResizeMode(QHeaderView::ResizeToContents);
         header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
-    if (d.kind == FileDialog::Kind::Save && !d.defaultSuffix.isEmpty())
-        dialog.setDefaultSuffix(d.defaultSuffix);
+    if (d.kind == FileDialog::Kind::Save)
+        dialog.setDefaultSuffix(suffixFor(d));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -274,7 +292,7 @@ bool Service::openDocument(const QString& path) { return QDesktopServices::openU
 bool ScriptedService::openDocument(const QString& path)
 {
     openedDocuments.push_back(path);
-    return true;
+    return documentsOpen;
 }
 
 bool QtService::print(QPrinter& printer)
@@ -324,7 +342,7 @@ QString ScriptedService::file(const FileDialog& d)
         return {};
     const QString f = files.front();
     files.erase(files.begin());
-    return f;
+    return d.kind == FileDialog::Kind::Save ? withSuffix(d, f) : f;
 }
 
 bool ScriptedService::input(const QString& prompt, const QString& title, QString& value)

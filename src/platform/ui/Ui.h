@@ -38,6 +38,13 @@ struct FileDialog {
     QString defaultSuffix;  // "pdf": added to a saved name typed without an extension
 };
 
+// The extension a name typed without one is saved under: the dialog's default suffix, else
+// that of the filter's first pattern ("Pliki XML (*.xml)" gives "xml"); "" when neither
+// names one.
+QString suffixFor(const FileDialog& d);
+// The chosen path of a save dialog with that extension added when the name has none.
+QString withSuffix(const FileDialog& d, const QString& path);
+
 class Service {
 public:
     virtual ~Service() = default;
@@ -84,7 +91,8 @@ public:
 
 // For tests: records every message and dialog and answers from a script, front to back.
 // An exhausted script answers as Enter would: the message's default button, the input's
-// prefilled value; a file dialog is cancelled.
+// prefilled value; a file dialog is cancelled. A save dialog's answer is the name as typed,
+// given the extension the dialog gives it.
 class ScriptedService : public Service {
 public:
     std::vector<Message> messages;
@@ -101,8 +109,10 @@ public:
     // none left cancels).
     std::vector<std::int32_t> colorRequests;
     std::vector<std::optional<std::int32_t>> colors;
-    // Files handed to the desktop's program; none is started.
+    // Files handed to the desktop's program; none is started. False: as a desktop without a
+    // program for them.
     std::vector<QString> openedDocuments;
+    bool documentsOpen = true;
 
     Answer message(const Message& m) override;
     QString file(const FileDialog& d) override;

@@ -163,8 +163,8 @@ TEST_F(CubeTest, AttributesAndPlacementsAsTheLayoutFileKeepsThem)
     EXPECT_EQ(cube.factInteger("wyk"), -1);
     EXPECT_EQ(cube.shownFacts(), (L{"plan", "pr"}));
     cube.setFactFlag("wyk", true);
-    EXPECT_EQ(cube.shownFacts(), (L{"plan", "pr", "wyk"}));
-    EXPECT_EQ(cube.placement("kind"), (pivot::Placement{-1, -1}));
+    EXPECT_EQ(cube.shownFacts(), (L{"plan", "wyk", "pr"}));  // back in its place among the facts
+    EXPECT_EQ(cube.placement("kind"), (pivot::Placement{2, 1}));
     EXPECT_EQ(cube.placement("sub"), (pivot::Placement{0, 2}));
     cube.setPlacement("kind", -1, -1);
     EXPECT_EQ(cube.area(2), L{"kind"});

@@ -103,6 +103,40 @@ TEST(Ui, ScriptedFilesAndInputs)
                                                     QStringLiteral("Nazwa:")}));
 }
 
+TEST(Ui, ASavedNameTypedWithoutAnExtensionTakesTheDialogsOne)
+{
+    const struct {
+        const char* filter;
+        const char* defaultSuffix;
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"Pliki XML (*.xml);;Wszystkie pliki (*.*)", "", "/tmp/uchwala1", "/tmp/uchwala1.xml"},
+        {"Pliki XML (*.xml);;Wszystkie pliki (*.*)", "", "/tmp/uchwala1.xml", "/tmp/uchwala1.xml"},
+        {"Pliki XML (*.xml)", "", "/tmp/uchwala1.txt", "/tmp/uchwala1.txt"},
+        {"Pliki XML (*.xml)", "", "/tmp/katalog.v2/uchwala", "/tmp/katalog.v2/uchwala.xml"},
+        {"Pliki excel (*.xlsx)", "xlsx", "/tmp/analiza", "/tmp/analiza.xlsx"},
+        {"Dokument (*.rtf *.doc)", "", "/tmp/opis", "/tmp/opis.rtf"},
+        {"Plik układu (*.lt)", "", "/tmp/układ", "/tmp/układ.lt"},
+        {"Wszystkie pliki (*.*)", "", "/tmp/dane", "/tmp/dane"},
+        {"", "", "/tmp/dane", "/tmp/dane"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " " + c.typed);
+        ScriptedService s;
+        FileDialog d;
+        d.kind = FileDialog::Kind::Save;
+        d.filter = QString::fromUtf8(c.filter);
+        d.defaultSuffix = QString::fromUtf8(c.defaultSuffix);
+        s.files = {QString::fromUtf8(c.typed)};
+        EXPECT_EQ(s.file(d), QString::fromUtf8(c.saved));
+        // An opened file is the one chosen, as it stands.
+        d.kind = FileDialog::Kind::Open;
+        s.files = {QString::fromUtf8(c.typed)};
+        EXPECT_EQ(s.file(d), QString::fromUtf8(c.typed));
+    }
+}
+
 TEST(Ui, BusyPointerIsRestoredAlsoWhenAnExceptionLeaves)
 {
     ScriptedService s;
