@@ -160,6 +160,52 @@ TEST_F(PlanPrintout, AThreeLineHeaderAndAWrappingTitlePrintWhole)
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
 }
 
+// The sheet as LibreOffice opens it: every figure and caption whole in the columns made for
+// it, the header block in whole lines, and the page number the page prints.
+TEST_F(PlanPrintout, TheSpreadsheetShowsEveryFigureAndCaptionWhole)
+{
+    insertEntry(data(), bill2, sub60004, par430, 0, true, zl(987654321));
+    const struct {
+        const char* layout;
+        bool plan;
+    } layouts[] = {{"plan", true}, {"zmiany", false}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.layout);
+        frmReports* w = open();
+        if (!l.plan) {
+            w->opt[1]->setChecked(true);
+            w->optShowPar[1]->setChecked(true);
+            w->dtpFrom->setDate(QDate(2004, 1, 1));
+            w->dtpTo->setDate(QDate(2004, 12, 31));
+        }
+        w->txtHead->setPlainText(QStringLiteral("Załącznik nr 2\ndo Uchwały Nr I/1/2004\nRady Gminy z dnia 10 stycznia 2004"));
+        w->txtTitle->setText(QStringLiteral("Plan wydatków budżetu gminy na 2004 rok"));
+        w->txtStartNumbering->setText(QStringLiteral("5"));
+        const QString pdf = pdfOf(w);
+        ASSERT_TRUE(pdf.contains(QStringLiteral("987 654"))) << pdf.toStdString();
+        const QString xlsx = env.path(QString::fromLatin1(l.layout) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(report::exportXls(w->previewWindow->ARViewer->pages(), xlsx).ok);
+        const QString out = env.path(QString::fromLatin1(l.layout));
+        const std::vector<reporttest::SheetCell> cells = reporttest::sheetCells(xlsx, out);
+        ASSERT_GT(cells.size(), 20u);
+        EXPECT_EQ(reporttest::cellsThatDoNotFit(cells), QStringList());
+        int numbers = 0;
+        QStringList shown;
+        for (const auto& c : cells) {
+            numbers += c.number;
+            shown << c.lines;
+        }
+        EXPECT_GT(numbers, 10);
+        for (const char* line : {"Załącznik nr 2", "do Uchwały Nr I/1/2004", "Rady Gminy z dnia 10 stycznia 2004", "Strona:", "5"})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("1"))) << "the page number unshifted";
+        const QString sheet = reporttest::pdfText(reporttest::convertWithOffice(xlsx, QStringLiteral("pdf"), out));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("987,654,"))) << sheet.toStdString();
+        EXPECT_FALSE(sheet.contains(QStringLiteral("###"))) << sheet.toStdString();
+        w->previewWindow->close();
+    }
+}
+
 TEST_F(PlanPrintout, TheChangeReportsDateCaptionsTakeASecondLineAboveTheirColumns)
 {
     // Narrow enough for portrait: three blocks of one column each.

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
@@ -190,16 +191,90 @@ ExportStatus exportPdf(const PageCollection& pages, const QString& path)
     return writeAtomically(path, [&](QSaveFile& file) { return writePdf(pages, 0, pages.pages.size(), file); });
 }
 
+namespace {
+
+// Box edges closer than this are one column edge: the cells of a grid drawn a few twips
+// apart still share their columns.
+constexpr int EdgeSnap = 45;
+
+// The sheet's columns: one between every two neighbouring box edges, so that each box
+// covers whole columns and the columns under it are as wide as the box itself.
+struct SheetColumns {
+    std::vector<int> edges;  // twips, ascending; column k runs from edges[k] to edges[k + 1]
+
+    explicit SheetColumns(const PageCollection& pages)
+    {
+        std::set<int> all;
+        for (const Page& p : pages.pages)
+            for (const Item& it : p.items)
+                if (printsAsCell(it, true) && it.rect.width() > 0 && it.rect.height() > 0) {
+                    all.insert(it.rect.left());
+                    all.insert(it.rect.left() + it.rect.width());
+                }
+        for (int x : all)
+            if (edges.empty() || x - edges.back() > EdgeSnap)
+                edges.push_back(x);
+    }
+    // The edge an x snaps to.
+    int edgeOf(int x) const
+    {
+        auto at = std::upper_bound(edges.begin(), edges.end(), x + EdgeSnap);
+        return at == edges.begin() ? 0 : int(at - edges.begin()) - 1;
+    }
+    int count() const { return std::max(0, int(edges.size()) - 1); }
+};
+
+// A printed box in the sheet: the columns [first, last] of one row.
+struct SheetCell {
+    const Item* item;
+    int first, last;
+};
+
+// The cells of one printed line: each box from its left edge's column to the column before
+// its right edge; a box that starts under another one moves right of it, an empty box under
+// a text is left out, and no box runs into the next one.
+std::vector<SheetCell> cellsOf(const std::vector<const Item*>& line, const SheetColumns& columns)
+{
+    std::vector<SheetCell> cells;
+    for (const Item* it : line) {
+        const int first = columns.edgeOf(it->rect.left());
+        cells.push_back({it, first, std::max(first, columns.edgeOf(it->rect.left() + it->rect.width()) - 1)});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const SheetCell& a, const SheetCell& b) {
+        return a.first != b.first ? a.first < b.first : !a.item->text.isEmpty() && b.item->text.isEmpty();
+    });
+    std::vector<SheetCell> out;
+    for (SheetCell c : cells) {
+        if (!out.empty() && c.first <= out.back().last) {
+            if (c.item->text.isEmpty())
+                continue;
+            if (c.first == out.back().first && out.back().item->text.isEmpty()) {
+                out.back() = c;
+                continue;
+            }
+            if (c.first > out.back().first)
+                out.back().last = c.first - 1;
+            else
+                c.first = out.back().last + 1;
+            c.last = std::max(c.last, c.first);
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Excel's width of a column shown px pixels wide, in widths of the default font's digit.
+double columnWidthFor(int twips)
+{
+    const double px = twips / 15.0;
+    return px >= 12 ? (px - 5) / 7 : px / 12;
+}
+
+}  // namespace
+
 ExportStatus exportXls(const PageCollection& pages, const QString& path)
 {
-    // Every left edge is a column.
-    std::set<int> lefts;
-    for (const Page& p : pages.pages)
-        for (const Item& it : p.items)
-            if (printsAsCell(it, true) && it.rect.width() > 0 && it.rect.height() > 0)
-                lefts.insert(it.rect.left());
-    const std::vector<int> columns(lefts.begin(), lefts.end());
-
+    const SheetColumns columns(pages);
     const QFileInfo target(path);
     const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
                          + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -215,8 +290,10 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     QMap<QString, lxw_format*> formats;
     auto formatFor = [&](const Item& it, const QString& numberFormat) {
         const bool shaded = it.filled && (it.backColor & 0xFFFFFF) != 0xFFFFFF;
-        const bool multiline = it.text.contains(u'\n');
-        const QString key = numberFormat + u'|' + QString::number(it.font.size) + (it.font.bold ? u'b' : u'-')
+        // A text printed on several lines wraps in its cell as well.
+        const bool multiline = it.text.contains(u'\n')
+                               || (it.wrap && it.rect.height() - TextPadTop - TextPadBottom >= 1.8 * QFontMetricsF(qtFont(it.font)).lineSpacing());
+        const QString key = numberFormat + u'|' + it.font.name + u'|' + QString::number(it.font.size) + (it.font.bold ? u'b' : u'-')
                             + (it.font.italic ? u'i' : u'-') + (it.font.underline ? u'u' : u'-') + u'|'
                             + QString::number(it.foreColor) + u'|' + (shaded ? QString::number(it.backColor) : QString())
                             + u'|' + (it.border ? u'B' : u'-') + QString::number(int(it.align)) + (multiline ? u'w' : u'-');
@@ -226,6 +303,9 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
         lxw_format* f = workbook_add_format(book);
         if (!numberFormat.isEmpty())
             format_set_num_format(f, numberFormat.toUtf8().constData());
+        // Printed in Arial's metrics: the sheet names Arial, which every office program has.
+        const QString family = qtFont(it.font).family();
+        format_set_font_name(f, (family == QLatin1String("Liberation Sans") ? QStringLiteral("Arial") : it.font.name).toUtf8().constData());
         format_set_font_size(f, it.font.size);
         if (it.font.bold)
             format_set_bold(f);
@@ -250,26 +330,38 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
             format_set_text_wrap(f);
         return *formats.insert(key, f);
     };
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const int width = c + 1 < columns.size() ? columns[c + 1] - columns[c] : 1440;
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, width / 110.0), nullptr);
-    }
+    int columnCount = columns.count();
     lxw_row_t row = 0;
     for (const Page& p : pages.pages) {
         for (const auto& line : linesOf(p, true)) {
-            for (const Item* it : line) {
-                const auto col = lxw_col_t(std::lower_bound(columns.begin(), columns.end(), it->rect.left()) - columns.begin());
-                if (it->text.isEmpty()) {
-                    worksheet_write_blank(sheet, row, col, formatFor(*it, QString()));
-                } else if (isAmount(*it)) {
-                    const QString numberFormat = it->format.isEmpty() ? QString() : spreadsheetFormat(it->format);
-                    worksheet_write_number(sheet, row, col, it->value.toDouble(), formatFor(*it, numberFormat));
-                } else {
-                    worksheet_write_string(sheet, row, col, it->text.toUtf8().constData(), formatFor(*it, QString()));
-                }
+            int height = 0;
+            for (const SheetCell& cell : cellsOf(line, columns)) {
+                const Item& it = *cell.item;
+                height = std::max(height, it.rect.height());
+                columnCount = std::max(columnCount, cell.last + 1);
+                const auto first = lxw_col_t(cell.first), last = lxw_col_t(cell.last);
+                // A number only where the page shows the value in its format; a text a
+                // handler wrote over it stands as printed.
+                const bool number = !it.text.isEmpty() && isAmount(it) && formatValue(it.value, it.format) == it.text;
+                const QString numberFormat = number && !it.format.isEmpty() ? spreadsheetFormat(it.format) : QString();
+                lxw_format* format = formatFor(it, numberFormat);
+                if (last > first)
+                    worksheet_merge_range(sheet, row, first, row, last, "", format);
+                if (it.text.isEmpty())
+                    worksheet_write_blank(sheet, row, first, format);
+                else if (number)
+                    worksheet_write_number(sheet, row, first, it.value.toDouble(), format);
+                else
+                    worksheet_write_string(sheet, row, first, it.text.toUtf8().constData(), format);
             }
+            // As tall as the printed line, so that a block of several lines shows whole.
+            worksheet_set_row(sheet, row, std::max(height, 200) / 20.0, nullptr);
             ++row;
         }
+    }
+    for (int c = 0; c < columnCount; ++c) {
+        const int width = c < columns.count() ? columns.edges[size_t(c) + 1] - columns.edges[size_t(c)] : 1440;
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columnWidthFor(width), nullptr);
     }
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
