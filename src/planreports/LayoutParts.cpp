@@ -125,7 +125,8 @@ void pageFooterBoxes(report::Report& r, const QString& credit, int height, int t
 void shiftPageNumber(report::Section& pageFooter, int firstPageNumber)
 {
     auto& page = pageFooter[QStringLiteral("fldPage")];
-    page.text = QString::number(page.text.toLongLong() + firstPageNumber - 1);
+    // A first page below 1 (a record reset and never filled) would print page 0 or less.
+    page.text = QString::number(page.text.toLongLong() + std::max(firstPageNumber, 1) - 1);
 }
 
 void fillHeight(report::Section& s, int less)

@@ -1,5 +1,6 @@
 #include "PlanFixtures.h"
 
+#include "planreports/LayoutParts.h"
 #include "platform/report/Viewer.h"
 
 #include <QCheckBox>
@@ -273,6 +274,24 @@ TEST_F(PlanPrintout, TheFirstPageNumberIsReadAlikeAndNeverWraps)
         }
     }
     errortrap::setDialog(nullptr);
+}
+
+TEST_F(PlanPrintout, GoneOnPastTheOverflowThePagesCountFromOne)
+{
+    frmReports* w = open();
+    errortrap::setDialog([](const errortrap::ErrorInfo&) { return int(errortrap::Next); });
+    w->txtStartNumbering->setText(QStringLiteral("1E5"));
+    const QString pdf = pdfOf(w);
+    errortrap::setDialog(nullptr);
+    EXPECT_EQ(app.rptSettings.firstPageNumber, 1);
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("Strona:\\s+1\\b")))) << pdf.toStdString();
+    // A first page left at the reset 0 by any other road prints page 1 as well.
+    report::Section footer(QStringLiteral("PageFooter"), report::SectionKind::PageFooter, 300);
+    footer.addTextBox(QStringLiteral("fldPage"), 0, 0, 500, 300).text = QStringLiteral("1");
+    for (int first : {0, -3}) {
+        layoutparts::shiftPageNumber(footer, first);
+        EXPECT_EQ(footer[QStringLiteral("fldPage")].text, QStringLiteral("1")) << first;
+    }
 }
 
 }  // namespace
