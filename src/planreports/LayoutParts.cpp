@@ -1,5 +1,7 @@
 #include "planreports/LayoutParts.h"
 
+#include "platform/report/NumberFormat.h"
+
 #include <utility>
 
 namespace layoutparts {
@@ -121,6 +123,8 @@ void pageFooterBoxes(report::Report& r, const QString& credit, int height, int t
     pf.addTextBox(QStringLiteral("fldPage"), 780, top, 1005, 300).summary = report::Summary::PageNumber;
     pf.addLabel(QStringLiteral("lbl"), credit, creditBox.left, creditBox.top, creditBox.width, creditBox.height).font.size = 7;
 }
+
+QString plainFormatFor(const QString& numberFormat) { return report::withNegativeFormOf(PlainFormat, numberFormat); }
 
 void shiftPageNumber(report::Section& pageFooter, int firstPageNumber)
 {
