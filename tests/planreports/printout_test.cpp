@@ -159,6 +159,18 @@ TEST_F(PlanPrintout, AThreeLineHeaderAndAWrappingTitlePrintWhole)
     const QString text = convert(rtf, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
     for (const char* line : {"Załącznik nr 2", "do uchwały nr XII/85/2004", "Rady Gminy z dnia 30 czerwca 2004"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    // The RTF as printed: the header a block on the right, its lines one under the other,
+    // none run on after the title.
+    const QString printed = reporttest::pdfText(reporttest::convertWithOffice(rtf, QStringLiteral("pdf"), env.path(QStringLiteral("rtfpdf"))));
+    std::vector<qsizetype> at;
+    for (const char* line : {"Załącznik nr 2", "do uchwały nr XII/85/2004", "Rady Gminy z dnia 30 czerwca 2004"})
+        for (const QString& l : printed.split(u'\n'))
+            if (l.contains(QString::fromUtf8(line)))
+                at.push_back(l.indexOf(QString::fromUtf8(line)));
+    ASSERT_EQ(at.size(), 3u) << printed.toStdString();
+    EXPECT_GT(at[0], 40) << printed.toStdString();
+    EXPECT_LE(std::abs(at[1] - at[0]), 2) << printed.toStdString();
+    EXPECT_LE(std::abs(at[2] - at[0]), 2) << printed.toStdString();
 }
 
 // The sheet as LibreOffice opens it: every figure and caption whole in the columns made for

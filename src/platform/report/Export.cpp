@@ -86,6 +86,14 @@ std::vector<std::vector<const Item*>> linesOf(const Page& page, bool emptyCells 
     return lines;
 }
 
+// A text the page prints on several lines: one with line breaks, or a wrapping box tall
+// enough for two lines.
+bool printsOnSeveralLines(const Item& it)
+{
+    return it.text.contains(u'\n')
+           || (it.wrap && it.rect.height() - TextPadTop - TextPadBottom >= 1.8 * QFontMetricsF(qtFont(it.font)).lineSpacing());
+}
+
 bool isAmount(const Item& it)
 {
     using T = db::Value::Type;
@@ -291,8 +299,7 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     auto formatFor = [&](const Item& it, const QString& numberFormat) {
         const bool shaded = it.filled && (it.backColor & 0xFFFFFF) != 0xFFFFFF;
         // A text printed on several lines wraps in its cell as well.
-        const bool multiline = it.text.contains(u'\n')
-                               || (it.wrap && it.rect.height() - TextPadTop - TextPadBottom >= 1.8 * QFontMetricsF(qtFont(it.font)).lineSpacing());
+        const bool multiline = printsOnSeveralLines(it);
         const QString key = numberFormat + u'|' + it.font.name + u'|' + QString::number(it.font.size) + (it.font.bold ? u'b' : u'-')
                             + (it.font.italic ? u'i' : u'-') + (it.font.underline ? u'u' : u'-') + u'|'
                             + QString::number(it.foreColor) + u'|' + (shaded ? QString::number(it.backColor) : QString())
@@ -501,11 +508,14 @@ ExportStatus exportRtf(const PageCollection& pages, const QString& path)
                     r += "\\cf" + QByteArray::number(colourOf(it.foreColor));
                 return r + " " + rtfText(it.text) + "}";
             };
+            // A block of several lines (the header template beside the title) stands at its
+            // box's place only in a cell of its own.
             const bool grid = std::any_of(line.begin(), line.end(), [](const Item* it) {
-                return it->border || (it->filled && (it->backColor & 0xFFFFFF) != 0xFFFFFF);
+                return it->border || (it->filled && (it->backColor & 0xFFFFFF) != 0xFFFFFF) || printsOnSeveralLines(*it);
             });
             if (grid) {
-                // A line of the table's grid: a row whose cells carry the borders and shading.
+                // A line of the table's grid, or of blocks: a row whose cells stand where the
+                // boxes do and carry their borders and shading.
                 const int gap = lineTop - lastBottom;
                 if (gap > 20)
                     body += "\\pard\\plain\\f0\\fs2\\sl-" + QByteArray::number(gap) + "\\slmult0\\par\n";
