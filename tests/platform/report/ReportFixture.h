@@ -115,6 +115,8 @@ struct SheetCell {
     double fontSize = 0;
     bool bold = false;
     bool number = false;
+    bool wraps = false;
+    double rowHeight = 0;  // points
 };
 
 // Every cell with a text of a workbook's first sheet, read from LibreOffice's flat ODS.
@@ -131,16 +133,23 @@ inline std::vector<SheetCell> sheetCells(const QString& workbook, const QString&
     struct Style {
         double width = 0;
         QString parent, font;
-        double size = 0;
-        bool bold = false, boldSet = false;
+        double size = 0, rowHeight = 0;
+        bool bold = false, boldSet = false, wraps = false;
     };
     QMap<QString, Style> styles;
     QMap<QString, QString> fontFamilies;  // font face name to family
     std::vector<double> columnWidths;
     std::vector<SheetCell> cells;
+    // LibreOffice counts a column's width in digits of the default font (Calibri 11 pt) as
+    // it has it, which may be a wider stand-in; Excel counts 7 pixels to the digit. The
+    // widths as Excel shows them, so that no stand-in font makes room the sheet lacks.
+    QFont calibri(QStringLiteral("Calibri"));
+    calibri.setPixelSize(1467);  // 11 pt at 96 dots per inch, in hundredths of a pixel
+    const double excelScale = 7 / (QFontMetricsF(calibri).horizontalAdvance(u'0') / 100);
     QXmlStreamReader xml(&f);
     QString style;
     int row = -1, column = 0;
+    double rowHeight = 0;
     bool firstTable = true;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -158,6 +167,10 @@ inline std::vector<SheetCell> sheetCells(const QString& workbook, const QString&
                                                                                : (style == u"#default" ? QString() : QStringLiteral("#default"));
         } else if (name == u"style:table-column-properties") {
             styles[style].width = points(a.value(QLatin1String("style:column-width")).toString());
+        } else if (name == u"style:table-row-properties") {
+            styles[style].rowHeight = points(a.value(QLatin1String("style:row-height")).toString());
+        } else if (name == u"style:table-cell-properties") {
+            styles[style].wraps = a.value(QLatin1String("fo:wrap-option")) == u"wrap";
         } else if (name == u"style:text-properties") {
             if (a.hasAttribute(QLatin1String("fo:font-size")))
                 styles[style].size = points(a.value(QLatin1String("fo:font-size")).toString());
@@ -174,6 +187,7 @@ inline std::vector<SheetCell> sheetCells(const QString& workbook, const QString&
         } else if (name == u"table:table-row") {
             ++row;
             column = 0;
+            rowHeight = styles.value(a.value(QLatin1String("table:style-name")).toString()).rowHeight;
         } else if (name == u"table:covered-table-cell") {
             column += std::max(1, a.value(QLatin1String("table:number-columns-repeated")).toInt());
         } else if (name == u"table:table-cell") {
@@ -183,8 +197,10 @@ inline std::vector<SheetCell> sheetCells(const QString& workbook, const QString&
             const int span = std::max(1, a.value(QLatin1String("table:number-columns-spanned")).toInt());
             column += a.hasAttribute(QLatin1String("table:number-columns-repeated")) ? a.value(QLatin1String("table:number-columns-repeated")).toInt() : 1;
             for (int i = c.column; i < c.column + span; ++i)
-                c.width += i < int(columnWidths.size()) ? columnWidths[size_t(i)] : 0;
+                c.width += i < int(columnWidths.size()) ? columnWidths[size_t(i)] * excelScale : 0;
             c.number = a.value(QLatin1String("office:value-type")) == u"float" || a.value(QLatin1String("office:value-type")) == u"currency";
+            c.rowHeight = rowHeight;
+            c.wraps = styles.value(a.value(QLatin1String("table:style-name")).toString()).wraps;
             // The cell's look: its style, then its parents.
             for (QString s = a.value(QLatin1String("table:style-name")).toString(); !s.isEmpty(); s = styles.value(s).parent) {
                 const Style& st = styles[s];
@@ -237,11 +253,33 @@ inline QStringList cellsThatDoNotFit(const std::vector<SheetCell>& cells)
         font.setPixelSize(int(std::lround((c.fontSize > 0 ? c.fontSize : 10) * 100)));  // a hundredth of a point
         font.setBold(c.bold);
         const QFontMetricsF metrics(font);
+        const double room = c.width - CellPadding;
+        int lines = 0;
         for (const QString& line : c.lines) {
-            const double needed = metrics.horizontalAdvance(line) / 100;
-            if (needed + CellPadding > c.width)
-                out << QStringLiteral("%1,%2: %3 (%4 > %5)").arg(c.row).arg(c.column).arg(line).arg(needed).arg(c.width);
+            if (!c.wraps) {
+                const double needed = metrics.horizontalAdvance(line) / 100;
+                if (needed > room)
+                    out << QStringLiteral("%1,%2: %3 (%4 > %5)").arg(c.row).arg(c.column).arg(line).arg(needed).arg(c.width);
+                ++lines;
+                continue;
+            }
+            // A wrapping cell: every word within the width, the lines within the row's height.
+            QString current;
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                if (metrics.horizontalAdvance(word) / 100 > room)
+                    out << QStringLiteral("%1,%2: %3 (a word wider than %4)").arg(c.row).arg(c.column).arg(word).arg(c.width);
+                const QString longer = current.isEmpty() ? word : current + u' ' + word;
+                if (!current.isEmpty() && metrics.horizontalAdvance(longer) / 100 > room) {
+                    ++lines;
+                    current = word;
+                } else {
+                    current = longer;
+                }
+            }
+            ++lines;
         }
+        if (c.wraps && c.rowHeight > 0 && lines * metrics.lineSpacing() / 100 > c.rowHeight + 1)
+            out << QStringLiteral("%1,%2: %3 lines higher than the row's %4").arg(c.row).arg(c.column).arg(lines).arg(c.rowHeight);
     }
     return out;
 }
