@@ -566,6 +566,10 @@ TEST_F(OlapViewTest, PrintedCaptionsStandApartWithinTheirBordersAtEveryNumberOfF
         const auto cells = reporttest::sheetCells(xlsx, out);
         ASSERT_FALSE(cells.empty());
         EXPECT_EQ(reporttest::cellsThatDoNotFit(cells), QStringList());
+        // A dział heads its two rows, as on paper.
+        const auto dzial = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.lines == QStringList{"010"}; });
+        ASSERT_NE(dzial, cells.end());
+        EXPECT_EQ(dzial->rowSpan, 2);
         const QString sheet = reporttest::pdfText(reporttest::convertWithOffice(xlsx, QStringLiteral("pdf"), out));
         EXPECT_TRUE(sheet.contains(QStringLiteral("123,456,789.78"))) << sheet.toStdString();
         EXPECT_FALSE(sheet.contains(QStringLiteral("###"))) << sheet.toStdString();

@@ -340,20 +340,40 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     int columnCount = columns.count();
     lxw_row_t row = 0;
     for (const Page& p : pages.pages) {
-        for (const auto& line : linesOf(p, true)) {
+        const auto lines = linesOf(p, true);
+        std::vector<std::vector<SheetCell>> cells;
+        for (const auto& line : lines)
+            cells.push_back(cellsOf(line, columns));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // The last line a cell reaches down to: a box as tall as several lines (a heading
+            // over two rows of the table) spans their rows where nothing else stands there.
+            auto lastLineOf = [&](const SheetCell& cell) {
+                const int bottom = cell.item->rect.top() + cell.item->rect.height();
+                size_t last = i;
+                while (last + 1 < lines.size() && lines[last + 1].front()->rect.top() + 60 < bottom)
+                    ++last;
+                for (size_t k = i + 1; k <= last; ++k)
+                    for (const SheetCell& other : cells[k])
+                        if (other.first <= cell.last && other.last >= cell.first)
+                            return i;
+                return last;
+            };
             int height = 0;
-            for (const SheetCell& cell : cellsOf(line, columns)) {
+            for (const SheetCell& cell : cells[i]) {
                 const Item& it = *cell.item;
-                height = std::max(height, it.rect.height());
+                const size_t lastLine = lastLineOf(cell);
+                if (lastLine == i)
+                    height = std::max(height, it.rect.height());
                 columnCount = std::max(columnCount, cell.last + 1);
                 const auto first = lxw_col_t(cell.first), last = lxw_col_t(cell.last);
+                const auto lastRow = lxw_row_t(row + lastLine - i);
                 // A number only where the page shows the value in its format; a text a
                 // handler wrote over it stands as printed.
                 const bool number = !it.text.isEmpty() && isAmount(it) && formatValue(it.value, it.format) == it.text;
                 const QString numberFormat = number && !it.format.isEmpty() ? spreadsheetFormat(it.format) : QString();
                 lxw_format* format = formatFor(it, numberFormat);
-                if (last > first)
-                    worksheet_merge_range(sheet, row, first, row, last, "", format);
+                if (last > first || lastRow > row)
+                    worksheet_merge_range(sheet, row, first, lastRow, last, "", format);
                 if (it.text.isEmpty())
                     worksheet_write_blank(sheet, row, first, format);
                 else if (number)
@@ -362,6 +382,8 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
                     worksheet_write_string(sheet, row, first, it.text.toUtf8().constData(), format);
             }
             // As tall as the printed line, so that a block of several lines shows whole.
+            if (height == 0 && i + 1 < lines.size())
+                height = lines[i + 1].front()->rect.top() - lines[i].front()->rect.top();
             worksheet_set_row(sheet, row, std::max(height, 200) / 20.0, nullptr);
             ++row;
         }
