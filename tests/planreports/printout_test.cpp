@@ -215,6 +215,9 @@ TEST_F(PlanPrintout, TheSpreadsheetShowsEveryFigureAndCaptionWhole)
         const QString sheet = reporttest::pdfText(reporttest::convertWithOffice(xlsx, QStringLiteral("pdf"), out));
         EXPECT_TRUE(sheet.contains(QStringLiteral("987,654,"))) << sheet.toStdString();
         EXPECT_FALSE(sheet.contains(QStringLiteral("###"))) << sheet.toStdString();
+        // Printed from the sheet, one page wide as the report.
+        ASSERT_EQ(w->previewWindow->ARViewer->pages().pages.size(), 1u);
+        EXPECT_EQ(sheet.count(u'\f'), 1) << sheet.toStdString();
         w->previewWindow->close();
     }
 }

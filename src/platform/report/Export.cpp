@@ -294,6 +294,11 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     if (!book)
         return cannotWrite(path, QStringLiteral("nie można utworzyć skoroszytu"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Raport");
+    // Printed from the sheet: on A4 turned as the report, one page wide.
+    worksheet_set_paper(sheet, 9);
+    if (!pages.pages.empty() && pages.pages.front().orientation == 2)
+        worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
     // One format per look: number format, font, shading, border and alignment as printed.
     QMap<QString, lxw_format*> formats;
     auto formatFor = [&](const Item& it, const QString& numberFormat) {
