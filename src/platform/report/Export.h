@@ -11,9 +11,9 @@
 //    in parts on several threads and the parts joined by pdfunite (poppler-utils).
 //  - XLS: an Office Open XML workbook (named .xlsx by the viewer), one row per printed
 //    line as tall as the line, a column between every two neighbouring box edges, each box
-//    over the columns it covers (merged where several), amounts as numbers with a matching
-//    format where the page shows them so, each cell in the printed font, shading, border
-//    and alignment.
+//    over the columns and lines it covers (merged where several), amounts as numbers with a
+//    matching format where the page shows them so, each cell in the printed font, shading,
+//    border and alignment; printed on A4 one page wide.
 //  - HTML: one UTF-8 file, a block per page, boxes placed by CSS, all text escaped.
 //  - RTF: code page 1250 with \uN escapes, paper and margins of each page, \page between
 //    pages; a line of bordered or shaded cells, or holding a text of several lines, as a
