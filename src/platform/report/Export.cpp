@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,8 +91,11 @@ std::vector<std::vector<const Item*>> linesOf(const Page& page, bool emptyCells 
 // enough for two lines.
 bool printsOnSeveralLines(const Item& it)
 {
-    return it.text.contains(u'\n')
-           || (it.wrap && it.rect.height() - TextPadTop - TextPadBottom >= 1.8 * QFontMetricsF(qtFont(it.font)).lineSpacing());
+    if (it.text.contains(u'\n'))
+        return true;
+    const int inner = it.rect.height() - TextPadTop - TextPadBottom;
+    // A line is never lower than the font's size: most boxes are told apart without measuring.
+    return it.wrap && inner >= 1.8 * it.font.size * 20 && inner >= 1.8 * QFontMetricsF(qtFont(it.font)).lineSpacing();
 }
 
 bool isAmount(const Item& it)
@@ -343,6 +347,7 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
         return *formats.insert(key, f);
     };
     int columnCount = columns.count();
+    QHash<QString, QString> sheetFormats;  // a report's few formats in the sheet's notation
     lxw_row_t row = 0;
     for (const Page& p : pages.pages) {
         const auto lines = linesOf(p, true);
@@ -375,7 +380,13 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
                 // A number only where the page shows the value in its format; a text a
                 // handler wrote over it stands as printed.
                 const bool number = !it.text.isEmpty() && isAmount(it) && formatValue(it.value, it.format) == it.text;
-                const QString numberFormat = number && !it.format.isEmpty() ? spreadsheetFormat(it.format) : QString();
+                QString numberFormat;
+                if (number && !it.format.isEmpty()) {
+                    auto known = sheetFormats.find(it.format);
+                    if (known == sheetFormats.end())
+                        known = sheetFormats.insert(it.format, spreadsheetFormat(it.format));
+                    numberFormat = *known;
+                }
                 lxw_format* format = formatFor(it, numberFormat);
                 if (last > first || lastRow > row)
                     worksheet_merge_range(sheet, row, first, lastRow, last, "", format);
