@@ -1,11 +1,15 @@
 #include "execution/OlapExport.h"
 
 #include "platform/pivot/Cube.h"
+#include "platform/report/Report.h"
+
+#include <QFontMetricsF>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 #include <set>
@@ -21,10 +25,35 @@ constexpr int HeaderWidth = 1600;
 // solid block that swallows its captions.
 constexpr int HeadingGround = 0xEBEBEB;  // VB colour, red in the low byte
 
+// The widest a column grows for its texts; a longer caption wraps within it.
+constexpr int MaxColumnWidth = 3600;
+
 struct Grid {
-    std::vector<int> widths;  // per grid column, twips
+    std::vector<int> widths;   // per grid column, twips
+    std::vector<int> heights;  // per grid row, twips
 };
 
+report::Font fontOf(const pivot::Cell& cell)
+{
+    report::Font f;
+    f.name = QStringLiteral("MS Sans Serif");
+    f.size = 8;
+    f.bold = cell.total || cell.kind == pivot::Cell::Kind::Corner;
+    return f;
+}
+
+// The width a text needs on one line, the box's inner margins included.
+int neededWidth(const QString& text, const report::Font& font)
+{
+    const QFontMetricsF metrics(report::qtFont(font));
+    double widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return int(std::ceil(widest)) + 2 * report::TextPadX + 30;
+}
+
+// Every column as wide as its widest text (up to MaxColumnWidth), a span as wide as its
+// text over its columns; every row as high as its tallest text at those widths.
 Grid measure(const pivot::Cube& cube)
 {
     const pivot::Table& t = cube.table();
@@ -38,6 +67,40 @@ Grid measure(const pivot::Cube& cube)
             g.widths.push_back(std::max(300, int(cube.factReal(facts[f]))));
         }
     }
+    for (int span = 1; span <= t.columnCount(); ++span) {
+        bool longer = false;
+        for (int r = 0; r < t.rowCount(); ++r)
+            for (int c = 0; c < t.columnCount(); ++c) {
+                const pivot::Cell cell = t.cell(r, c);
+                if (cell.rowSpan == 0 || cell.text.isEmpty())
+                    continue;
+                const int n = std::min(cell.columnSpan, t.columnCount() - c);
+                longer = longer || n > span;
+                if (n != span)
+                    continue;
+                int have = 0;
+                for (int k = c; k < c + n; ++k)
+                    have += g.widths[size_t(k)];
+                const int need = std::min(neededWidth(cell.text, fontOf(cell)), MaxColumnWidth * n);
+                if (need > have)
+                    g.widths[size_t(c + n - 1)] += need - have;
+            }
+        if (!longer)
+            break;
+    }
+    g.heights.assign(size_t(t.rowCount()), RowHeight);
+    for (int r = 0; r < t.rowCount(); ++r)
+        for (int c = 0; c < t.columnCount(); ++c) {
+            const pivot::Cell cell = t.cell(r, c);
+            if (cell.rowSpan != 1 || cell.text.isEmpty())
+                continue;
+            report::Control box;
+            box.text = cell.text;
+            box.font = fontOf(cell);
+            for (int k = c; k < std::min(c + cell.columnSpan, t.columnCount()); ++k)
+                box.width += g.widths[size_t(k)];
+            g.heights[size_t(r)] = std::max(g.heights[size_t(r)], report::textHeight(box));
+        }
     return g;
 }
 
@@ -64,9 +127,11 @@ report::Page page(const pivot::Cube& cube, const Grid& g, const std::vector<int>
     p.height = height;
     p.orientation = width > height ? 2 : 1;
     p.leftMargin = p.rightMargin = p.topMargin = p.bottomMargin = Margin;
-    std::vector<int> x(columns.size() + 1, Margin);
+    std::vector<int> x(columns.size() + 1, Margin), y(rows.size() + 1, Margin);
     for (size_t i = 0; i < columns.size(); ++i)
         x[i + 1] = x[i] + g.widths[size_t(columns[i])];
+    for (size_t i = 0; i < rows.size(); ++i)
+        y[i + 1] = y[i] + g.heights[size_t(rows[i])];
     std::set<std::pair<int, int>> entered;
     for (size_t ri = 0; ri < rows.size(); ++ri)
         for (size_t ci = 0; ci < columns.size(); ++ci) {
@@ -90,15 +155,13 @@ report::Page page(const pivot::Cube& cube, const Grid& g, const std::vector<int>
                 ++cEnd;
             report::Item item;
             item.kind = report::Item::Kind::Text;
-            item.rect = QRect(x[ci], Margin + int(ri) * RowHeight, x[cEnd + 1] - x[ci], int(rEnd - ri + 1) * RowHeight);
+            item.rect = QRect(x[ci], y[ri], x[cEnd + 1] - x[ci], y[rEnd + 1] - y[ri]);
             item.text = cell.text;
             item.value = cell.value;
             item.format = cell.value.isNull() ? QString() : cube.numberFormat();
-            item.font.name = QStringLiteral("MS Sans Serif");
-            item.font.size = 8;
-            item.font.bold = cell.total || cell.kind == pivot::Cell::Kind::Corner;
+            item.font = fontOf(cell);
             item.border = true;
-            item.wrap = false;
+            item.wrap = true;  // a caption wider than its column's limit goes on two lines
             const bool heading = r < t.headerRows() || c < t.headerColumns();
             item.align = heading ? report::Align::Left : report::Align::Right;
             if (heading) {
@@ -127,11 +190,9 @@ report::PageCollection pages(const pivot::Cube& cube, bool onePage)
         std::vector<int> rows(size_t(t.rowCount())), columns(size_t(t.columnCount()));
         std::iota(rows.begin(), rows.end(), 0);
         std::iota(columns.begin(), columns.end(), 0);
-        int width = 2 * Margin;
-        for (const int w : g.widths)
-            width += w;
-        out.pages.push_back(page(cube, g, rows, columns, std::max(width, report::A4Width),
-                                 std::max(2 * Margin + t.rowCount() * RowHeight, report::A4Height)));
+        const int width = std::accumulate(g.widths.begin(), g.widths.end(), 2 * Margin);
+        const int height = std::accumulate(g.heights.begin(), g.heights.end(), 2 * Margin);
+        out.pages.push_back(page(cube, g, rows, columns, std::max(width, report::A4Width), std::max(height, report::A4Height)));
         return out;
     }
     const int width = report::A4Height, height = report::A4Width;  // landscape
@@ -139,7 +200,10 @@ report::PageCollection pages(const pivot::Cube& cube, bool onePage)
     for (const int c : headColumns)
         headWidth += g.widths[size_t(c)];
     const int roomX = std::max(width - 2 * Margin - headWidth, 300);
-    const int perPage = std::max(1, (height - 2 * Margin) / RowHeight - t.headerRows());
+    int headHeight = 0;
+    for (const int r : headRows)
+        headHeight += g.heights[size_t(r)];
+    const int roomY = height - 2 * Margin - headHeight;
     std::vector<std::vector<int>> columnBands;
     std::vector<int> band;
     int used = 0;
@@ -157,14 +221,19 @@ report::PageCollection pages(const pivot::Cube& cube, bool onePage)
     for (const auto& cb : columnBands) {
         std::vector<int> columns = headColumns;
         columns.insert(columns.end(), cb.begin(), cb.end());
-        for (int first = t.headerRows(); first < t.rowCount() || first == t.headerRows(); first += perPage) {
+        // Rows as many as the page holds under the headings, at least one.
+        int first = t.headerRows();
+        do {
             std::vector<int> rows = headRows;
-            for (int r = first; r < std::min(t.rowCount(), first + perPage); ++r)
+            int used = 0;
+            int r = first;
+            for (; r < t.rowCount() && (r == first || used + g.heights[size_t(r)] <= roomY); ++r) {
+                used += g.heights[size_t(r)];
                 rows.push_back(r);
+            }
             out.pages.push_back(page(cube, g, rows, columns, width, height));
-            if (first + perPage >= t.rowCount())
-                break;
-        }
+            first = r;
+        } while (first < t.rowCount());
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "planreports/LayoutParts.h"
 
+#include "platform/report/NumberFormat.h"
+
 #include <utility>
 
 namespace layoutparts {
@@ -122,10 +124,13 @@ void pageFooterBoxes(report::Report& r, const QString& credit, int height, int t
     pf.addLabel(QStringLiteral("lbl"), credit, creditBox.left, creditBox.top, creditBox.width, creditBox.height).font.size = 7;
 }
 
+QString plainFormatFor(const QString& numberFormat) { return report::withNegativeFormOf(PlainFormat, numberFormat); }
+
 void shiftPageNumber(report::Section& pageFooter, int firstPageNumber)
 {
     auto& page = pageFooter[QStringLiteral("fldPage")];
-    page.text = QString::number(page.text.toLongLong() + firstPageNumber - 1);
+    // A first page below 1 (a record reset and never filled) would print page 0 or less.
+    page.text = QString::number(page.text.toLongLong() + std::max(firstPageNumber, 1) - 1);
 }
 
 void fillHeight(report::Section& s, int less)

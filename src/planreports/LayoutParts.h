@@ -25,6 +25,8 @@ constexpr int ParagraphWidth = DescLeft - 1474;
 constexpr int DefaultWidth = 1500;
 // The amount format of the boxes that keep their grosze whatever number format is chosen.
 inline const QString PlainFormat = QStringLiteral("#,##0.00");
+// PlainFormat with a negative amount printed as the report's chosen format prints it.
+QString plainFormatFor(const QString& numberFormat);
 
 // The sections by row kind: 1 dział, 2 rozdział, 3 paragraph, 4 the column captions, 5 the
 // page header, 6 group, 7 current/capital, 8 the report footer.

@@ -978,12 +978,15 @@ void frmReports::cmdPreview_Click()
         s.orientation = 1;
         s.showTasks = chkShowTasks->isChecked();
         s.showUnits = chkShowUnits->isChecked();
-        proc.step(30, [&] {
+        const bool numbered = proc.step(30, [&] {
             const double first = std::nearbyint(modLibrary::Vali(txtStartNumbering->text()));  // a half goes to the even one
             if (first > 32767)
                 throw std::overflow_error("Przepełnienie: numer pierwszej strony może wynosić najwyżej 32767");
             s.firstPageNumber = first < 1 ? 1 : std::int16_t(first);
         });
+        // Gone on past the overflow: the pages count from 1, never from the reset 0.
+        if (!numbered)
+            s.firstPageNumber = 1;
         s.title = txtTitle->text();
 
         QMdiArea* mdi = nullptr;

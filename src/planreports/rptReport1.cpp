@@ -317,6 +317,9 @@ void rptReport1::ReportStart()
             sectionOfKind(kind)[n(ColumnControls[size_t(kind)][size_t(k)])].outputFormat = rs.numberFormat;
     for (const char* name : {"txtOwn", "txtDel", "txtAgr", "txtAll"})
         reportFooter()[n(name)].outputFormat = rs.numberFormat;
+    // The unit's totals keep two decimals, a negative one printed as the chosen format does.
+    for (const char* name : {"txtuOwn", "txtuDel", "txtuAgr", "txtuTotal"})
+        groupFooter(QStringLiteral("hdrUnit"))[n(name)].outputFormat = layoutparts::plainFormatFor(rs.numberFormat);
 
     layoutparts::styleSections(*this, app_.rptStyles, false);
     layoutparts::styleTextBoxes(groupFooter(QStringLiteral("hdrUnit")), app_.rptStyles[rptStyle::Foot]);

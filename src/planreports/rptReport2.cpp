@@ -362,7 +362,7 @@ void rptReport2::ReportStart()
                 sectionOfKind(kind)[nb(ColumnControls[size_t(kind)][size_t(k)], b)].outputFormat = rs.numberFormat;
     for (int b = 0; b < 3; ++b)
         for (int k = 1; k < 5; ++k)
-            sectionOfKind(7)[nb(ColumnControls[7][size_t(k)], b)].outputFormat = layoutparts::PlainFormat;
+            sectionOfKind(7)[nb(ColumnControls[7][size_t(k)], b)].outputFormat = layoutparts::plainFormatFor(rs.numberFormat);
     for (const char* name : {"txtOwn", "txtDel", "txtAgr", "txtAll"})
         for (int b = 0; b < 3; ++b)
             reportFooter()[nb(name, b)].outputFormat = rs.numberFormat;

@@ -202,13 +202,16 @@ void rptReport3::ReportStart()
     detail()[QStringLiteral("txtParagraf")].outputFormat.clear();
     orientation = rs.orientation == 2 ? 2 : 1;
     reportHeader()[QStringLiteral("fldHeadText")].text = rs.headText;
-    // Exactly these take the chosen format; the rest keep "#,##0.00".
+    // Exactly these take the chosen format; the rest keep "#,##0.00", with a negative amount
+    // printed as the chosen format prints it, so that every line shows a minus one way.
+    const QString plain = layoutparts::plainFormatFor(rs.numberFormat);
     for (int kind : {1, 2, 3, 6})
-        for (int i = 0; i < 3; ++i)
-            (*section(n(SectionOfKind[kind])))[ni(ColumnControls[size_t(kind)][1], i)].outputFormat = rs.numberFormat;
+        for (int i = 0; i < 4; ++i)
+            (*section(n(SectionOfKind[kind])))[ni(ColumnControls[size_t(kind)][1], i)].outputFormat = i < 3 ? rs.numberFormat : plain;
     for (int i = 0; i < 4; ++i)
-        (*section(QStringLiteral("hdrInvest")))[ni("txtInvfin_valueTotal", i)].outputFormat = PlainFormat;
-    reportFooter()[QStringLiteral("txtAll2")].outputFormat = rs.numberFormat;
+        (*section(QStringLiteral("hdrInvest")))[ni("txtInvfin_valueTotal", i)].outputFormat = plain;
+    for (int i = 0; i < 4; ++i)
+        reportFooter()[ni("txtAll", i)].outputFormat = i == 2 ? rs.numberFormat : plain;
 
     colWidths_[0] = rs.showText ? rs.colWidth[0] : 0;
     colWidths_[1] = rs.showTotal ? rs.colWidth[4] : 0;

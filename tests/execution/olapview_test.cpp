@@ -4,6 +4,8 @@
 #include "execution/OlapExport.h"
 #include "execution/OlapLayout.h"
 #include "execution/frmOlap.h"
+#include "platform/report/Export.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Ui.h"
 #include "reporting/frmPreview.h"
 #include "widgets/frmFakeMenuForm.h"
@@ -13,6 +15,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -588,6 +591,86 @@ TEST_F(OlapViewTest, AllThousandNamesTakenFailsTheExport)
     EXPECT_EQ(olapexport::freeName(folder, "wintarop", "doc", [] { return 5; }), "");
     QFile::remove(folder + "/wintarop998.doc");
     EXPECT_EQ(olapexport::freeName(folder, "wintarop", "doc", [] { return 5; }), folder + "/wintarop998.doc");
+}
+
+// The execution report's cube as the options window hands it over for one date: each fact's
+// caption carries the date.
+void handOverDated(pivot::Cube& cube, int facts)
+{
+    cube.addDimension("fun_symbol", "Dział", 0, 1);
+    cube.addDimension("parag", "Paragraf", 0, 2);
+    cube.addDimension("sp_extra", "Rodzaj", 2, 1);
+    cube.addFact("sp_Pall", "sp_Pall", 1, "Plan (2026-09-30)");
+    cube.addFact("sp_own", "sp_own", 1, "Wykonanie (2026-09-30)");
+    cube.addCalculatedFact("prWyk", "sp_own/sp_Pall*100", "% wykonania (2026-09-30)");
+    // Longer than a column grows: it wraps.
+    cube.addFact("sp_left", "sp_left", 1, "Pozostało do wykonania według planu po zmianach (2026-09-30)");
+    const QStringList all = cube.facts();
+    for (int i = facts; i < all.size(); ++i)
+        cube.setFactFlag(all[i], false);
+    pivot::Source s;
+    s.columns = {"fun_symbol", "parag", "sp_extra", "sp_Pall", "sp_own", "sp_left"};
+    const auto row = [&](const char* f, const char* p, const char* e, const char* plan, const char* own) {
+        s.rows.push_back({QString::fromUtf8(f), QString::fromUtf8(p), QString::fromUtf8(e), zl(plan), zl(own),
+                          zl(plan) - zl(own)});
+    };
+    row("010", "4300", "Bieżące", "1000", "250.25");
+    row("600", "6050", "Majątkowe", "1234567.89", "12.5");
+    row("750", "4010", "Bieżące", "123456789.78", "61728394.39");
+    cube.bind(s);
+}
+
+TEST_F(OlapViewTest, PrintedCaptionsStandApartWithinTheirBordersAtEveryNumberOfFacts)
+{
+    for (int facts = 1; facts <= 4; ++facts) {
+        SCOPED_TRACE(facts);
+        pivot::Cube cube;
+        handOverDated(cube, facts);
+        ASSERT_EQ(cube.shownFacts().size(), facts);
+        const report::PageCollection pages = olapexport::pages(cube);
+        ASSERT_FALSE(pages.empty());
+        for (const report::Page& page : pages.pages) {
+            std::vector<const report::Item*> texts;
+            for (const auto& it : page.items)
+                if (it.kind == report::Item::Kind::Text)
+                    texts.push_back(&it);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                const report::Item& it = *texts[i];
+                EXPECT_LE(it.rect.right(), page.width - page.rightMargin) << it.text.toStdString();
+                // Every word within the box's margins, every line within its height.
+                const QFontMetricsF metrics(report::qtFont(it.font));
+                for (const QString& word : it.text.split(u' ', Qt::SkipEmptyParts))
+                    EXPECT_LE(metrics.horizontalAdvance(word) + 2 * report::TextPadX, it.rect.width()) << word.toStdString();
+                report::Control box;
+                box.text = it.text;
+                box.font = it.font;
+                box.width = it.rect.width();
+                EXPECT_LE(report::textHeight(box), it.rect.height()) << it.text.toStdString();
+                for (size_t k = i + 1; k < texts.size(); ++k)
+                    EXPECT_FALSE(it.rect.intersects(texts[k]->rect)) << it.text.toStdString() << " / " << texts[k]->text.toStdString();
+            }
+        }
+        // On paper: each caption whole on one line, but the one that wraps.
+        const QString pdf = env.path(QStringLiteral("kostka%1.pdf").arg(facts));
+        ASSERT_TRUE(report::exportPdf(pages, pdf).ok);
+        const QString text = reporttest::pdfText(pdf);
+        for (const QString& fact : cube.shownFacts().mid(0, 3))
+            EXPECT_TRUE(text.contains(cube.caption(fact))) << cube.caption(fact).toStdString() << "\n" << text.toStdString();
+        // The spreadsheet shows every caption and figure whole in LibreOffice.
+        const QString xlsx = env.path(QStringLiteral("kostka%1.xlsx").arg(facts));
+        ASSERT_TRUE(report::exportXls(olapexport::pages(cube, true), xlsx).ok);
+        const QString out = env.path(QStringLiteral("lo%1").arg(facts));
+        const auto cells = reporttest::sheetCells(xlsx, out);
+        ASSERT_FALSE(cells.empty());
+        EXPECT_EQ(reporttest::cellsThatDoNotFit(cells), QStringList());
+        // A dział heads its two rows, as on paper.
+        const auto dzial = std::find_if(cells.begin(), cells.end(), [](const auto& c) { return c.lines == QStringList{"010"}; });
+        ASSERT_NE(dzial, cells.end());
+        EXPECT_EQ(dzial->rowSpan, 2);
+        const QString sheet = reporttest::pdfText(reporttest::convertWithOffice(xlsx, QStringLiteral("pdf"), out));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("123,456,789.78"))) << sheet.toStdString();
+        EXPECT_FALSE(sheet.contains(QStringLiteral("###"))) << sheet.toStdString();
+    }
 }
 
 TEST_F(OlapViewTest, PrintPreviewShowsTheWholeTableOverPages)

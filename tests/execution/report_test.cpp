@@ -1,4 +1,5 @@
 #include "ExecutionFixture.h"
+#include "../platform/report/OfficeFiles.h"
 
 #include "execution/rptReportSP.h"
 #include "platform/report/Export.h"
@@ -185,6 +186,25 @@ TEST_F(ReportTest, ThePdfShowsAmountsPercentagesMarksAndTotals)
     EXPECT_EQ(dzial->font.size, 11);
     EXPECT_EQ(dzial->backColor, 0xC0C0C0);
     EXPECT_EQ(pages.pages[0].orientation, 1);
+}
+
+TEST_F(ReportTest, TheSpreadsheetShowsEveryFigureAndCaptionWhole)
+{
+    auto r = layout();
+    const QString xlsx = env.path(QStringLiteral("wykonanie.xlsx"));
+    ASSERT_TRUE(report::exportXls(r->pages(), xlsx).ok);
+    const QString out = env.path(QStringLiteral("lo"));
+    const auto cells = reporttest::sheetCells(xlsx, out);
+    ASSERT_GT(cells.size(), 10u);
+    EXPECT_EQ(reporttest::cellsThatDoNotFit(cells), QStringList());
+    QStringList shown;
+    for (const auto& c : cells)
+        shown << c.lines;
+    for (const char* text : {"Wykonanie wydatków", "Gmina Przykładowa", "Treść", "Strona:", "5", "30,50%"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << "\n" << shown.join(u'|').toStdString();
+    const QString sheet = reporttest::pdfText(reporttest::convertWithOffice(xlsx, QStringLiteral("pdf"), out));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("141.00"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QStringLiteral("###"))) << sheet.toStdString();
 }
 
 TEST_F(ReportTest, LongNamesAndCaptionsGrowTheirBandsAndSymbolsShareTheBaseline)

@@ -505,10 +505,11 @@ TEST_F(ResolutionPdf, BeforeDecreasesIncreasesAfterOnEveryLine)
     // 421 after it: 1 770,00; -30,00 and 100,00 taken back: 1 700,00 before.
     EXPECT_TRUE(lineOf(text, QStringLiteral("Zakup materiałów")).endsWith(QStringLiteral("1 700,00 - 30,00 100,00 1 770,00")))
         << text.toStdString();
-    // Rozdział 60004 (1 770 + 300) and the side (9 105 after, -35 and 100).
+    // Rozdział 60004 (1 770 + 300) and the side (9 105 after, -35 and 100), whose totals keep
+    // the grosze and print the minus as every line does.
     EXPECT_TRUE(lineOf(text, QStringLiteral("Rozdział 60004")).endsWith(QStringLiteral("2 000,00 - 30,00 100,00 2 070,00")))
         << text.toStdString();
-    EXPECT_TRUE(lineOf(text, QStringLiteral("Razem")).endsWith(QStringLiteral("9 040,00 -35,00 100,00 9 105,00")))
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Razem")).endsWith(QStringLiteral("9 040,00 - 35,00 100,00 9 105,00")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Bieżące")));
     EXPECT_TRUE(text.contains(rptReport3::CreditLine));
@@ -534,8 +535,8 @@ TEST_F(ResolutionPdf, WithoutGroszeAndCurrentCapitalLines)
     // The paragraph's first three columns round; its after column keeps the grosze.
     EXPECT_TRUE(lineOf(text, QStringLiteral("Zakup materiałów")).endsWith(QStringLiteral("1 700 - 30 100 1 770,00")))
         << text.toStdString();
-    // The current/capital line keeps the grosze in all four.
-    EXPECT_TRUE(lineOf(text, QStringLiteral("Majątkowe")).endsWith(QStringLiteral("7 000,00 -5,00 0,00 6 995,00")))
+    // The current/capital line keeps the grosze in all four, its minus as the other lines'.
+    EXPECT_TRUE(lineOf(text, QStringLiteral("Majątkowe")).endsWith(QStringLiteral("7 000,00 - 5,00 0,00 6 995,00")))
         << text.toStdString();
 }
 

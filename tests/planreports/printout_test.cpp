@@ -1,5 +1,6 @@
 #include "PlanFixtures.h"
 
+#include "planreports/LayoutParts.h"
 #include "platform/report/Viewer.h"
 
 #include <QCheckBox>
@@ -158,6 +159,67 @@ TEST_F(PlanPrintout, AThreeLineHeaderAndAWrappingTitlePrintWhole)
     const QString text = convert(rtf, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt"));
     for (const char* line : {"Załącznik nr 2", "do uchwały nr XII/85/2004", "Rady Gminy z dnia 30 czerwca 2004"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    // The RTF as printed: the header a block on the right, its lines one under the other,
+    // none run on after the title.
+    const QString printed = reporttest::pdfText(reporttest::convertWithOffice(rtf, QStringLiteral("pdf"), env.path(QStringLiteral("rtfpdf"))));
+    std::vector<qsizetype> at;
+    for (const char* line : {"Załącznik nr 2", "do uchwały nr XII/85/2004", "Rady Gminy z dnia 30 czerwca 2004"})
+        for (const QString& l : printed.split(u'\n'))
+            if (l.contains(QString::fromUtf8(line)))
+                at.push_back(l.indexOf(QString::fromUtf8(line)));
+    ASSERT_EQ(at.size(), 3u) << printed.toStdString();
+    EXPECT_GT(at[0], 40) << printed.toStdString();
+    EXPECT_LE(std::abs(at[1] - at[0]), 2) << printed.toStdString();
+    EXPECT_LE(std::abs(at[2] - at[0]), 2) << printed.toStdString();
+}
+
+// The sheet as LibreOffice opens it: every figure and caption whole in the columns made for
+// it, the header block in whole lines, and the page number the page prints.
+TEST_F(PlanPrintout, TheSpreadsheetShowsEveryFigureAndCaptionWhole)
+{
+    insertEntry(data(), bill2, sub60004, par430, 0, true, zl(987654321));
+    const struct {
+        const char* layout;
+        bool plan;
+    } layouts[] = {{"plan", true}, {"zmiany", false}};
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.layout);
+        frmReports* w = open();
+        if (!l.plan) {
+            w->opt[1]->setChecked(true);
+            w->optShowPar[1]->setChecked(true);
+            w->dtpFrom->setDate(QDate(2004, 1, 1));
+            w->dtpTo->setDate(QDate(2004, 12, 31));
+        }
+        w->txtHead->setPlainText(QStringLiteral("Załącznik nr 2\ndo Uchwały Nr I/1/2004\nRady Gminy z dnia 10 stycznia 2004"));
+        w->txtTitle->setText(QStringLiteral("Plan wydatków budżetu gminy na 2004 rok"));
+        w->txtStartNumbering->setText(QStringLiteral("5"));
+        const QString pdf = pdfOf(w);
+        ASSERT_TRUE(pdf.contains(QStringLiteral("987 654"))) << pdf.toStdString();
+        const QString xlsx = env.path(QString::fromLatin1(l.layout) + QStringLiteral(".xlsx"));
+        ASSERT_TRUE(report::exportXls(w->previewWindow->ARViewer->pages(), xlsx).ok);
+        const QString out = env.path(QString::fromLatin1(l.layout));
+        const std::vector<reporttest::SheetCell> cells = reporttest::sheetCells(xlsx, out);
+        ASSERT_GT(cells.size(), 20u);
+        EXPECT_EQ(reporttest::cellsThatDoNotFit(cells), QStringList());
+        int numbers = 0;
+        QStringList shown;
+        for (const auto& c : cells) {
+            numbers += c.number;
+            shown << c.lines;
+        }
+        EXPECT_GT(numbers, 10);
+        for (const char* line : {"Załącznik nr 2", "do Uchwały Nr I/1/2004", "Rady Gminy z dnia 10 stycznia 2004", "Strona:", "5"})
+            EXPECT_TRUE(shown.contains(QString::fromUtf8(line))) << line << "\n" << shown.join(u'|').toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("1"))) << "the page number unshifted";
+        const QString sheet = reporttest::pdfText(reporttest::convertWithOffice(xlsx, QStringLiteral("pdf"), out));
+        EXPECT_TRUE(sheet.contains(QStringLiteral("987,654,"))) << sheet.toStdString();
+        EXPECT_FALSE(sheet.contains(QStringLiteral("###"))) << sheet.toStdString();
+        // Printed from the sheet, one page wide as the report.
+        ASSERT_EQ(w->previewWindow->ARViewer->pages().pages.size(), 1u);
+        EXPECT_EQ(sheet.count(u'\f'), 1) << sheet.toStdString();
+        w->previewWindow->close();
+    }
 }
 
 TEST_F(PlanPrintout, TheChangeReportsDateCaptionsTakeASecondLineAboveTheirColumns)
@@ -227,6 +289,24 @@ TEST_F(PlanPrintout, TheFirstPageNumberIsReadAlikeAndNeverWraps)
         }
     }
     errortrap::setDialog(nullptr);
+}
+
+TEST_F(PlanPrintout, GoneOnPastTheOverflowThePagesCountFromOne)
+{
+    frmReports* w = open();
+    errortrap::setDialog([](const errortrap::ErrorInfo&) { return int(errortrap::Next); });
+    w->txtStartNumbering->setText(QStringLiteral("1E5"));
+    const QString pdf = pdfOf(w);
+    errortrap::setDialog(nullptr);
+    EXPECT_EQ(app.rptSettings.firstPageNumber, 1);
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("Strona:\\s+1\\b")))) << pdf.toStdString();
+    // A first page left at the reset 0 by any other road prints page 1 as well.
+    report::Section footer(QStringLiteral("PageFooter"), report::SectionKind::PageFooter, 300);
+    footer.addTextBox(QStringLiteral("fldPage"), 0, 0, 500, 300).text = QStringLiteral("1");
+    for (int first : {0, -3}) {
+        layoutparts::shiftPageNumber(footer, first);
+        EXPECT_EQ(footer[QStringLiteral("fldPage")].text, QStringLiteral("1")) << first;
+    }
 }
 
 }  // namespace

@@ -211,12 +211,13 @@ TEST_F(PreviewTest, SpreadsheetAndRtfReadBackInLibreOffice)
     const QString xls = exportTo(frmPreview::XlsTool, QStringLiteral("plan.xlsx"));
     EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + xls + QStringLiteral(" zakończony pomyślnie."));
     const QString csv = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"));
-    // A row per line, cells by left edge, amounts as numbers shown in their format.
+    // A row per line, a column between every two box edges (the description's box spans two,
+    // split where the page number's box ends), amounts as numbers shown in their format.
     const QStringList lines = csv.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 7) << csv.toStdString();
     // LibreOffice shows the amounts' format in its own (English) locale.
-    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("010,,\"3,703.50\"")) << csv.toStdString();
-    EXPECT_EQ(lines[1].trimmed(), QStringLiteral(",\"Paragraf 1 – opłaty <za> \"\"wodę\"\" & ścieki\",\"1,234.50\""));
+    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("010,,,\"3,703.50\"")) << csv.toStdString();
+    EXPECT_EQ(lines[1].trimmed(), QStringLiteral(",\"Paragraf 1 – opłaty <za> \"\"wodę\"\" & ścieki\",,\"1,234.50\""));
     const QString raw = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
     EXPECT_TRUE(raw.contains(QStringLiteral("3703.5"))) << raw.toStdString();
 
@@ -232,8 +233,8 @@ TEST_F(PreviewTest, SpreadsheetAndRtfReadBackInLibreOffice)
 }
 
 // A table as a treasurer prints it: bold shaded captions in bordered cells, amounts, and a
-// page footer numbered from 5 by its handler.
-std::shared_ptr<report::Report> gridFromPage5()
+// page footer numbered from 5 by its handler, the one before layout or the one before printing.
+std::shared_ptr<report::Report> gridFromPage5(bool beforeLayout = false)
 {
     auto r = std::make_shared<report::Report>();
     feed(*r, {{"801", {}, zl("1234.5"), true, QStringLiteral("Oświata i wychowanie")}});
@@ -257,11 +258,21 @@ std::shared_ptr<report::Report> gridFromPage5()
     pf.height = 300;
     pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 0, 0, 800, 300);
     pf.addTextBox(QStringLiteral("fldPage"), 800, 0, 800, 300).summary = report::Summary::PageNumber;
-    pf.beforePrint = [](report::Section& s) {
+    auto from5 = [](report::Section& s) {
         auto& page = s[QStringLiteral("fldPage")];
         page.text = QString::number(page.text.toLongLong() + 5 - 1);
     };
+    (beforeLayout ? pf.format : pf.beforePrint) = from5;
     return r;
+}
+
+TEST_F(PreviewTest, ThePageNumberAHandlerWroteBeforeLayoutIsWhatTheSheetHolds)
+{
+    form->ARViewer->setReportSource(gridFromPage5(true));
+    EXPECT_TRUE(pdfText(exportTo(frmPreview::PdfTool, QStringLiteral("strona.pdf"))).contains(QStringLiteral("Strona:   5")));
+    const QString csv = convert(exportTo(frmPreview::XlsTool, QStringLiteral("strona.xlsx")),
+                                QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
+    EXPECT_EQ(csv.split(u'\n', Qt::SkipEmptyParts).value(2).trimmed(), QStringLiteral("Strona:,5,,")) << csv.toStdString();
 }
 
 TEST_F(PreviewTest, TheSpreadsheetAndTheRtfCarryWhatIsPrinted)
@@ -272,9 +283,9 @@ TEST_F(PreviewTest, TheSpreadsheetAndTheRtfCarryWhatIsPrinted)
     const QString csv = convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
     const QStringList rows = csv.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 3) << csv.toStdString();
-    EXPECT_EQ(rows[0].trimmed(), QStringLiteral("Dział,Treść,Kwota"));
-    EXPECT_EQ(rows[1].trimmed(), QStringLiteral("801,Oświata i wychowanie,1234.5"));
-    EXPECT_EQ(rows[2].trimmed(), QStringLiteral("Strona:,5,"));
+    EXPECT_EQ(rows[0].trimmed(), QStringLiteral("Dział,Treść,,Kwota"));
+    EXPECT_EQ(rows[1].trimmed(), QStringLiteral("801,Oświata i wychowanie,,1234.5"));
+    EXPECT_EQ(rows[2].trimmed(), QStringLiteral("Strona:,5,,"));
     // Bold, shading and borders as LibreOffice reads them.
     const QString flat = convert(xlsx, QStringLiteral("fods"));
     EXPECT_TRUE(flat.contains(QStringLiteral("fo:font-weight=\"bold\""))) << flat.left(4000).toStdString();

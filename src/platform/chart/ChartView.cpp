@@ -310,8 +310,10 @@ QAbstractAxis* ChartView::drawnAxis(int number) const
 void ChartView::refresh()
 {
     auto* c = new QChart;
-    // Axis labels as a Polish clerk writes numbers: "1 500 000", "2,5".
-    c->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    // Axis labels as a Polish clerk writes numbers: "1 500 000", "2,5". Qt's Polish locale
+    // leaves a seven-digit number's leading group joined ("1500 000"); the Czech one writes
+    // the same marks (a blank between groups, a decimal comma) and groups every three digits.
+    c->setLocale(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     c->setLocalizeNumbers(true);
     axes_ = {};
     const Chart& d = chart_;

@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
@@ -83,6 +85,17 @@ std::vector<std::vector<const Item*>> linesOf(const Page& page, bool emptyCells 
     for (auto& line : lines)
         std::stable_sort(line.begin(), line.end(), [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
     return lines;
+}
+
+// A text the page prints on several lines: one with line breaks, or a wrapping box tall
+// enough for two lines.
+bool printsOnSeveralLines(const Item& it)
+{
+    if (it.text.contains(u'\n'))
+        return true;
+    const int inner = it.rect.height() - TextPadTop - TextPadBottom;
+    // A line is never lower than the font's size: most boxes are told apart without measuring.
+    return it.wrap && inner >= 1.8 * it.font.size * 20 && inner >= 1.8 * QFontMetricsF(qtFont(it.font)).lineSpacing();
 }
 
 bool isAmount(const Item& it)
@@ -190,16 +203,90 @@ ExportStatus exportPdf(const PageCollection& pages, const QString& path)
     return writeAtomically(path, [&](QSaveFile& file) { return writePdf(pages, 0, pages.pages.size(), file); });
 }
 
+namespace {
+
+// Box edges closer than this are one column edge: the cells of a grid drawn a few twips
+// apart still share their columns.
+constexpr int EdgeSnap = 45;
+
+// The sheet's columns: one between every two neighbouring box edges, so that each box
+// covers whole columns and the columns under it are as wide as the box itself.
+struct SheetColumns {
+    std::vector<int> edges;  // twips, ascending; column k runs from edges[k] to edges[k + 1]
+
+    explicit SheetColumns(const PageCollection& pages)
+    {
+        std::set<int> all;
+        for (const Page& p : pages.pages)
+            for (const Item& it : p.items)
+                if (printsAsCell(it, true) && it.rect.width() > 0 && it.rect.height() > 0) {
+                    all.insert(it.rect.left());
+                    all.insert(it.rect.left() + it.rect.width());
+                }
+        for (int x : all)
+            if (edges.empty() || x - edges.back() > EdgeSnap)
+                edges.push_back(x);
+    }
+    // The edge an x snaps to.
+    int edgeOf(int x) const
+    {
+        auto at = std::upper_bound(edges.begin(), edges.end(), x + EdgeSnap);
+        return at == edges.begin() ? 0 : int(at - edges.begin()) - 1;
+    }
+    int count() const { return std::max(0, int(edges.size()) - 1); }
+};
+
+// A printed box in the sheet: the columns [first, last] of one row.
+struct SheetCell {
+    const Item* item;
+    int first, last;
+};
+
+// The cells of one printed line: each box from its left edge's column to the column before
+// its right edge; a box that starts under another one moves right of it, an empty box under
+// a text is left out, and no box runs into the next one.
+std::vector<SheetCell> cellsOf(const std::vector<const Item*>& line, const SheetColumns& columns)
+{
+    std::vector<SheetCell> cells;
+    for (const Item* it : line) {
+        const int first = columns.edgeOf(it->rect.left());
+        cells.push_back({it, first, std::max(first, columns.edgeOf(it->rect.left() + it->rect.width()) - 1)});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const SheetCell& a, const SheetCell& b) {
+        return a.first != b.first ? a.first < b.first : !a.item->text.isEmpty() && b.item->text.isEmpty();
+    });
+    std::vector<SheetCell> out;
+    for (SheetCell c : cells) {
+        if (!out.empty() && c.first <= out.back().last) {
+            if (c.item->text.isEmpty())
+                continue;
+            if (c.first == out.back().first && out.back().item->text.isEmpty()) {
+                out.back() = c;
+                continue;
+            }
+            if (c.first > out.back().first)
+                out.back().last = c.first - 1;
+            else
+                c.first = out.back().last + 1;
+            c.last = std::max(c.last, c.first);
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+// Excel's width of a column shown px pixels wide, in widths of the default font's digit.
+double columnWidthFor(int twips)
+{
+    const double px = twips / 15.0;
+    return px >= 12 ? (px - 5) / 7 : px / 12;
+}
+
+}  // namespace
+
 ExportStatus exportXls(const PageCollection& pages, const QString& path)
 {
-    // Every left edge is a column.
-    std::set<int> lefts;
-    for (const Page& p : pages.pages)
-        for (const Item& it : p.items)
-            if (printsAsCell(it, true) && it.rect.width() > 0 && it.rect.height() > 0)
-                lefts.insert(it.rect.left());
-    const std::vector<int> columns(lefts.begin(), lefts.end());
-
+    const SheetColumns columns(pages);
     const QFileInfo target(path);
     const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
                          + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -211,12 +298,18 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
     if (!book)
         return cannotWrite(path, QStringLiteral("nie można utworzyć skoroszytu"));
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Raport");
+    // Printed from the sheet: on A4 turned as the report, one page wide.
+    worksheet_set_paper(sheet, 9);
+    if (!pages.pages.empty() && pages.pages.front().orientation == 2)
+        worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
     // One format per look: number format, font, shading, border and alignment as printed.
     QMap<QString, lxw_format*> formats;
     auto formatFor = [&](const Item& it, const QString& numberFormat) {
         const bool shaded = it.filled && (it.backColor & 0xFFFFFF) != 0xFFFFFF;
-        const bool multiline = it.text.contains(u'\n');
-        const QString key = numberFormat + u'|' + QString::number(it.font.size) + (it.font.bold ? u'b' : u'-')
+        // A text printed on several lines wraps in its cell as well.
+        const bool multiline = printsOnSeveralLines(it);
+        const QString key = numberFormat + u'|' + it.font.name + u'|' + QString::number(it.font.size) + (it.font.bold ? u'b' : u'-')
                             + (it.font.italic ? u'i' : u'-') + (it.font.underline ? u'u' : u'-') + u'|'
                             + QString::number(it.foreColor) + u'|' + (shaded ? QString::number(it.backColor) : QString())
                             + u'|' + (it.border ? u'B' : u'-') + QString::number(int(it.align)) + (multiline ? u'w' : u'-');
@@ -226,6 +319,9 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
         lxw_format* f = workbook_add_format(book);
         if (!numberFormat.isEmpty())
             format_set_num_format(f, numberFormat.toUtf8().constData());
+        // Printed in Arial's metrics: the sheet names Arial, which every office program has.
+        const QString family = qtFont(it.font).family();
+        format_set_font_name(f, (family == QLatin1String("Liberation Sans") ? QStringLiteral("Arial") : it.font.name).toUtf8().constData());
         format_set_font_size(f, it.font.size);
         if (it.font.bold)
             format_set_bold(f);
@@ -250,26 +346,67 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
             format_set_text_wrap(f);
         return *formats.insert(key, f);
     };
-    for (size_t c = 0; c < columns.size(); ++c) {
-        const int width = c + 1 < columns.size() ? columns[c + 1] - columns[c] : 1440;
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, width / 110.0), nullptr);
-    }
+    int columnCount = columns.count();
+    QHash<QString, QString> sheetFormats;  // a report's few formats in the sheet's notation
     lxw_row_t row = 0;
     for (const Page& p : pages.pages) {
-        for (const auto& line : linesOf(p, true)) {
-            for (const Item* it : line) {
-                const auto col = lxw_col_t(std::lower_bound(columns.begin(), columns.end(), it->rect.left()) - columns.begin());
-                if (it->text.isEmpty()) {
-                    worksheet_write_blank(sheet, row, col, formatFor(*it, QString()));
-                } else if (isAmount(*it)) {
-                    const QString numberFormat = it->format.isEmpty() ? QString() : spreadsheetFormat(it->format);
-                    worksheet_write_number(sheet, row, col, it->value.toDouble(), formatFor(*it, numberFormat));
-                } else {
-                    worksheet_write_string(sheet, row, col, it->text.toUtf8().constData(), formatFor(*it, QString()));
+        const auto lines = linesOf(p, true);
+        std::vector<std::vector<SheetCell>> cells;
+        for (const auto& line : lines)
+            cells.push_back(cellsOf(line, columns));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            // The last line a cell reaches down to: a box as tall as several lines (a heading
+            // over two rows of the table) spans their rows where nothing else stands there.
+            auto lastLineOf = [&](const SheetCell& cell) {
+                const int bottom = cell.item->rect.top() + cell.item->rect.height();
+                size_t last = i;
+                while (last + 1 < lines.size() && lines[last + 1].front()->rect.top() + 60 < bottom)
+                    ++last;
+                for (size_t k = i + 1; k <= last; ++k)
+                    for (const SheetCell& other : cells[k])
+                        if (other.first <= cell.last && other.last >= cell.first)
+                            return i;
+                return last;
+            };
+            int height = 0;
+            for (const SheetCell& cell : cells[i]) {
+                const Item& it = *cell.item;
+                const size_t lastLine = lastLineOf(cell);
+                if (lastLine == i)
+                    height = std::max(height, it.rect.height());
+                columnCount = std::max(columnCount, cell.last + 1);
+                const auto first = lxw_col_t(cell.first), last = lxw_col_t(cell.last);
+                const auto lastRow = lxw_row_t(row + lastLine - i);
+                // A number only where the page shows the value in its format; a text a
+                // handler wrote over it stands as printed.
+                const bool number = !it.text.isEmpty() && isAmount(it) && formatValue(it.value, it.format) == it.text;
+                QString numberFormat;
+                if (number && !it.format.isEmpty()) {
+                    auto known = sheetFormats.find(it.format);
+                    if (known == sheetFormats.end())
+                        known = sheetFormats.insert(it.format, spreadsheetFormat(it.format));
+                    numberFormat = *known;
                 }
+                lxw_format* format = formatFor(it, numberFormat);
+                if (last > first || lastRow > row)
+                    worksheet_merge_range(sheet, row, first, lastRow, last, "", format);
+                if (it.text.isEmpty())
+                    worksheet_write_blank(sheet, row, first, format);
+                else if (number)
+                    worksheet_write_number(sheet, row, first, it.value.toDouble(), format);
+                else
+                    worksheet_write_string(sheet, row, first, it.text.toUtf8().constData(), format);
             }
+            // As tall as the printed line, so that a block of several lines shows whole.
+            if (height == 0 && i + 1 < lines.size())
+                height = lines[i + 1].front()->rect.top() - lines[i].front()->rect.top();
+            worksheet_set_row(sheet, row, std::max(height, 200) / 20.0, nullptr);
             ++row;
         }
+    }
+    for (int c = 0; c < columnCount; ++c) {
+        const int width = c < columns.count() ? columns.edges[size_t(c) + 1] - columns.edges[size_t(c)] : 1440;
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columnWidthFor(width), nullptr);
     }
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
@@ -409,11 +546,14 @@ ExportStatus exportRtf(const PageCollection& pages, const QString& path)
                     r += "\\cf" + QByteArray::number(colourOf(it.foreColor));
                 return r + " " + rtfText(it.text) + "}";
             };
+            // A block of several lines (the header template beside the title) stands at its
+            // box's place only in a cell of its own.
             const bool grid = std::any_of(line.begin(), line.end(), [](const Item* it) {
-                return it->border || (it->filled && (it->backColor & 0xFFFFFF) != 0xFFFFFF);
+                return it->border || (it->filled && (it->backColor & 0xFFFFFF) != 0xFFFFFF) || printsOnSeveralLines(*it);
             });
             if (grid) {
-                // A line of the table's grid: a row whose cells carry the borders and shading.
+                // A line of the table's grid, or of blocks: a row whose cells stand where the
+                // boxes do and carry their borders and shading.
                 const int gap = lineTop - lastBottom;
                 if (gap > 20)
                     body += "\\pard\\plain\\f0\\fs2\\sl-" + QByteArray::number(gap) + "\\slmult0\\par\n";

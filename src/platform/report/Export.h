@@ -10,12 +10,15 @@
 //  - PDF: at 1440 dots per inch (one per twip), fonts embedded; a long report is painted
 //    in parts on several threads and the parts joined by pdfunite (poppler-utils).
 //  - XLS: an Office Open XML workbook (named .xlsx by the viewer), one row per printed
-//    line, cells by their left edge, amounts as numbers with a matching format, each
-//    cell in the printed font, shading, border and alignment.
+//    line as tall as the line, a column between every two neighbouring box edges, each box
+//    over the columns and lines it covers (merged where several), amounts as numbers with a
+//    matching format where the page shows them so, each cell in the printed font, shading,
+//    border and alignment; printed on A4 one page wide.
 //  - HTML: one UTF-8 file, a block per page, boxes placed by CSS, all text escaped.
 //  - RTF: code page 1250 with \uN escapes, paper and margins of each page, \page between
-//    pages; a line of bordered or shaded cells as a table row carrying them, any other
-//    line as a paragraph with tab stops at the boxes.
+//    pages; a line of bordered or shaded cells, or holding a text of several lines, as a
+//    table row of cells at the boxes' places, any other line as a paragraph with tab stops
+//    at the boxes.
 namespace report {
 
 struct ExportStatus {

@@ -287,6 +287,39 @@ QString spreadsheetFormat(const QString& format)
     return out.join(u';');
 }
 
+QString withNegativeFormOf(const QString& fixed, const QString& chosen)
+{
+    const QStringList sections = chosen.split(u';');
+    if (sections.size() < 2 || sections[1].isEmpty())
+        return fixed;  // both print a leading "-"
+    // The chosen negative section's literals before its first and after its last digit.
+    const QString negative = sections[1];
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < negative.size(); ++i) {
+        const QChar c = negative[i];
+        if (c == u'"') {
+            const qsizetype close = negative.indexOf(u'"', i + 1);
+            i = close < 0 ? negative.size() : close;
+        } else if (c == u'\\') {
+            ++i;
+        } else if (c == u'#' || c == u'0') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return fixed;
+    QStringList own = fixed.split(u';');
+    const QString positive = own[0];
+    const QString form = negative.left(first) + positive + negative.mid(last + 1);
+    if (own.size() < 2)
+        own << form;
+    else
+        own[1] = form;
+    return own.join(u';');
+}
+
 QString formatValue(const db::Value& value, const QString& format)
 {
     using T = db::Value::Type;

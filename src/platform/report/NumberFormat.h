@@ -23,4 +23,9 @@ QString formatValue(const db::Value& value, const QString& format);
 // an exported amount stays a number and shows as the report showed it.
 QString spreadsheetFormat(const QString& format);
 
+// A fixed format that prints a negative amount in the form another format gives it: the
+// fixed format's digits between that format's negative sign and literals ("- 12 345,67",
+// "(12 345,67)"), so that every line of a report shows a negative one way.
+QString withNegativeFormOf(const QString& fixed, const QString& chosen);
+
 }  // namespace report

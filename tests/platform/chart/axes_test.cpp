@@ -1,6 +1,9 @@
 #include "platform/chart/ChartView.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLocale>
 #include <QValueAxis>
 #include <gtest/gtest.h>
@@ -53,6 +56,28 @@ TEST(ChartAxes, ValueLabelsAreWrittenThePolishWay)
         labels << polish.toString(y->min() + i * 50000.0, 'f', 0).replace(QChar(0xA0), u' ');
     EXPECT_EQ(labels, (QStringList{"0", "50 000", "100 000", "150 000"}));
     EXPECT_EQ(polish.toString(2.5, 'f', 1), QStringLiteral("2,5"));
+}
+
+TEST(ChartAxes, ValueLabelsOfMillionsGroupEveryThreeDigits)
+{
+    chart::ChartView view;
+    view.resize(800, 600);
+    chart::Chart c = chart::Chart::sample();
+    c.chartType = 1;
+    c.Plot.series.resize(1);
+    c.Plot.series[0].values = {250000, 1806000, -37500, 990000};
+    view.setData(c);
+    view.show();
+    QApplication::processEvents();
+    // The labels as drawn on the chart.
+    QStringList drawn;
+    for (QGraphicsItem* item : view.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+            drawn << text->toPlainText().replace(QChar(0xA0), u' ');
+    for (const char* label : {"-500 000", "0", "500 000", "1 000 000", "1 500 000", "2 000 000"})
+        EXPECT_TRUE(drawn.contains(QString::fromUtf8(label))) << label << "\n" << drawn.join(u'|').toStdString();
+    const QLocale labels = view.drawn()->locale();
+    EXPECT_EQ(labels.toString(1234567.5, 'f', 1).replace(QChar(0xA0), u' '), QStringLiteral("1 234 567,5"));
 }
 
 }  // namespace

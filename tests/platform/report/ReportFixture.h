@@ -2,7 +2,8 @@
 
 #include "platform/report/Report.h"
 
-#include <QProcess>
+#include "OfficeFiles.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <memory>
@@ -69,24 +70,6 @@ inline const report::Item* find(const report::Page& page, const QString& text)
         if (it.kind == report::Item::Kind::Text && it.text == text)
             return &it;
     return nullptr;
-}
-
-inline QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    // LibreOffice shows numbers in the locale it runs in: one fixed locale for every machine.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-inline QString pdfText(const QString& path)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 }  // namespace reporttest

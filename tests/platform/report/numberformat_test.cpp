@@ -72,4 +72,27 @@ TEST(NumberFormat, SpreadsheetNotationKeepsTheLook)
     EXPECT_EQ(report::spreadsheetFormat(QStringLiteral("000")), QStringLiteral("000"));
 }
 
+TEST(NumberFormat, AFixedFormatPrintsANegativeAsTheChosenOneDoes)
+{
+    const struct {
+        const char* chosen;
+        const char* negative;  // -12 345,67 in "#,##0.00" so adjusted
+        const char* positive;
+    } cases[] = {
+        {"#,###,##0.00;-,#,###,##0.00;0.00", "- 12 345,67", "12 345,67"},
+        {"#,###,##0;-,#,###,##0;0", "- 12 345,67", "12 345,67"},
+        {"#,##0.00;(#,##0.00)", "(12 345,67)", "12 345,67"},
+        {"#,##0.00;\"minus 0\",#,##0.00", "minus 0 12 345,67", "12 345,67"},
+        {"#,##0.00", "-12 345,67", "12 345,67"},
+        {"", "-12 345,67", "12 345,67"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        const QString fixed = report::withNegativeFormOf(QStringLiteral("#,##0.00"), QString::fromUtf8(c.chosen));
+        EXPECT_EQ(formatValue(amount("-12345.67"), fixed), QString::fromUtf8(c.negative));
+        EXPECT_EQ(formatValue(amount("12345.67"), fixed), QString::fromUtf8(c.positive));
+        EXPECT_EQ(formatValue(amount("0"), fixed), QStringLiteral("0,00"));
+    }
+}
+
 }  // namespace
