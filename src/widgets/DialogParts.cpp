@@ -2,7 +2,9 @@
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -177,6 +179,31 @@ void closeChildWindow(QWidget* window)
     f->close();
 }
 
+namespace {
+constexpr const char* LeavesUnchecked = "leavesUnchecked";
+}
+
+void leavesUnchecked(QWidget* control)
+{
+    control->setProperty(LeavesUnchecked, true);
+}
+
+bool checksOnLeaving(const QWidget* box, const QEvent* focusOut)
+{
+    if (focusOut && focusOut->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<const QFocusEvent*>(focusOut)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason)
+            return false;
+    }
+    // A window being closed hides itself, and its focus moves on as it goes.
+    for (const QWidget* w = box; w; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden())
+            return false;
+    // The focus has already gone where it is going when the box hears of its loss.
+    const QWidget* to = QApplication::focusWidget();
+    return !(to && to->property(LeavesUnchecked).toBool());
+}
+
 QPushButton* okButton(QWidget* parent)
 {
     auto* ok = new QPushButton(QStringLiteral("&OK    "), parent);
@@ -189,6 +216,7 @@ QPushButton* cancelButton(QWidget* parent)
 {
     auto* cancel = new QPushButton(QStringLiteral("&Anuluj"), parent);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
+    leavesUnchecked(cancel);
     return cancel;
 }
 

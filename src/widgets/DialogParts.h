@@ -6,6 +6,7 @@
 #include <Qt>
 
 class QDateEdit;
+class QEvent;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -21,9 +22,20 @@ namespace dialogs {
 // A fixed-size dialog with a title and a close box only.
 Qt::WindowFlags fixedSizeFlags();
 
-// "cmdOK", the default button, and "cmdCancel".
+// "cmdOK", the default button, and "cmdCancel" (which leaves its boxes unchecked).
 QPushButton* okButton(QWidget* parent);
 QPushButton* cancelButton(QWidget* parent);
+
+// A control that closes or cancels its window ("Zamknij", "Anuluj") throws away what is left
+// in the boxes, so leaving a box for it checks nothing: a window can always be left,
+// whatever one of its boxes holds.
+void leavesUnchecked(QWidget* control);
+
+// Whether a box that has just lost the focus is to check what it holds: not when the focus
+// went to a control that closes or cancels, nor while the box's window is being closed or
+// hidden, nor when a message box, a menu or another window only takes the focus for a while.
+// `focusOut` is the box's focus event where there is one.
+bool checksOnLeaving(const QWidget* box, const QEvent* focusOut = nullptr);
 
 // OK and Cancel at the right end of their row.
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
