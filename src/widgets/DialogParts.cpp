@@ -33,6 +33,7 @@ public:
             // The box moves its current part with the cursor only once the click is over.
             if (e->type() == QEvent::MouseButtonRelease) {
                 typing_ = NoSection;
+                movedBySelf_ = false;
                 QTimer::singleShot(0, this, [this] { setSelectedSection(currentSection()); });
             }
             // Keys sent to the text go the box's way, so that typing is the same either way.
@@ -51,23 +52,46 @@ protected:
         const bool plainKey = typed.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plainKey && typed.front().isDigit()) {
             beforeDigit();
+            const Section before = currentSection();
             QDateEdit::keyPressEvent(e);
             ++typed_;
+            movedBySelf_ = currentSection() != before;
             return;
         }
-        // The dash after a finished part: the box has already gone on to the next one.
-        const bool separator = plainKey && !typed.front().isLetterOrNumber() && displayFormat().contains(typed.front());
+        movedBySelf_ = false;
+        // A dash or a dot after a finished part: the box has already gone on to the next one;
+        // after a part cut short it ends the part.
+        const bool separator = plainKey && QStringLiteral("-./").contains(typed.front());
         const bool partDone = typing_ != NoSection && typed_ >= digitsOf(typing_);
         const bool movedOn = partDone && currentSection() != typing_;
         typing_ = NoSection;
-        if (separator && movedOn)
+        if (separator) {
+            if (!movedOn && currentSectionIndex() + 1 < sectionCount()) {
+                startPart(sectionAt(currentSectionIndex() + 1));
+                typed_ = 0;
+            }
             return;
+        }
         QDateEdit::keyPressEvent(e);
+    }
+
+    // Tab after a part that went on to the next by itself stays there: the clerk's Tab
+    // ends the part typed, it does not skip the next one. From the last part it leaves.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (next && movedBySelf_ && hasFocus()) {
+            movedBySelf_ = false;
+            startPart(currentSection());
+            return true;
+        }
+        movedBySelf_ = false;
+        return QDateEdit::focusNextPrevChild(next);
     }
 
     void focusInEvent(QFocusEvent* e) override
     {
         typing_ = NoSection;
+        movedBySelf_ = false;
         QDateEdit::focusInEvent(e);
     }
 
@@ -146,6 +170,7 @@ private:
 
     Section typing_ = NoSection;
     int typed_ = 0;
+    bool movedBySelf_ = false;  // the last digit ended its part and the box went on
 };
 
 }  // namespace
