@@ -17,6 +17,7 @@
 #include "shell/HelpFile.h"
 #include "shell/MainCommands.h"
 #include "reporting/ReportSettingsLoader.h"
+#include "widgets/DialogParts.h"
 #include "widgets/Twips.h"
 #include "widgets/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
@@ -75,6 +76,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     // one: the windows opened or activated after it keep their frame, place and size.
     mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     setCentralWidget(mdi_);
+    dialogs::giveAccessKeysToChildWindows(mdi_);
     buildMenus();
     buildToolbar();
     refreshCommandStates();

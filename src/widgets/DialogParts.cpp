@@ -2,7 +2,9 @@
 
 #include <QDateEdit>
 #include <QDialog>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeySequence>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -173,7 +175,64 @@ private:
     bool movedBySelf_ = false;  // the last digit ended its part and the box went on
 };
 
+// Watches the keys of the whole program for the windows of one area.
+class ChildAccessKeys : public QObject {
+public:
+    explicit ChildAccessKeys(QMdiArea* mdi) : QObject(mdi), mdi_(mdi) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) || !watched->isWidgetType())
+            return false;
+        QAbstractButton* b = buttonFor(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(e));
+        if (!b)
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Taken from the shortcuts: the key comes back as a key press to the focus.
+            e->accept();
+            return true;
+        }
+        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            b->setFocus(Qt::ShortcutFocusReason);
+            b->click();
+        }
+        return true;
+    }
+
+private:
+    QAbstractButton* buttonFor(QWidget* receiver, const QKeyEvent& k) const
+    {
+        if (k.modifiers() != Qt::AltModifier || receiver != QApplication::focusWidget())
+            return nullptr;
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* w = receiver; w && !sub; w = w->parentWidget())
+            if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && s->mdiArea() == mdi_)
+                sub = s;
+        if (!sub || !sub->widget())
+            return nullptr;
+        const QKeySequence pressed(k.keyCombination());
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* b : sub->widget()->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->window() != sub->window())
+                continue;
+            if (QKeySequence::mnemonic(b->text()) != pressed)
+                continue;
+            if (found)
+                return nullptr;
+            found = b;
+        }
+        return found;
+    }
+
+    QMdiArea* mdi_;
+};
+
 }  // namespace
+
+void giveAccessKeysToChildWindows(QMdiArea* mdi)
+{
+    qApp->installEventFilter(new ChildAccessKeys(mdi));
+}
 
 Qt::WindowFlags fixedSizeFlags()
 {

@@ -44,6 +44,13 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
 // (the main window finds its open windows by these names), gone when it is closed.
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name);
 
+// The access keys of the buttons of a window inside the main window's frame ("&Otwórz",
+// Alt+O) go to that window's button while the focus is in it, before the main window's
+// menus and toolbar with the same letter (which would make the key ambiguous, so that it
+// pressed nothing). A letter that two of the window's buttons share is left to Qt.
+// Installed once for the main window's area.
+void giveAccessKeysToChildWindows(QMdiArea* mdi);
+
 // The frame a child window stands in (itself when it stands alone).
 QWidget* frameOf(QWidget* window);
 

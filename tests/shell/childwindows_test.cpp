@@ -274,6 +274,68 @@ TEST_F(ChildWindows, EveryChildWindowsOwnClosingButtonClosesItsFrame)
     }
 }
 
+// The budget list takes the keys a clerk types: Enter and a double click open the highlighted
+// budget, its buttons' access keys press them although the toolbar has "&Otwórz" too, and no
+// sequence of keys opens any budget but the highlighted one.
+TEST_F(ChildWindows, TheBudgetListOpensTheHighlightedBudgetByEnterAltOAndDoubleClick)
+{
+    const std::int32_t first = budget;
+    const std::int32_t other = addBudget(QStringLiteral("Budżet gminy na rok 2025"), 2025);
+    enum Step { Highlight, Enter, AltO, Tab, DoubleClick, AltZ };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Enter", {Highlight, Enter}, true},
+        {"Alt+O", {Highlight, AltO}, true},
+        {"double click", {DoubleClick}, true},
+        {"Enter, Alt+O, Tab, Enter", {Highlight, Enter, AltO, Tab, Enter}, true},
+        {"Tab, Enter", {Highlight, Tab, Enter}, true},
+        {"Alt+Z", {Highlight, AltZ}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.currentBudgetId = 0;
+        frmOpen* list = frmOpen::showForm(app, mdi);
+        settle();
+        QApplication::setActiveWindow(main.get());
+        list->lstBudgets->setFocus();
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < list->lstBudgets->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->lstBudgets->topLevelItem(i);
+            if (frmOpen::budgetIdOf(item) == other)
+                row = item;
+            else if (frmOpen::budgetIdOf(item) == first)
+                list->lstBudgets->setCurrentItem(item);  // as the last opened one is at first
+        }
+        ASSERT_TRUE(row);
+        const QPoint at = list->lstBudgets->visualItemRect(row).center();
+        for (Step step : c.steps) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            switch (step) {
+            case Highlight: QTest::mouseClick(list->lstBudgets->viewport(), Qt::LeftButton, {}, at); break;
+            case DoubleClick:
+                QTest::mouseClick(list->lstBudgets->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->lstBudgets->viewport(), Qt::LeftButton, {}, at);
+                break;
+            case Enter: QTest::keyClick(focus, Qt::Key_Return); break;
+            case AltO: QTest::keyClick(focus, Qt::Key_O, Qt::AltModifier); break;
+            case AltZ: QTest::keyClick(focus, Qt::Key_Z, Qt::AltModifier); break;
+            case Tab: QTest::keyClick(focus, Qt::Key_Tab); break;
+            }
+            settle();
+            EXPECT_TRUE(app.currentBudgetId == 0 || app.currentBudgetId == other)
+                << "opened " << app.currentBudgetId << " after step " << int(step);
+        }
+        EXPECT_EQ(app.currentBudgetId, c.opens ? other : 0);
+        mdi->closeAllSubWindows();
+        settle();
+    }
+}
+
 TEST_F(ChildWindows, EnterPressesTheFocusedButtonElseTheWindowsDefault)
 {
     // A form in the main window's area, with a default button, as the windows built on the
