@@ -1,6 +1,8 @@
 #include "widgets/DialogParts.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QDialog>
 #include <QAbstractButton>
 #include <QApplication>
@@ -175,6 +177,47 @@ private:
     bool movedBySelf_ = false;  // the last digit ended its part and the box went on
 };
 
+class DropDownBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (count() > 0) {
+            QComboBox::showPopup();
+            return;
+        }
+        if (!empty_) {
+            empty_ = new QFrame(this, Qt::Popup);
+            empty_->setFrameShape(QFrame::Box);
+            empty_->installEventFilter(this);
+        }
+        const int height = fontMetrics().height() + 6;
+        empty_->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())), QSize(width(), height)));
+        empty_->show();
+    }
+
+    void hidePopup() override
+    {
+        if (empty_)
+            empty_->hide();
+        QComboBox::hidePopup();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // The box keeps the focus, as after its own list.
+        if (watched == empty_ && e->type() == QEvent::Hide && isVisible()) {
+            window()->activateWindow();
+            setFocus(Qt::PopupFocusReason);
+        }
+        return QComboBox::eventFilter(watched, e);
+    }
+
+private:
+    QFrame* empty_ = nullptr;  // closes itself on Esc and on a click beside it
+};
+
 // Watches the keys of the whole program for the windows of one area.
 class ChildAccessKeys : public QObject {
 public:
@@ -334,6 +377,11 @@ int widenForTitle(QWidget* dialog)
     else
         dialog->resize(need, dialog->height());
     return grow;
+}
+
+QComboBox* dropDownBox(QWidget* parent)
+{
+    return new DropDownBox(parent);
 }
 
 QDateEdit* dateBox(QWidget* parent, const QString& format)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <Qt>
 
+class QComboBox;
 class QDateEdit;
 class QEvent;
 class QDialog;
@@ -72,6 +73,11 @@ int widenForTitle(QWidget* dialog);
 // makes it the 15th (a bare click would only move the cursor, and the typed digits would
 // make no date and be refused). Every date box of the program is made here.
 QDateEdit* dateBox(QWidget* parent, const QString& format);
+
+// A drop-down box that drops its list also when the list is empty: an empty list that Esc
+// or a click beside it closes, so that the Esc meant for the list does not throw the dialog
+// and what was typed in it away.
+QComboBox* dropDownBox(QWidget* parent);
 
 // A window that asks for one path: its label, the box with a "..." button beside it, and
 // OK and Cancel below, in a layout of fixed size.
