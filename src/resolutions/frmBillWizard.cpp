@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -446,6 +447,15 @@ void frmBillWizard::cmdNext_Click()
 void frmBillWizard::cmdPrev_Click()
 {
     wizMovePrev();
+}
+
+void frmBillWizard::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmBillWizard::cmdCancel_Click()

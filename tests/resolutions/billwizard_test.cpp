@@ -718,6 +718,12 @@ TEST_F(WizardWindowTest, EnterGoesForwardFromTheFirstPageOn)
     EXPECT_EQ(QApplication::focusWidget(), w->txtNumber);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(w->isVisible());
+    // Esc asks as "Anuluj" does; Enter on the question keeps the wizard and what was typed.
+    QTest::keyClick(w->txtNumber, Qt::Key_Escape);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Czy zakończyć działanie kreatora?"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtNumber->text(), QStringLiteral("XXX/300/2026"));
 }
 
 TEST_F(WizardWindowTest, OpeningResetsTheOpenYearsCoefficientsAndOnlyItsOwnRows)
