@@ -400,7 +400,8 @@ void frmGraphWizard::cmdCancel_Click()
     errortrap::Procedure proc(Module, "Sub cmdCancel_Click");
     proc.run([&] {
         proc.step(10, [&] {
-            if (ui::msgBox(QStringLiteral("Czy zakończyć działanie kreatora?"), ui::Buttons::OkCancel) == ui::Answer::Ok)
+            if (ui::msgBox(QStringLiteral("Czy zakończyć działanie kreatora?"), ui::Buttons::YesNo, ui::Icon::Question,
+                           QString(), 1) == ui::Answer::Yes)
                 reject();
         });
     });

@@ -79,6 +79,7 @@ QBoxLayout* makeOkCancel(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel
     ok = makeButton(dialog, "cmdOK", QStringLiteral("&OK    "), enter);
     ok->setDefault(true);
     cancel = makeButton(dialog, "cmdCancel", QStringLiteral("&Anuluj"), enter);
+    dialogs::leavesUnchecked(cancel);
     auto* row = new QHBoxLayout;
     row->addStretch();
     row->addWidget(ok);

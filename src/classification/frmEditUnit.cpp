@@ -47,7 +47,7 @@ frmEditUnit::frmEditUnit(AppState& app, std::int32_t id, QWidget* parent)
     };
     txtName = line("txtName", "Nazwa", NameLength);
     txtSymbol = line("txtSymbol", "Symbol", SymbolLength);
-    cboGroup = new QComboBox(this);
+    cboGroup = dialogs::dropDownBox(this);
     cboGroup->setObjectName(QStringLiteral("cboGroup"));
     cboGroup->setEditable(true);
     cboGroup->setInsertPolicy(QComboBox::NoInsert);

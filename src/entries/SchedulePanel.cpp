@@ -9,6 +9,7 @@
 #include "schedules/ScheduleRules.h"
 #include "schedules/TemplateQueries.h"
 #include "schedules/frmChooseScheduleTemplate.h"
+#include "widgets/DialogParts.h"
 #include "schedules/frmGenerateSchedule.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
@@ -469,6 +470,8 @@ bool SchedulePanel::eventFilter(QObject* watched, QEvent* event)
         return QObject::eventFilter(watched, event);
     // The checks on leaving run once: not again for the focus a message or Enter moves.
     if (type == QEvent::FocusOut && !checking_) {
+        if (!dialogs::checksOnLeaving(box, event))
+            return false;
         checking_ = true;
         if (box == txtMonth)
             txtMonth_LostFocus();

@@ -309,6 +309,8 @@ void frmBillEdit::buildControls()
     cmdGetScheduleFromTemplate->hide();
     cmdBackToBills = button(this, "cmdBackToBills", QStringLiteral("Powrót do uchwał "));
     c = button(this, "c", QStringLiteral("&Zamknij"));
+    for (QPushButton* leaving : {cmdBackToBills, c})
+        dialogs::leavesUnchecked(leaving);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(lstEntries, 1);
@@ -539,7 +541,8 @@ bool frmBillEdit::checkChooser(MultiColumnCombo* combo, const QString& message)
 {
     // Giving the focus back makes the chooser that had just taken it leave it: its own check
     // waits, or two refused texts would hand the focus to each other for ever.
-    if (unloaded_ || checking_ || combo->text().isEmpty() || combo->findExact(combo->text()) > 0)
+    if (unloaded_ || checking_ || !dialogs::checksOnLeaving(combo) || combo->text().isEmpty() ||
+        combo->findExact(combo->text()) > 0)
         return true;
     checking_ = true;
     ui::msgBox(message);

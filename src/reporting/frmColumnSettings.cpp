@@ -179,7 +179,7 @@ bool frmColumnSettings::eventFilter(QObject* watched, QEvent* event)
             if (watched == widths_[size_t(i)])
                 txtColumnWidth_LostFocus(i + 3);
         for (int i = 0; i < 4; ++i)
-            if (watched == margins_[size_t(i)] && !checkingMargin_) {
+            if (watched == margins_[size_t(i)] && !checkingMargin_ && dialogs::checksOnLeaving(margins_[size_t(i)], event)) {
                 // The message box takes the focus too: that loss is not checked again.
                 checkingMargin_ = true;
                 txtMargin_LostFocus(i);

@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -342,8 +343,23 @@ bool frmBillWizard::stepHighlighted(int step) const
 
 void frmBillWizard::showPage(int page, bool visible)
 {
-    if (page >= 0 && page < StepCount)
-        fraSteps[std::size_t(page)]->setVisible(visible);
+    if (page < 0 || page >= StepCount)
+        return;
+    QWidget* shown = fraSteps[std::size_t(page)];
+    shown->setVisible(visible);
+    if (!visible)
+        return;
+    // The focus starts on the page's first field, or on "Dalej" where it has none, so that
+    // Enter goes forward and never reaches "Anuluj" unasked.
+    for (QWidget* w = shown->nextInFocusChain(); w && w != shown; w = w->nextInFocusChain()) {
+        if (!shown->isAncestorOf(w))
+            break;
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    cmdNext->setFocus(Qt::TabFocusReason);
 }
 
 void frmBillWizard::highlightStep(int step, bool on)
@@ -433,9 +449,19 @@ void frmBillWizard::cmdPrev_Click()
     wizMovePrev();
 }
 
+void frmBillWizard::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
 void frmBillWizard::cmdCancel_Click()
 {
-    if (ui::msgBox(BillWizard::CancelQuestion, ui::Buttons::OkCancel) == ui::Answer::Ok)
+    // A yes/no question; Enter keeps the wizard and what was typed in it.
+    if (ui::msgBox(BillWizard::CancelQuestion, ui::Buttons::YesNo, ui::Icon::Question, QString(), 1) == ui::Answer::Yes)
         reject();
 }
 

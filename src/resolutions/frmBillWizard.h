@@ -86,6 +86,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Esc is "Anuluj": it asks before the typed properties are thrown away.
+    void keyPressEvent(QKeyEvent* e) override;
 
 public:
     // Every way the window closes ends here.

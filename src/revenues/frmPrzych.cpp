@@ -127,6 +127,8 @@ frmPrzych::frmPrzych(AppState& app, QWidget* parent) : QWidget(parent), app_(app
     cmdBackToBills = button("cmdBackToBills", QStringLiteral("Powrót do uchwał "));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
+    for (QPushButton* leaving : {cmdBackToBills, cmdClose})
+        dialogs::leavesUnchecked(leaving);
     connect(Tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
     connect(cboParagraphs, &MultiColumnCombo::keyDown, this,
             [this](int key, Qt::KeyboardModifiers shift) { cboParagraphs_KeyDown(key, shift); });
@@ -299,7 +301,7 @@ void frmPrzych::cboParagraphs_LostFocus()
 {
     // Giving the focus back makes the control that had just taken it leave it again: its
     // own check waits, or two refusals would hand the focus to each other for ever.
-    if (unloaded_ || checking_)
+    if (unloaded_ || checking_ || !dialogs::checksOnLeaving(cboParagraphs))
         return;
     const QString text = cboParagraphs->text();
     if (text.isEmpty() || cboParagraphs->findExact(text) > 0)

@@ -197,7 +197,8 @@ frmScheduleTemplates::frmScheduleTemplates(AppState& app, QWidget* parent, WaitP
     connect(lstParagraphs, &QTreeWidget::itemSelectionChanged, this, [this] { lstParagraphs_ItemClick(); });
     connect(lstSchedule, &QTreeWidget::itemClicked, this, [this] { lstSchedule_ItemClick(); });
     connect(cmdAddSchedule, &QPushButton::clicked, this, [this] { cmdAddSchedule_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { close(); });
+    dialogs::leavesUnchecked(cmdClose);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { dialogs::closeChildWindow(this); });
 
     errortrap::Procedure proc(Module, "Sub Form_Load");
     proc.run([&] {
@@ -598,7 +599,8 @@ bool frmScheduleTemplates::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (type == QEvent::FocusOut && !checking_ && (watched == txtDay || watched == txtMonth || watched == txtPercent)) {
+    if (type == QEvent::FocusOut && !checking_ && (watched == txtDay || watched == txtMonth || watched == txtPercent) &&
+        dialogs::checksOnLeaving(static_cast<QWidget*>(watched), event)) {
         checking_ = true;
         watched == txtDay ? txtDay_LostFocus() : watched == txtMonth ? txtMonth_LostFocus() : txtPercent_LostFocus();
         checking_ = false;

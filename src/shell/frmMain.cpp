@@ -17,6 +17,7 @@
 #include "shell/HelpFile.h"
 #include "shell/MainCommands.h"
 #include "reporting/ReportSettingsLoader.h"
+#include "widgets/DialogParts.h"
 #include "widgets/Twips.h"
 #include "widgets/frmFakeMenuForm.h"
 #include "shell/frmSplash.h"
@@ -88,6 +89,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
     setCentralWidget(mdi_);
     // A child activated over a maximised one changes no caption by itself.
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { keepCaptionLater(); });
+    dialogs::giveAccessKeysToChildWindows(mdi_);
     buildMenus();
     buildToolbar();
     refreshCommandStates();

@@ -61,7 +61,8 @@ frmOpen::frmOpen(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
                                  QStringLiteral("Różnica")});
     lists::fitColumns(lstBudgets, {2000, 650, 1350, 1000, 1440, 1440, 1440});
     lists::alignAmountColumns(lstBudgets, {ColIncomes, ColOutlays, ColDifference});
-    connect(lstBudgets, &QTreeWidget::itemDoubleClicked, this, [this] { lstBudgets_DblClick(); });
+    // Enter on the highlighted row and a double click both open it.
+    connect(lstBudgets, &QTreeWidget::itemActivated, this, [this] { lstBudgets_DblClick(); });
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);

@@ -238,6 +238,8 @@ void frmBillUnits::buildControls()
     cmdBackToBills = new QPushButton(QStringLiteral("Powrót do uchwał "), this);
     cmdBackToBills->setObjectName(QStringLiteral("cmdBackToBills"));
     cmdClose = new QPushButton(QStringLiteral("&Zamknij"), this);
+    for (QPushButton* leaving : {cmdBackToBills, cmdClose})
+        dialogs::leavesUnchecked(leaving);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     for (QPushButton* b : {cmdEditUnits, cmdAdd, cmdBackToBills, cmdClose})
         b->setAutoDefault(false);
@@ -575,7 +577,8 @@ bool frmBillUnits::checkChooser(MultiColumnCombo* combo, const QString& message)
 {
     // Giving the focus back makes the chooser that had just taken it leave it: its own check
     // waits, or two refused texts would hand the focus to each other for ever.
-    if (unloaded_ || checking_ || combo->text().isEmpty() || combo->findExact(combo->text()) > 0)
+    if (unloaded_ || checking_ || !dialogs::checksOnLeaving(combo) || combo->text().isEmpty() ||
+        combo->findExact(combo->text()) > 0)
         return true;
     checking_ = true;
     ui::msgBox(message);

@@ -2,9 +2,15 @@
 
 #include "platform/ui/WindowTitles.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QDialog>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeySequence>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,6 +39,7 @@ public:
             // The box moves its current part with the cursor only once the click is over.
             if (e->type() == QEvent::MouseButtonRelease) {
                 typing_ = NoSection;
+                movedBySelf_ = false;
                 QTimer::singleShot(0, this, [this] { setSelectedSection(currentSection()); });
             }
             // Keys sent to the text go the box's way, so that typing is the same either way.
@@ -51,23 +58,46 @@ protected:
         const bool plainKey = typed.size() == 1 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (plainKey && typed.front().isDigit()) {
             beforeDigit();
+            const Section before = currentSection();
             QDateEdit::keyPressEvent(e);
             ++typed_;
+            movedBySelf_ = currentSection() != before;
             return;
         }
-        // The dash after a finished part: the box has already gone on to the next one.
-        const bool separator = plainKey && !typed.front().isLetterOrNumber() && displayFormat().contains(typed.front());
+        movedBySelf_ = false;
+        // A dash or a dot after a finished part: the box has already gone on to the next one;
+        // after a part cut short it ends the part.
+        const bool separator = plainKey && QStringLiteral("-./").contains(typed.front());
         const bool partDone = typing_ != NoSection && typed_ >= digitsOf(typing_);
         const bool movedOn = partDone && currentSection() != typing_;
         typing_ = NoSection;
-        if (separator && movedOn)
+        if (separator) {
+            if (!movedOn && currentSectionIndex() + 1 < sectionCount()) {
+                startPart(sectionAt(currentSectionIndex() + 1));
+                typed_ = 0;
+            }
             return;
+        }
         QDateEdit::keyPressEvent(e);
+    }
+
+    // Tab after a part that went on to the next by itself stays there: the clerk's Tab
+    // ends the part typed, it does not skip the next one. From the last part it leaves.
+    bool focusNextPrevChild(bool next) override
+    {
+        if (next && movedBySelf_ && hasFocus()) {
+            movedBySelf_ = false;
+            startPart(currentSection());
+            return true;
+        }
+        movedBySelf_ = false;
+        return QDateEdit::focusNextPrevChild(next);
     }
 
     void focusInEvent(QFocusEvent* e) override
     {
         typing_ = NoSection;
+        movedBySelf_ = false;
         QDateEdit::focusInEvent(e);
     }
 
@@ -146,9 +176,108 @@ private:
 
     Section typing_ = NoSection;
     int typed_ = 0;
+    bool movedBySelf_ = false;  // the last digit ended its part and the box went on
+};
+
+class DropDownBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        if (count() > 0) {
+            QComboBox::showPopup();
+            return;
+        }
+        if (!empty_) {
+            empty_ = new QFrame(this, Qt::Popup);
+            empty_->setFrameShape(QFrame::Box);
+            empty_->installEventFilter(this);
+        }
+        const int height = fontMetrics().height() + 6;
+        empty_->setGeometry(QRect(mapToGlobal(QPoint(0, this->height())), QSize(width(), height)));
+        empty_->show();
+    }
+
+    void hidePopup() override
+    {
+        if (empty_)
+            empty_->hide();
+        QComboBox::hidePopup();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        // The box keeps the focus, as after its own list.
+        if (watched == empty_ && e->type() == QEvent::Hide && isVisible()) {
+            window()->activateWindow();
+            setFocus(Qt::PopupFocusReason);
+        }
+        return QComboBox::eventFilter(watched, e);
+    }
+
+private:
+    QFrame* empty_ = nullptr;  // closes itself on Esc and on a click beside it
+};
+
+// Watches the keys of the whole program for the windows of one area.
+class ChildAccessKeys : public QObject {
+public:
+    explicit ChildAccessKeys(QMdiArea* mdi) : QObject(mdi), mdi_(mdi) {}
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() != QEvent::ShortcutOverride && e->type() != QEvent::KeyPress) || !watched->isWidgetType())
+            return false;
+        QAbstractButton* b = buttonFor(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(e));
+        if (!b)
+            return false;
+        if (e->type() == QEvent::ShortcutOverride) {
+            // Taken from the shortcuts: the key comes back as a key press to the focus.
+            e->accept();
+            return true;
+        }
+        if (!static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            b->setFocus(Qt::ShortcutFocusReason);
+            b->click();
+        }
+        return true;
+    }
+
+private:
+    QAbstractButton* buttonFor(QWidget* receiver, const QKeyEvent& k) const
+    {
+        if (k.modifiers() != Qt::AltModifier || receiver != QApplication::focusWidget())
+            return nullptr;
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* w = receiver; w && !sub; w = w->parentWidget())
+            if (auto* s = qobject_cast<QMdiSubWindow*>(w); s && s->mdiArea() == mdi_)
+                sub = s;
+        if (!sub || !sub->widget())
+            return nullptr;
+        const QKeySequence pressed(k.keyCombination());
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* b : sub->widget()->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !b->isEnabled() || b->window() != sub->window())
+                continue;
+            if (QKeySequence::mnemonic(b->text()) != pressed)
+                continue;
+            if (found)
+                return nullptr;
+            found = b;
+        }
+        return found;
+    }
+
+    QMdiArea* mdi_;
 };
 
 }  // namespace
+
+void giveAccessKeysToChildWindows(QMdiArea* mdi)
+{
+    qApp->installEventFilter(new ChildAccessKeys(mdi));
+}
 
 Qt::WindowFlags fixedSizeFlags()
 {
@@ -181,6 +310,31 @@ void closeChildWindow(QWidget* window)
     f->close();
 }
 
+namespace {
+constexpr const char* LeavesUnchecked = "leavesUnchecked";
+}
+
+void leavesUnchecked(QWidget* control)
+{
+    control->setProperty(LeavesUnchecked, true);
+}
+
+bool checksOnLeaving(const QWidget* box, const QEvent* focusOut)
+{
+    if (focusOut && focusOut->type() == QEvent::FocusOut) {
+        const Qt::FocusReason r = static_cast<const QFocusEvent*>(focusOut)->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason || r == Qt::MenuBarFocusReason)
+            return false;
+    }
+    // A window being closed hides itself, and its focus moves on as it goes.
+    for (const QWidget* w = box; w; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden())
+            return false;
+    // The focus has already gone where it is going when the box hears of its loss.
+    const QWidget* to = QApplication::focusWidget();
+    return !(to && to->property(LeavesUnchecked).toBool());
+}
+
 QPushButton* okButton(QWidget* parent)
 {
     auto* ok = new QPushButton(QStringLiteral("&OK    "), parent);
@@ -193,6 +347,7 @@ QPushButton* cancelButton(QWidget* parent)
 {
     auto* cancel = new QPushButton(QStringLiteral("&Anuluj"), parent);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
+    leavesUnchecked(cancel);
     return cancel;
 }
 
@@ -222,6 +377,11 @@ int widenForTitle(QWidget* dialog)
     else
         dialog->resize(need, dialog->height());
     return grow;
+}
+
+QComboBox* dropDownBox(QWidget* parent)
+{
+    return new DropDownBox(parent);
 }
 
 QDateEdit* dateBox(QWidget* parent, const QString& format)

@@ -5,7 +5,9 @@
 #include <QString>
 #include <Qt>
 
+class QComboBox;
 class QDateEdit;
+class QEvent;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -21,9 +23,20 @@ namespace dialogs {
 // A fixed-size dialog with a title and a close box only.
 Qt::WindowFlags fixedSizeFlags();
 
-// "cmdOK", the default button, and "cmdCancel".
+// "cmdOK", the default button, and "cmdCancel" (which leaves its boxes unchecked).
 QPushButton* okButton(QWidget* parent);
 QPushButton* cancelButton(QWidget* parent);
+
+// A control that closes or cancels its window ("Zamknij", "Anuluj") throws away what is left
+// in the boxes, so leaving a box for it checks nothing: a window can always be left,
+// whatever one of its boxes holds.
+void leavesUnchecked(QWidget* control);
+
+// Whether a box that has just lost the focus is to check what it holds: not when the focus
+// went to a control that closes or cancels, nor while the box's window is being closed or
+// hidden, nor when a message box, a menu or another window only takes the focus for a while.
+// `focusOut` is the box's focus event where there is one.
+bool checksOnLeaving(const QWidget* box, const QEvent* focusOut = nullptr);
 
 // OK and Cancel at the right end of their row.
 QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
@@ -31,6 +44,13 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel);
 // A window inside the main window's frame: a title and a close box, named after the window
 // (the main window finds its open windows by these names), gone when it is closed.
 QMdiSubWindow* addChildWindow(QMdiArea* mdi, QWidget* window, const QString& name);
+
+// The access keys of the buttons of a window inside the main window's frame ("&Otwórz",
+// Alt+O) go to that window's button while the focus is in it, before the main window's
+// menus and toolbar with the same letter (which would make the key ambiguous, so that it
+// pressed nothing). A letter that two of the window's buttons share is left to Qt.
+// Installed once for the main window's area.
+void giveAccessKeysToChildWindows(QMdiArea* mdi);
 
 // The frame a child window stands in (itself when it stands alone).
 QWidget* frameOf(QWidget* window);
@@ -53,6 +73,11 @@ int widenForTitle(QWidget* dialog);
 // makes it the 15th (a bare click would only move the cursor, and the typed digits would
 // make no date and be refused). Every date box of the program is made here.
 QDateEdit* dateBox(QWidget* parent, const QString& format);
+
+// A drop-down box that drops its list also when the list is empty: an empty list that Esc
+// or a click beside it closes, so that the Esc meant for the list does not throw the dialog
+// and what was typed in it away.
+QComboBox* dropDownBox(QWidget* parent);
 
 // A window that asks for one path: its label, the box with a "..." button beside it, and
 // OK and Cancel below, in a layout of fixed size.

@@ -77,12 +77,12 @@ TEST_F(GraphWizard, CancelAsksAndTheCloseBoxDoesNot)
 {
     auto w = openWizard();
     w->show();
-    messages.answers = {ui::Answer::Cancel, ui::Answer::Ok};
+    messages.answers = {ui::Answer::No, ui::Answer::Yes};
     w->cmdCancel_Click();
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.lastText(), QStringLiteral("Czy zakończyć działanie kreatora?"));
-    EXPECT_EQ(messages.messages.back().buttons, ui::Buttons::OkCancel);
+    EXPECT_EQ(messages.messages.back().buttons, ui::Buttons::YesNo);
     w->cmdCancel_Click();
     EXPECT_FALSE(w->isVisible());
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -167,6 +168,36 @@ TEST_F(Units, WithoutASelectedRowEditAndRemoveDoNothing)
     EXPECT_TRUE(ui.messages.empty());
     frmEditUnit dialog(app, 0);
     EXPECT_EQ(dialog.cboGroup->count(), 0);
+}
+
+// Alt+Down on the empty "Grupa" drops an empty list; the Esc that closes it leaves the dialog
+// open with what was typed, and only the next Esc cancels the dialog.
+TEST_F(Units, EscOnTheEmptyGroupListClosesTheListNotTheDialog)
+{
+    frmEditUnit dialog(app, 0);
+    ASSERT_EQ(dialog.cboGroup->count(), 0);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QTest::keyClicks(dialog.txtName, QStringLiteral("Biblioteka Publiczna"));
+    QTest::keyClicks(dialog.txtSymbol, QStringLiteral("BP"));
+    dialog.cboGroup->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.cboGroup, Qt::Key_Down, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup) << "no list dropped";
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txtName->text(), QStringLiteral("Biblioteka Publiczna"));
+    EXPECT_EQ(dialog.txtSymbol->text(), QStringLiteral("BP"));
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(dialog.cboGroup->isAncestorOf(QApplication::focusWidget()) || dialog.cboGroup->hasFocus())
+        << QApplication::focusWidget()->metaObject()->className();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Units, ANewUnitIsStoredWithNullsForItsEmptyFieldsAndItsIdHandedOver)

@@ -676,16 +676,17 @@ TEST_F(WizardWindowTest, StepsCaptionsAndTheNumberCheck)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-TEST_F(WizardWindowTest, CancelAsksAndOnlyOkCloses)
+TEST_F(WizardWindowTest, CancelAsksAndOnlyYesCloses)
 {
     addBillToBase(data(), Session, c1);  // left over: opening clears it
     frmBillWizard* w = open();
-    ui.answers = {ui::Answer::Cancel, ui::Answer::Ok};
+    ui.answers = {ui::Answer::No, ui::Answer::Yes};
     const qint64 before = billCount();
     QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, QStringLiteral("Czy zakończyć działanie kreatora?"));
-    EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::OkCancel);
+    EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(ui.messages[0].defaultButton, 1) << "Enter keeps the wizard";
     EXPECT_TRUE(w->isVisible());
     tick(row(w->lstBudgets, 3), true);
     EXPECT_EQ(baseNow().size(), 2u);
@@ -694,6 +695,35 @@ TEST_F(WizardWindowTest, CancelAsksAndOnlyOkCloses)
     EXPECT_EQ(w->result(), QDialog::Rejected);
     EXPECT_EQ(billCount(), before);
     EXPECT_TRUE(baseNow().empty());
+}
+
+// The clerk goes through the wizard with Enter: the focus starts on "Dalej" on the title page
+// and on the first field of every page after it, so that Enter goes forward, never to "Anuluj".
+TEST_F(WizardWindowTest, EnterGoesForwardFromTheFirstPageOn)
+{
+    frmBillWizard* w = open();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w->cmdNext);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtNumber);
+    QTest::keyClicks(w->txtNumber, QStringLiteral("XXX/300/2026"));
+    QTest::keyClick(w->txtNumber, Qt::Key_Return);
+    EXPECT_EQ(w->currentPage(), 2);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(w->fraSteps[2]->isAncestorOf(QApplication::focusWidget()));
+    // Back to the properties, the focus is on the number again.
+    QTest::mouseClick(w->cmdPrev, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtNumber);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(w->isVisible());
+    // Esc asks as "Anuluj" does; Enter on the question keeps the wizard and what was typed.
+    QTest::keyClick(w->txtNumber, Qt::Key_Escape);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, QStringLiteral("Czy zakończyć działanie kreatora?"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtNumber->text(), QStringLiteral("XXX/300/2026"));
 }
 
 TEST_F(WizardWindowTest, OpeningResetsTheOpenYearsCoefficientsAndOnlyItsOwnRows)

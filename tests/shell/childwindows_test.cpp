@@ -7,6 +7,7 @@
 #include "MainWindowFixture.h"
 
 #include "reporting/frmPreview.h"
+#include "shell/frmMessage.h"
 #include "shell/frmBudgetEdit.h"
 #include "text/frmBillText.h"
 #include "widgets/DialogParts.h"
@@ -214,6 +215,125 @@ TEST_F(ChildWindows, TheCaptionNamesTheOpenBudgetHoweverItWasOpened)
         EXPECT_EQ(main->windowTitle().toStdString(), way.expected);
     }
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : errors.front().description.toStdString());
+}
+
+TEST_F(ChildWindows, EveryChildWindowsOwnClosingButtonClosesItsFrame)
+{
+    upgrade();  // the unit chooser reads the units' years
+    static WaitPanelController panel(nullptr);
+    const JetDate day = JetDate::fromDate(QDate(2026, 1, 28));
+    const QString number = QStringLiteral("XXIV/215/2026");
+    const std::int32_t bill = firstBill();
+    struct Case {
+        const char* name;
+        const char* button;  // its caption, access key and all
+        std::function<QWidget*(ChildWindows&)> open;
+    };
+    const Case cases[] = {
+        {"Otwórz budżet", "&Zamknij", [](ChildWindows& f) -> QWidget* { return frmOpen::showForm(f.app, f.mdi); }},
+        {"uchwały", "&Zamknij", [](ChildWindows& f) -> QWidget* { return frmBills::showForm(f.app, f.mdi, f.budget); }},
+        {"edycja uchwały", "&Zamknij",
+         [&](ChildWindows& f) -> QWidget* { return frmBillEdit::showForm(f.app, f.mdi, bill, day, true, number); }},
+        {"przychody i rozchody", "&Zamknij",
+         [&](ChildWindows& f) -> QWidget* { return frmPrzych::showForm(f.app, f.mdi, bill, day, number); }},
+        {"kwoty jednostek", "&Zamknij",
+         [&](ChildWindows& f) -> QWidget* { return frmBillUnits::showForm(f.app, f.mdi, bill, day, 2, number); }},
+        {"opcje jednostek", "&Anuluj",
+         [&](ChildWindows& f) -> QWidget* { return frmUnitEntryOptions::showForm(f.app, f.mdi, bill, day, number); }},
+        {"Wzorce harmonogramu", "&Zamknij",
+         [](ChildWindows& f) -> QWidget* { return frmScheduleTemplates::showForm(f.app, f.mdi); }},
+        {"raporty planu", "&Zamknij", [](ChildWindows& f) -> QWidget* { return frmReports::openForm(f.app, f.mdi, -1); }},
+        {"raport własny", "&Zamknij", [](ChildWindows& f) -> QWidget* { return frmCustomizedReport1::showForm(f.app, f.mdi); }},
+        {"raport przychodów", "&Zamknij", [](ChildWindows& f) -> QWidget* { return frmReportsP::showForm(f.app, f.mdi); }},
+        {"raport harmonogramu", "&Zamknij",
+         [](ChildWindows& f) -> QWidget* { return frmReportSchedule::showForm(f.app, f.mdi); }},
+        {"raporty wykonania", "&Zamknij",
+         [](ChildWindows& f) -> QWidget* { return frmReportsSP::openForm(f.app, f.mdi, panel, nullptr, -1); }},
+        {"konfiguracja OLAP", "&Zamknij",
+         [](ChildWindows& f) -> QWidget* { return frmOlapConfig::showForm(f.app, f.mdi, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> w = c.open(*this);
+        ASSERT_TRUE(w);
+        settle();
+        ASSERT_TRUE(frameOf(w));
+        QPushButton* button = nullptr;
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text().trimmed() == QString::fromUtf8(c.button) && b->isVisible())
+                button = b;
+        ASSERT_TRUE(button) << "no button " << c.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(w) << "the window stays";
+        // Some go back to the resolution list; none leaves an empty frame.
+        for (QMdiSubWindow* sub : mdi->subWindowList())
+            EXPECT_TRUE(sub->widget()) << "an empty frame is left: " << sub->windowTitle().toStdString();
+        mdi->closeAllSubWindows();
+        settle();
+    }
+}
+
+// The budget list takes the keys a clerk types: Enter and a double click open the highlighted
+// budget, its buttons' access keys press them although the toolbar has "&Otwórz" too, and no
+// sequence of keys opens any budget but the highlighted one.
+TEST_F(ChildWindows, TheBudgetListOpensTheHighlightedBudgetByEnterAltOAndDoubleClick)
+{
+    const std::int32_t first = budget;
+    const std::int32_t other = addBudget(QStringLiteral("Budżet gminy na rok 2025"), 2025);
+    enum Step { Highlight, Enter, AltO, Tab, DoubleClick, AltZ };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Enter", {Highlight, Enter}, true},
+        {"Alt+O", {Highlight, AltO}, true},
+        {"double click", {DoubleClick}, true},
+        {"Enter, Alt+O, Tab, Enter", {Highlight, Enter, AltO, Tab, Enter}, true},
+        {"Tab, Enter", {Highlight, Tab, Enter}, true},
+        {"Alt+Z", {Highlight, AltZ}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.currentBudgetId = 0;
+        frmOpen* list = frmOpen::showForm(app, mdi);
+        settle();
+        QApplication::setActiveWindow(main.get());
+        list->lstBudgets->setFocus();
+        QTreeWidgetItem* row = nullptr;
+        for (int i = 0; i < list->lstBudgets->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->lstBudgets->topLevelItem(i);
+            if (frmOpen::budgetIdOf(item) == other)
+                row = item;
+            else if (frmOpen::budgetIdOf(item) == first)
+                list->lstBudgets->setCurrentItem(item);  // as the last opened one is at first
+        }
+        ASSERT_TRUE(row);
+        const QPoint at = list->lstBudgets->visualItemRect(row).center();
+        for (Step step : c.steps) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            switch (step) {
+            case Highlight: QTest::mouseClick(list->lstBudgets->viewport(), Qt::LeftButton, {}, at); break;
+            case DoubleClick:
+                QTest::mouseClick(list->lstBudgets->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->lstBudgets->viewport(), Qt::LeftButton, {}, at);
+                break;
+            case Enter: QTest::keyClick(focus, Qt::Key_Return); break;
+            case AltO: QTest::keyClick(focus, Qt::Key_O, Qt::AltModifier); break;
+            case AltZ: QTest::keyClick(focus, Qt::Key_Z, Qt::AltModifier); break;
+            case Tab: QTest::keyClick(focus, Qt::Key_Tab); break;
+            }
+            settle();
+            EXPECT_TRUE(app.currentBudgetId == 0 || app.currentBudgetId == other)
+                << "opened " << app.currentBudgetId << " after step " << int(step);
+        }
+        EXPECT_EQ(app.currentBudgetId, c.opens ? other : 0);
+        mdi->closeAllSubWindows();
+        settle();
+    }
 }
 
 TEST_F(ChildWindows, EnterPressesTheFocusedButtonElseTheWindowsDefault)

@@ -10,6 +10,7 @@
 
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QTest>
 
@@ -244,6 +245,81 @@ TEST_F(DialogParts, ADateBoxTakesADigitWhereverTheCaretIsAndAWholeTypedDate)
             EXPECT_EQ(box->date(), c.expected) << text->text().toStdString();
         }
     }
+}
+
+// The keys a clerk types into a date box reached by Tab: a part the box has left by itself is
+// not left again by Tab, Tab from the last part goes on to the next control, and a whole date
+// typed with dashes, dots or nothing between its parts is taken as typed.
+TEST_F(DialogParts, TabInADateBoxEndsThePartTypedAndLeavesFromTheLast)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    QDateEdit* box = dialogs::dateBox(&window, QStringLiteral("yyyy-MM-dd"));
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : std::initializer_list<QWidget*>{before, box, after})
+        layout->addWidget(w);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    struct Case {
+        const char* keys;  // "\t" is Tab
+        QDate expected;
+        bool left;  // the focus went on to the next control
+    };
+    const Case cases[] = {
+        {"2025\t12\t28", QDate(2025, 12, 28), false},
+        {"2025\t12\t28\tx", QDate(2025, 12, 28), true},
+        {"2025-12-28\tx", QDate(2025, 12, 28), true},
+        {"2025.12.28\tx", QDate(2025, 12, 28), true},
+        {"20251228\tx", QDate(2025, 12, 28), true},
+        {"2025\t3\t7\tx", QDate(2025, 3, 7), true},
+        {"2025-3-7", QDate(2025, 3, 7), false},
+        {"2025.1.5\tx", QDate(2025, 1, 5), true},
+        {"2025\t1\t5", QDate(2025, 1, 5), false},
+        {"\t\t\tx", QDate(2024, 6, 15), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        box->setDate(QDate(2024, 6, 15));
+        after->clear();
+        before->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(box->hasFocus());
+        for (const char* k = c.keys; *k; ++k) {
+            QWidget* to = QApplication::focusWidget();
+            if (*k == '\t')
+                QTest::keyClick(to, Qt::Key_Tab);
+            else
+                QTest::keyClicks(to, QString(QChar::fromLatin1(*k)));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(box->date(), c.expected);
+        EXPECT_EQ(after->hasFocus(), c.left);
+        EXPECT_EQ(after->text(), c.left ? QStringLiteral("x") : QString());
+    }
+}
+
+// In the budget dialog the note typed after the date and one Tab lands in "Uwagi".
+TEST_F(DialogParts, TheBudgetDialogKeepsWhatIsTypedAfterTheDate)
+{
+    frmBudgetEdit dialog(app, nullptr, &mainWindow);
+    dialog.Form_Load();
+    dialog.prepare(0);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.txtYear->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(dialog.txtYear, Qt::Key_Tab);
+    ASSERT_TRUE(dialog.txtCreateDate->hasFocus());
+    for (const QString& part : {QStringLiteral("2025"), QStringLiteral("12"), QStringLiteral("28")}) {
+        QTest::keyClicks(QApplication::focusWidget(), part);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("po zmianach"));
+    EXPECT_EQ(dialog.txtCreateDate->date(), QDate(2025, 12, 28));
+    EXPECT_EQ(dialog.txtMemo->toPlainText(), QStringLiteral("po zmianach"));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "platform/combo/MultiColumnCombo.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QRect>
 #include <QScreen>
@@ -43,6 +45,7 @@ MultiColumnCombo::MultiColumnCombo(QWidget* parent) : QWidget(parent)
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->header()->setStretchLastSection(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setAttribute(Qt::WA_NoMouseReplay);
     list_->installEventFilter(this);
     list_->hide();
 
@@ -217,6 +220,38 @@ QRect MultiColumnCombo::listGeometry(const QRect& field, int width, int rows, in
     return QRect(x, field.top() - height, width, height);
 }
 
+bool MultiColumnCombo::typesIntoText(const QKeyEvent& e)
+{
+    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (e.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return !e.text().isEmpty() && e.text().front().isPrint();
+    }
+}
+
+void MultiColumnCombo::followText()
+{
+    const QString typed = text();
+    QTreeWidgetItem* match = nullptr;
+    if (!typed.isEmpty())
+        for (int i = 0; i < list_->topLevelItemCount() && !match; ++i)
+            if (list_->topLevelItem(i)->text(0).startsWith(typed, Qt::CaseInsensitive))
+                match = list_->topLevelItem(i);
+    list_->setCurrentItem(match);
+    if (match)
+        list_->scrollToItem(match);
+    else
+        list_->clearSelection();
+}
+
 bool MultiColumnCombo::isDroppedDown() const
 {
     return list_->isVisible();
@@ -243,9 +278,29 @@ bool MultiColumnCombo::eventFilter(QObject* watched, QEvent* event)
     if (watched == list_) {
         if (event->type() == QEvent::Hide)
             listOpen_ = false;
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // A click beside the open list only closes it; the text keeps the focus.
+        if (event->type() == QEvent::MouseButtonPress &&
+            !list_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
             closeList();
             return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (e->key() == Qt::Key_Escape) {
+                closeList();
+                return true;
+            }
+            // Typing goes on in the text while the list is open, and the list follows it.
+            if (typesIntoText(*e)) {
+                QCoreApplication::sendEvent(edit_, e);
+                followText();
+                return true;
+            }
+            // Enter with no row matching what was typed keeps the typed text.
+            if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !list_->currentItem()) {
+                closeList();
+                return true;
+            }
         }
         return QWidget::eventFilter(watched, event);
     }

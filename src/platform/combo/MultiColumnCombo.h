@@ -5,6 +5,7 @@
 #include <Qt>
 #include <vector>
 
+class QKeyEvent;
 class QLineEdit;
 class QToolButton;
 class QTreeWidget;
@@ -19,7 +20,9 @@ class QTreeWidget;
 // Rows and columns are numbered from 1, as the windows count them. Widths are twips.
 // Choosing a row in the list writes its first cell into the text. The control checks
 // nothing itself: a typed text that no row holds stays as typed, for the window to judge.
-// Opening and closing the list does not count as leaving or entering the control.
+// Opening and closing the list does not count as leaving or entering the control; what is
+// typed while the list is open goes into the text, and the list highlights the first row
+// that begins with it.
 class MultiColumnCombo : public QWidget {
     Q_OBJECT
 public:
@@ -75,6 +78,10 @@ protected:
 private:
     void choose(int row);
     void closeList();
+    // The keys that edit the text (characters, Backspace, Delete, the caret's moves).
+    static bool typesIntoText(const QKeyEvent& e);
+    // Highlights the first row that begins with the text, none when no row does.
+    void followText();
 
     QLineEdit* edit_ = nullptr;
     QToolButton* button_ = nullptr;
