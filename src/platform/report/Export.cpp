@@ -1,6 +1,7 @@
 #include "platform/report/Export.h"
 
 #include "platform/report/NumberFormat.h"
+#include "platform/ui/Polish.h"
 
 #include <QColor>
 #include <QDir>
@@ -34,7 +35,7 @@ ExportStatus failed(const QString& description) { return {false, FileError, desc
 
 ExportStatus cannotWrite(const QString& path, const QString& reason)
 {
-    return failed(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    return failed(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), ui::systemError(reason)));
 }
 
 // Writes through a QSaveFile, so the file appears only when complete.
@@ -271,10 +272,15 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
             ++row;
         }
     }
+    errno = 0;
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
+        // The library's own text is English and guesses; the system's reason, where it
+        // left one, says what happened.
+        const int systemReason = errno;
         QFile::remove(temp);
-        return cannotWrite(path, QString::fromUtf8(lxw_strerror(result)));
+        return cannotWrite(path, systemReason != 0 ? QString::fromLocal8Bit(std::strerror(systemReason))
+                                                   : QString::fromUtf8(lxw_strerror(result)));
     }
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
