@@ -22,6 +22,8 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString Title = QStringLiteral("Wintaro 4.0");
+    static inline const QString BusyWaitText =
+        QStringLiteral("Inny użytkownik zapisuje właśnie dane w bazie danych, proszę czekać ......");
 
     explicit frmMain(AppState& app, UpdateLink::Factory updateFactory = {}, QWidget* parent = nullptr);
     ~frmMain() override;
@@ -78,6 +80,8 @@ private:
     void MDIForm_Unload();
     void setCaption(const QString& caption);
     void keepCaption();
+    // A statement waits for another copy of the program to finish writing.
+    void showBusyWait();
 
     AppState& app_;
     QMdiArea* mdi_ = nullptr;
@@ -92,4 +96,5 @@ private:
     // The caption the program gave; a maximised child only adds its own to it.
     QString caption_ = Title;
     bool captionCheckPending_ = false;
+    bool busyWaitShown_ = false;
 };
