@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <unistd.h>
 
@@ -273,6 +274,12 @@ Value valueForColumn(const Value& v, ColKind kind, const QString& column)
         }
         if (v.type() == Value::Type::Binary)
             throw mismatch();
+        // A number in zł beyond the amounts' range would be stored wrapped around.
+        if (constexpr std::int64_t MaxZloty = std::numeric_limits<std::int64_t>::max() / Currency::Scale;
+            (v.type() == Value::Type::Long && (v.toLong() > MaxZloty || v.toLong() < -MaxZloty))
+            || (v.type() == Value::Type::Double && !(std::fabs(v.toDouble()) < double(MaxZloty))))
+            throw DbError(err::Overflow, 0,
+                          QStringLiteral("Wartość '%2' w polu '%1' przekracza zakres kwot.").arg(column, v.toString()));
         return v.toCurrency();
     case ColKind::Date:
         if (v.type() == Value::Type::Text) {
