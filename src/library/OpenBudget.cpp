@@ -47,8 +47,11 @@ bool openBudget(AppState& app, std::int32_t budgetId, std::int16_t budgetYear)
             RegistryHelper().write(QStringLiteral("lastOpenBudgetId"), previousRemembered);
             useTables(previousTables);
             app.budArr.clear();
-            if (previousBudget != 0)
+            if (previousBudget != 0) {
                 updateBudArr(app, previousBudget);
+                if (app.windows.showBills)
+                    app.windows.showBills(previousBudget);
+            }
             return;
         }
         proc.step(50, [&] { app.currentBudgetId = budgetId; });

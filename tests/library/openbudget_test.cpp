@@ -130,7 +130,11 @@ TEST_F(OpenBudgetTest, ABudgetThatCannotBeReadLeavesTheFormerOneCurrent)
                   before != 0 ? QString::number(before) : QString());
         EXPECT_EQ(app.tableSubFunctions, u"subFunctions2");
         EXPECT_EQ(loadedSet(), u"2");
-        EXPECT_EQ(calls, QStringList{QStringLiteral("closeAllwindows")});  // no resolution list
+        // The former budget's resolution list comes back; none for none.
+        QStringList expected{QStringLiteral("closeAllwindows")};
+        if (before != 0)
+            expected << QStringLiteral("showBills %1 paragraphs2 %1").arg(before);
+        EXPECT_EQ(calls, expected);
         EXPECT_EQ(getBudValue(app, -1, day(2004, 12, 31)), before != 0 ? zl(7) : zl(0));
     }
 }
