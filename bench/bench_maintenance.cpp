@@ -1,9 +1,11 @@
 // What the protection against an interrupted restore, compaction or backup adds: the
 // restore's journal written, synced and removed; a work folder made, locked and removed;
 // the start-up's sweep of a data folder with nothing to repair; and a whole compaction of
-// the delivered data.dat for scale.
+// the delivered data.dat for scale; and the start-up's check that a data file of 100,000
+// entries is this program's, whole and writable.
 #include "library/AppState.h"
 #include "library/Compaction.h"
+#include "library/DataFileCheck.h"
 #include "library/WorkFolder.h"
 #include "platform/ui/Ui.h"
 #include "shell/InterruptedWork.h"
@@ -12,6 +14,7 @@
 #include "BenchData.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <stdexcept>
@@ -46,6 +49,25 @@ void BM_WorkFolderMadeAndRemoved(benchmark::State& state)
     }
 }
 BENCHMARK(BM_WorkFolderMadeAndRemoved)->Unit(benchmark::kMicrosecond);
+
+// Ten resolutions of 10,000 entries each.
+struct FullBudget : benchdata::EditedBudget {
+    explicit FullBudget(int scale) : EditedBudget(5000 * scale) { finish(); }
+};
+
+void BM_StartupCheckOfAFileOf100000Entries(benchmark::State& state)
+{
+    FullBudget& b = benchdata::ofScale<FullBudget>(2);
+    const QString path = b.app.dataConnection->path();
+    const QString folder = QFileInfo(path).absolutePath();
+    for (auto _ : state) {
+        if (!DataFileCheck::problem(path, DataFileCheck::Kind::Data).isEmpty()
+            || !DataFileCheck::writeProblem(folder, {path}).isEmpty())
+            throw std::runtime_error("the benchmark file was refused");
+    }
+    state.counters["entries"] = double(b.app.dataConnection->scalar(QStringLiteral("select count(*) from billEntries")).toLong());
+}
+BENCHMARK(BM_StartupCheckOfAFileOf100000Entries)->Unit(benchmark::kMillisecond);
 
 void BM_StartupRepairWithNothingToDo(benchmark::State& state)
 {

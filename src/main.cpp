@@ -71,6 +71,7 @@ int main(int argc, char** argv)
     case StartupResult::Restarting:
         return 0;
     case StartupResult::MissingFile:
+    case StartupResult::UnusableFile:
     case StartupResult::Abandoned:
         return 1;
     }

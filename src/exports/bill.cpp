@@ -783,7 +783,7 @@ bool bill::saveToFile(const QString& path) const
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit()) {
-        lastError_ = file.errorString();
+        lastError_ = ui::systemError(file.errorString());
         return false;
     }
     return true;
@@ -798,7 +798,7 @@ bool bill::loadFromFile(const QString& path)
     if (file.open(QIODevice::ReadOnly))
         tree = parseXml(file, reason);
     else
-        reason = QStringLiteral("nie można otworzyć pliku %1 (%2)").arg(path, file.errorString());
+        reason = QStringLiteral("nie można otworzyć pliku %1: %2").arg(path, ui::systemError(file.errorString()));
     if (!tree) {
         lastError_ = reason;
         ui::msgBox(QStringLiteral("Wystąpił błąd:") + reason);

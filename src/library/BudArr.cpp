@@ -357,17 +357,24 @@ Currency BudArr::budValue(std::int16_t outlays, JetDate toDate) const
     return Currency::fromUnits(s->bud[std::size_t(side)]);
 }
 
-void updateBudArr(AppState& app, std::int32_t budgetId)
+bool updateBudArr(AppState& app, std::int32_t budgetId)
 {
     errortrap::Procedure proc(Module, "Sub updateBudArr");
-    proc.run([&] {
+    // Whether every entry was read: a step that failed and was skipped leaves memory short.
+    bool whole = true;
+    const auto step = [&](int line, auto&& f) {
+        const bool ran = proc.step(line, f);
+        whole = whole && ran;
+        return ran;
+    };
+    const bool ran = proc.run([&] {
         app.budArr.clear();
         proc.quietStep(5, [&] {
             app.budArr.reserve(std::size_t(app.dataConnection->scalar(CountEntries, {budgetId}).toLong()));
         });
         db::Recordset rs;
         std::vector<db::Field> f;
-        const bool opened = proc.step(10, [&] {
+        const bool opened = step(10, [&] {
             f.clear();
             if (!isClassificationTable(app.tableSubFunctions))
                 throw std::invalid_argument("unknown classification table: " + app.tableSubFunctions.toStdString());
@@ -383,23 +390,24 @@ void updateBudArr(AppState& app, std::int32_t budgetId)
         bool more = !rs.eof();
         while (more) {
             budArrEntry e;
-            proc.step(11, [&] { e.ent_id = fieldread::toId(f[0]); });
-            proc.step(12, [&] { e.sub_function = fieldread::toId(f[1]); });
-            proc.step(13, [&] { e.ent_bill = fieldread::toId(f[2]); });
-            proc.step(14, [&] { e.ent_sub = fieldread::toId(f[3]); });
-            proc.step(15, [&] { e.ent_outlay = fieldread::toFlag(f[4]); });
-            proc.step(16, [&] { e.ent_par = fieldread::toId(f[5]); });
-            proc.step(17, [&] { e.ent_sufix = fieldread::toInt16(f[6]); });
-            proc.step(18, [&] { e.ent_type = fieldread::toInt16(f[7]); });
-            proc.step(19, [&] { e.ent_value_own = fieldread::toCurrency(f[8]); });
-            proc.step(20, [&] { e.ent_value_del = fieldread::toCurrency(f[9]); });
-            proc.step(21, [&] { e.ent_value_agr = fieldread::toCurrency(f[10]); });
-            proc.step(22, [&] { e.bl_date = fieldread::toDate(f[11]); });
-            proc.step(23, [&] { app.budArr.append(e); });
-            more = proc.step(24, [&] { rs.moveNext(); }) && !rs.eof();
+            step(11, [&] { e.ent_id = fieldread::toId(f[0]); });
+            step(12, [&] { e.sub_function = fieldread::toId(f[1]); });
+            step(13, [&] { e.ent_bill = fieldread::toId(f[2]); });
+            step(14, [&] { e.ent_sub = fieldread::toId(f[3]); });
+            step(15, [&] { e.ent_outlay = fieldread::toFlag(f[4]); });
+            step(16, [&] { e.ent_par = fieldread::toId(f[5]); });
+            step(17, [&] { e.ent_sufix = fieldread::toInt16(f[6]); });
+            step(18, [&] { e.ent_type = fieldread::toInt16(f[7]); });
+            step(19, [&] { e.ent_value_own = fieldread::toCurrency(f[8]); });
+            step(20, [&] { e.ent_value_del = fieldread::toCurrency(f[9]); });
+            step(21, [&] { e.ent_value_agr = fieldread::toCurrency(f[10]); });
+            step(22, [&] { e.bl_date = fieldread::toDate(f[11]); });
+            step(23, [&] { app.budArr.append(e); });
+            more = step(24, [&] { rs.moveNext(); }) && !rs.eof();
         }
-        proc.step(25, [&] { rs.close(); });
+        step(25, [&] { rs.close(); });
     });
+    return ran && whole;
 }
 
 namespace {

@@ -91,7 +91,8 @@ private:
 
 // Rebuilds the open budget's entries from the database (the rozdział table named in the
 // state gives each entry its dział; an entry of a rozdział not in that table is not held).
-void updateBudArr(AppState& app, std::int32_t budgetId);
+// False when an entry could not be read (the error was shown): memory then holds less.
+bool updateBudArr(AppState& app, std::int32_t budgetId);
 
 Currency getFunValue(const AppState& app, const functionRecord& fun, std::int16_t outlays, JetDate toDate);
 Currency getSubFunValue(const AppState& app, const subFunctionRecord& subFun, std::int16_t outlays, JetDate toDate);

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ const QString RunCounterName = QStringLiteral("NumberOfRunsSinceLastCompact");
 constexpr int RunCounterId = 2;
 constexpr int TypeMismatch = 13;
 
-enum class Failure { CannotDeleteCopy, NotFound, InUse, Other };
+enum class Failure { CannotDeleteCopy, NotFound, InUse, DiskFull, Other };
 
 struct CompactionFailure {
     Failure failure;
@@ -52,6 +54,10 @@ QString messageFor(Failure f, const QString& target)
         return QStringLiteral("Próba otwarcia bazy danych w trybie wyłączności nie powiodła się.") + CrLf
                + QStringLiteral(
                    "Podczas defragmentacji bazy danych, żaden użytkownik, prócz administratora nie może korzystać z programu");
+    case Failure::DiskFull:
+        return QStringLiteral("Na dysku zabrakło miejsca na kopię pliku ") + target
+               + QStringLiteral(": defragmentacja bazy danych nie została wykonana, plik pozostał bez zmian.") + CrLf
+               + QStringLiteral("Zwolnij miejsce na dysku i spróbuj ponownie.");
     case Failure::Other:
         break;
     }
@@ -96,7 +102,7 @@ Failure failureOf(const db::DbError& e)
     case db::err::FileInUse:
         return Failure::InUse;
     default:
-        return Failure::Other;
+        return (e.nativeError() & 0xff) == SQLITE_FULL ? Failure::DiskFull : Failure::Other;
     }
 }
 
@@ -159,6 +165,14 @@ void compact(const QString& target, const QString& bak)
     source.close();
 }
 
+// Whether the disk of the file lacks room for the two copies a compaction makes.
+bool diskTooFullFor(const QString& target)
+{
+    const QFileInfo fi(target);
+    const QStorageInfo disk(fi.absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < 2 * fi.size();
+}
+
 std::int64_t wholeNumber(const db::Value& v)
 {
     bool ok = false;
@@ -203,6 +217,9 @@ bool CompactDB(const QString& target, const QString& password, bool quiet)
         } catch (const std::exception&) {
             failure = Failure::Other;
         }
+        // A copy cut short by a full disk fails at whichever step it happens to be.
+        if (failure == Failure::Other && diskTooFullFor(target))
+            failure = Failure::DiskFull;
     }
     if (!quiet)
         ui::msgBox(messageFor(failure, target), ui::Buttons::Ok);

@@ -26,6 +26,52 @@ bool reopenStillLost(const errortrap::ErrorInfo& e)
     return connectionLost(e) || e.number == db::err::FileNotFound;
 }
 
+// The engine's own texts are English and end up in the dialog as they come; ours are Polish.
+bool fromTheEngine(const errortrap::ErrorInfo& e)
+{
+    if (e.nativeError == 0 || e.description.isEmpty())
+        return false;
+    for (const QChar c : e.description)
+        if (c.unicode() > 127)
+            return false;
+    return true;
+}
+
+QString whatFailed(const errortrap::ErrorInfo& e)
+{
+    if ((e.nativeError & 0xff) == 13)  // the engine's "database or disk is full"
+        return QStringLiteral("Na dysku z bazą danych zabrakło miejsca; zmiany nie zostały zapisane.");
+    switch (e.number) {
+    case db::err::NoSuchTable:
+    case db::err::NoSuchField:
+        return QStringLiteral("W pliku bazy danych brak tabeli lub pola, których program potrzebuje: "
+                              "to nie jest plik tego programu albo jest niekompletny.");
+    case db::err::NotADatabase:
+        return QStringLiteral("Plik bazy danych jest uszkodzony albo nie jest plikiem bazy danych.");
+    case db::err::Locked:
+        return QStringLiteral("Baza danych była zajęta przez innego użytkownika dłużej, niż program może czekać; "
+                              "zmiany nie zostały zapisane.");
+    case db::err::ReadOnly:
+        return QStringLiteral("Nie można zapisać zmian: plik bazy danych lub jego folder jest tylko do odczytu.");
+    case db::err::DiskOrNetwork:
+        return QStringLiteral("Błąd odczytu lub zapisu pliku bazy danych (dysk lub sieć).");
+    case db::err::Duplicate:
+        return QStringLiteral("Taki wpis już jest w bazie danych.");
+    case db::err::Required:
+        return QStringLiteral("Brak wartości, która jest wymagana.");
+    case db::err::RelatedRecord:
+        return QStringLiteral("Wpis jest powiązany z innymi danymi.");
+    default:
+        return QStringLiteral("Operacja na bazie danych nie powiodła się.");
+    }
+}
+
+// A Polish sentence of what failed, the engine's text after it.
+QString described(const errortrap::ErrorInfo& e)
+{
+    return fromTheEngine(e) ? whatFailed(e) + QStringLiteral(" (") + e.description + u')' : e.description;
+}
+
 }  // namespace
 
 ErrorDialog::ErrorDialog(AppState& app, std::function<void()> quit)
@@ -61,7 +107,7 @@ int ErrorDialog::operator()(const errortrap::ErrorInfo& error)
 
     ++counter_;
     QString text = QStringLiteral("Wystąpił nieoczekiwany błąd, numer: ") + QString::number(e.number)
-                   + QStringLiteral("\r\n") + QStringLiteral("Opis błędu:") + e.description;
+                   + QStringLiteral("\r\n") + QStringLiteral("Opis błędu:") + described(e);
     if (counter_ == 4) {
         text += QStringLiteral(" ,procedura:") + e.procedure + QStringLiteral(", linia:") + QString::number(e.line);
         counter_ = 0;

@@ -18,5 +18,7 @@ ClassificationTables classificationTablesForYear(int budgetYear);
 // Makes a budget the open one: closes the child windows, remembers the budget in the
 // registry, switches to its year's classification (reloading the dictionaries only when
 // the set changes), loads its entries into memory, makes it current and shows its
-// resolution list. The windows are reached through app.windows.
-void openBudget(AppState& app, std::int32_t budgetId, std::int16_t budgetYear);
+// resolution list. The windows are reached through app.windows. A budget whose entries
+// cannot be read (the error is shown) is not made current: the one open before (or none)
+// stays, with its classification, its entries and its resolution list; false then.
+bool openBudget(AppState& app, std::int32_t budgetId, std::int16_t budgetYear);

@@ -1,6 +1,7 @@
 #include "shell/DataFolder.h"
 
 #include "library/AppState.h"
+#include "library/DataFileCheck.h"
 #include "library/Dictionaries.h"
 #include "library/SchemaUpgrade.h"
 #include "platform/db/Connection.h"
@@ -8,7 +9,9 @@
 #include "platform/ui/Ui.h"
 #include "reporting/ReportSettingsLoader.h"
 
+#include <QFileInfo>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -35,16 +38,23 @@ QString DataFolder::withSeparator(const QString& folder)
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-bool DataFolder::usable(const QString& dataPath, const QString& docsPath)
+QString DataFolder::problemOf(const QString& dataPath, const QString& docsPath)
 {
+    if (!QFileInfo(dataPath).isFile() || !QFileInfo(docsPath).isFile())
+        return FailureText;
+    for (const auto& [path, kind] : {std::pair{dataPath, DataFileCheck::Kind::Data}, std::pair{docsPath, DataFileCheck::Kind::Docs}})
+        if (QString p = DataFileCheck::problem(path, kind); !p.isEmpty())
+            return p + QStringLiteral("\r\n") + KeptText;
+    if (QString p = DataFileCheck::writeProblem(QFileInfo(dataPath).absolutePath(), {dataPath, docsPath}); !p.isEmpty())
+        return p + QStringLiteral("\r\n") + KeptText;
     try {
         db::Connection data;
         openChecked(data, dataPath, DataProbe);
         db::Connection docs;
         openChecked(docs, docsPath, DocsProbe);
-        return true;
+        return {};
     } catch (...) {
-        return false;
+        return FailureText;
     }
 }
 
@@ -73,8 +83,8 @@ bool DataFolder::change(const QString& folder)
 
     // Files that cannot be used are found before anything is closed, so that a mistyped
     // folder costs the user no window.
-    if (!usable(paths[0], paths[1])) {
-        ui::msgBox(FailureText);
+    if (const QString problem = problemOf(paths[0], paths[1]); !problem.isEmpty()) {
+        ui::msgBox(problem);
         return false;
     }
 

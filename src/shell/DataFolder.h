@@ -14,6 +14,8 @@ public:
     static inline const QString FailureText = QStringLiteral(
         "Przyłączenie do nowej bazy danych nie powiodło się. Sprawdź ściżkę i spróbuj ponownie. "
         "Ustawienia nie zostaną zapisane");
+    static inline const QString KeptText =
+        QStringLiteral("Ustawienia nie zostaną zapisane; program pozostaje przy dotychczasowej bazie danych.");
 
     explicit DataFolder(AppState& app) : app_(app) {}
 
@@ -29,8 +31,10 @@ private:
     // Opens both files on the state's connections and checks that each is the kind of
     // file it must be; throws when one is not.
     void connect(const QString& dataPath, const QString& docsPath);
-    // Both files opened on their own and looked at, the program's connections untouched.
-    static bool usable(const QString& dataPath, const QString& docsPath);
+    // Why the files cannot be used (not this program's, damaged, not writable, or not
+    // found), empty when they can: both opened on their own and looked at, the program's
+    // connections untouched.
+    static QString problemOf(const QString& dataPath, const QString& docsPath);
     void reload();
 
     AppState& app_;

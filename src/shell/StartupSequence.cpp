@@ -2,6 +2,7 @@
 
 #include "library/AppState.h"
 #include "library/Compaction.h"
+#include "library/DataFileCheck.h"
 #include "library/Dictionaries.h"
 #include "library/SchemaUpgrade.h"
 #include "library/modLibrary.h"
@@ -60,6 +61,22 @@ QString StartupSequence::missingFileMessage(const QString& path)
     return QStringLiteral("Nie można odnaleźć pliku: ") + path
            + QStringLiteral(", który jest niezbędny do poprawnego działania programu ")
            + QStringLiteral(" Sprawdź ustawienia sieciowe lub skontaktuj się z administratorem");
+}
+
+QString StartupSequence::unusableFilesMessage() const
+{
+    const DataFileCheck::Kind kinds[2] = {DataFileCheck::Kind::Data, DataFileCheck::Kind::Docs};
+    QString problem;
+    for (std::size_t i = 0; i < 2 && problem.isEmpty(); ++i)
+        problem = DataFileCheck::problem(app_.databasePaths[i], kinds[i]);
+    if (problem.isEmpty())
+        problem = DataFileCheck::writeProblem(folderOf(app_.databasePaths[0]),
+                                              {app_.databasePaths[0], app_.databasePaths[1]});
+    if (problem.isEmpty())
+        return {};
+    return problem + QStringLiteral("\r\n")
+           + QStringLiteral("Program zostanie zamknięty. Skontaktuj się z administratorem: bazę danych można odtworzyć "
+                            "z kopii zapasowej albo wskazać inny folder bazy danych.");
 }
 
 std::int32_t StartupSequence::drawSessionId()
@@ -210,6 +227,15 @@ StartupResult StartupSequence::run()
                 result = StartupResult::MissingFile;
                 return;
             }
+        }
+        // Before the first write (the run counter, the schema upgrade): a file of another
+        // program, a damaged one or one that cannot be written ends the start as a missing
+        // one does, untouched.
+        if (const QString problem = unusableFilesMessage(); !problem.isEmpty()) {
+            restorePointer();
+            ui::msgBox(problem);
+            result = StartupResult::UnusableFile;
+            return;
         }
 
         proc.step(100, [&] {

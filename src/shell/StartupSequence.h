@@ -12,6 +12,7 @@ struct AppState;
 enum class StartupResult {
     Loaded,      // everything loaded: the main window comes next
     MissingFile, // data.dat or docs.dat is missing; the program ends
+    UnusableFile, // data.dat or docs.dat is another program's, damaged or not writable; the program ends
     Restarting,  // the update component restarted the program; this run ends
     Abandoned    // a step failed and the user chose to leave the start-up
 };
@@ -42,6 +43,9 @@ public:
     static QString inFolder(const QString& folder, const QString& name);  // exactly one separator
     static QString folderOf(const QString& filePath);                     // up to the last separator
     static QString missingFileMessage(const QString& path);
+    // Why the files of databasePaths cannot be used (another program's, damaged, not
+    // writable), with what the user can do; empty when they can.
+    QString unusableFilesMessage() const;
     static std::int32_t drawSessionId();
     // How long the window still stays up after a load that took elapsedMs.
     static int waitIntervalMs(qint64 elapsedMs);

@@ -7,6 +7,7 @@
 #include "execution/frmOlap.h"
 #include "library/AppState.h"
 #include "library/BudgetWindows.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/pivot/Cube.h"
@@ -31,6 +32,7 @@
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QThread>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
@@ -102,6 +104,8 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
         close();
     };
 
+    db::setBusyWaitNotice([this] { showBusyWait(); });
+
     app_.windows.closeAllwindows = [this] { closeAllwindows(); };
     app_.windows.setMenu = [this](bool enabled) { setMenu(enabled); };
     app_.windows.setCaption = [this](const QString& caption) { setCaption(caption); };
@@ -145,6 +149,7 @@ frmMain::frmMain(AppState& app, UpdateLink::Factory updateFactory, QWidget* pare
 
 frmMain::~frmMain()
 {
+    db::setBusyWaitNotice({});
     app_.windows.closeAllwindows = nullptr;
     app_.windows.setMenu = nullptr;
     app_.windows.setCaption = nullptr;
@@ -446,4 +451,24 @@ void frmMain::mnu_changeSettings_Click()
 void frmMain::mnu_versinoHistory_Click()
 {
     updateLink_.mnu_versinoHistory_Click();
+}
+
+// The event loop does not run while the statement waits: the panel is painted at once,
+// again at each notice, and goes when control is back in the event loop, the wait over.
+// A panel that a long work shows already says enough.
+void frmMain::showBusyWait()
+{
+    if (QThread::currentThread() != thread() || (waitPanel_.isLoaded() && !busyWaitShown_))
+        return;
+    if (!busyWaitShown_) {
+        busyWaitShown_ = true;
+        waitPanel_.setText(BusyWaitText);
+        waitPanel_.show();
+        QTimer::singleShot(0, this, [this] {
+            busyWaitShown_ = false;
+            waitPanel_.unload();
+        });
+    }
+    if (QWidget* shown = waitPanel_.frame() ? static_cast<QWidget*>(waitPanel_.frame()) : waitPanel_.panel())
+        shown->repaint();
 }

@@ -22,6 +22,8 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     static inline const QString Title = QStringLiteral("Wintaro 4.0");
+    static inline const QString BusyWaitText =
+        QStringLiteral("Inny użytkownik zapisuje właśnie dane w bazie danych, proszę czekać ......");
 
     explicit frmMain(AppState& app, UpdateLink::Factory updateFactory = {}, QWidget* parent = nullptr);
     ~frmMain() override;
@@ -80,6 +82,8 @@ private:
     void setCaption(const QString& caption);
     void keepCaption();
     void keepCaptionLater();
+    // A statement waits for another copy of the program to finish writing.
+    void showBusyWait();
 
     AppState& app_;
     QMdiArea* mdi_ = nullptr;
@@ -95,4 +99,5 @@ private:
     QString caption_ = Title;
     bool captionCheckPending_ = false;
     QObject* captionShield_ = nullptr;
+    bool busyWaitShown_ = false;
 };

@@ -199,6 +199,14 @@ void frmOpen::cmdOpen_Click()
         const QString id = keyOf(row).mid(1);
         const QString name = row->text(ColName);
         const QString year = row->text(ColYear);
+        const QString previousName = app_.currentBudgetName;
+        const int previousYear = app_.currentBudgetYear;
+        const auto showAsCurrent = [this](const QString& budgetName, bool any) {
+            if (app_.windows.setMenu)
+                app_.windows.setMenu(any);
+            if (app_.windows.setCaption)
+                app_.windows.setCaption(any ? ui::programTitle() + QStringLiteral(", - ") + budgetName : ui::programTitle());
+        };
         proc.step(10, [&] {
             if (app_.windows.setMenu)
                 app_.windows.setMenu(true);
@@ -211,7 +219,15 @@ void frmOpen::cmdOpen_Click()
             if (app_.windows.setCaption)
                 app_.windows.setCaption(ui::programTitle() + QStringLiteral(", - ") + name);
         });
-        proc.step(40, [&] { openBudget(app_, std::int32_t(id.toLong()), std::int16_t(year.toInt())); });
+        bool opened = false;
+        proc.step(40, [&] { opened = openBudget(app_, std::int32_t(id.toLong()), std::int16_t(year.toInt())); });
+        if (!opened) {
+            // The budget that could not be read is not the open one: the former stays.
+            app_.currentBudgetName = previousName;
+            app_.currentBudgetYear = previousYear;
+            showAsCurrent(previousName, app_.currentBudgetId != 0);
+            return;
+        }
         proc.step(50, [&] {
             if (self && isVisible())
                 closeWindow();

@@ -7,6 +7,8 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStorageInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -168,6 +170,39 @@ TEST_F(CompactDBTest, EachFailureHasItsMessageAndLeavesTheFileAsItWas)
             }
         }
     }
+}
+
+// A disk too full for the copy: the message says so, and the file is as it was.
+TEST_F(CompactDBTest, AFullDiskIsSaidToBeFullAndTheFileStaysAsItWas)
+{
+    const QString small = env.path(QStringLiteral("maly"));
+    QDir().mkpath(small);
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                   QStringLiteral("size=2m"), QStringLiteral("tmpfs"), small})
+        != 0)
+        GTEST_SKIP() << "no small disk can be mounted here";
+    const struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {path}); }
+    } unmount{small};
+    const QString full = small + QStringLiteral("/data.dat");
+    ASSERT_TRUE(QFile::copy(target, full));
+    {
+        // Everything but a few pages of the disk taken.
+        QFile ballast(small + QStringLiteral("/ballast"));
+        ASSERT_TRUE(ballast.open(QIODevice::WriteOnly));
+        const qint64 room = QStorageInfo(small).bytesAvailable() - 8192;
+        ASSERT_GT(room, 0);
+        ASSERT_EQ(ballast.write(QByteArray(room, 'x')), room);
+    }
+    const QByteArray before = contents(full);
+
+    EXPECT_FALSE(CompactDB(full, QString(), false));
+
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.startsWith(QStringLiteral("Na dysku zabrakło miejsca na kopię pliku ") + full))
+        << ui.messages[0].text.toStdString();
+    EXPECT_EQ(contents(full), before);
 }
 
 TEST_F(CompactDBTest, RefusedWhileAnotherConnectionHasTheFileOpen)

@@ -4,6 +4,11 @@
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 class EntryStorageTest : public BudgetFixture {
@@ -201,6 +206,106 @@ TEST_F(EntryStorageTest, AFailedWriteReturns0AndLeavesMemoryAlone)
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(rows().empty());
     EXPECT_TRUE(app.budArr.empty());
+}
+
+// Two copies of the program add entries to one file at full speed, each write on its own;
+// the one that waits must never lose its entry to the other's stream of writes.
+class TwoWritersTest : public EntryStorageTest {
+protected:
+    // Each write waits for the disk, and so the engine's refusals of a busy file without
+    // waiting (found at one write in some two thousand) show in most runs of this size.
+    static constexpr int Adds = 1000;
+
+    // Runs writer(copy) in two child processes, each with its own connection; the number of
+    // entries that each failed to store.
+    std::array<int, 2> inTwoCopies(const std::function<void(int copy)>& writer)
+    {
+        app.dataConnection->close();
+        std::array<pid_t, 2> pids{};
+        for (int copy = 0; copy < 2; ++copy) {
+            pids[std::size_t(copy)] = ::fork();
+            if (pids[std::size_t(copy)] == 0) {
+                int failed = 0;
+                try {
+                    app.dataConnection = std::make_unique<db::Connection>();
+                    app.dataConnection->open(db::connectionStringFor(dataPath));
+                    errortrap::setDialog([&failed](const errortrap::ErrorInfo&) {
+                        ++failed;
+                        return errortrap::LeaveProcedure;
+                    });
+                    writer(copy);
+                } catch (...) {
+                    failed = 255;
+                }
+                ::_exit(std::min(failed, 255));
+            }
+        }
+        std::array<int, 2> failures{-1, -1};
+        // A hang guard only: a writer that never ends is stopped and counted as failed.
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        for (int copy = 0; copy < 2; ++copy) {
+            int status = 0;
+            while (::waitpid(pids[std::size_t(copy)], &status, WNOHANG) == 0) {
+                if (std::chrono::steady_clock::now() > guard) {
+                    ::kill(pids[std::size_t(copy)], SIGKILL);
+                    ::waitpid(pids[std::size_t(copy)], &status, 0);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            if (WIFEXITED(status))
+                failures[std::size_t(copy)] = WEXITSTATUS(status);
+        }
+        app.dataConnection->open(db::connectionStringFor(dataPath));
+        return failures;
+    }
+
+    std::int64_t count(const QString& sql) { return app.dataConnection->scalar(sql).toLong(); }
+};
+
+TEST_F(TwoWritersTest, DistinctPositionsAreAllStored)
+{
+    const paragraphRecord second{[&] {
+        paragraphRecord p;
+        p.par_id = addParagraph(app.tableParagraphs, QStringLiteral("430"), true);
+        return p;
+    }()};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        native(QStringLiteral("delete from billEntries"));
+        const std::array<int, 2> failed = inTwoCopies([&](int copy) {
+            const paragraphRecord& par = copy == 0 ? par401 : second;
+            for (int i = 0; i < Adds; ++i)
+                addItemToDatabase(app, par, sub, std::int16_t(i), {zl(i + 1), {}, {}}, bill, -1, billDate, false);
+        });
+        EXPECT_EQ(failed, (std::array<int, 2>{0, 0}));
+        EXPECT_EQ(count(QStringLiteral("select count(*) from billEntries")), 2 * Adds);
+        // Every amount as it was given: 1 + 2 + ... + Adds zł for each copy.
+        EXPECT_EQ(app.dataConnection->scalar(QStringLiteral("select sum(ent_value_own) from billEntries")).toCurrency(),
+                  zl(std::int64_t(Adds) * (Adds + 1)));
+    }
+}
+
+TEST_F(TwoWritersTest, SamePositionsAddUpExactly)
+{
+    constexpr int Positions = 10;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        native(QStringLiteral("delete from billEntries"));
+        const std::array<int, 2> failed = inTwoCopies([&](int copy) {
+            const Currency amount = copy == 0 ? zl(1000) : zl(1);
+            for (int i = 0; i < Adds; ++i)
+                addItemToDatabase(app, par401, sub, std::int16_t(i % Positions), {amount, {}, {}}, bill, -1, billDate,
+                                  false);
+        });
+        EXPECT_EQ(failed, (std::array<int, 2>{0, 0}));
+        db::Recordset rs = app.dataConnection->openRecordset(
+            QStringLiteral("select ent_sufix, ent_value_own from billEntries order by ent_sufix"));
+        int positions = 0;
+        for (; !rs.eof(); rs.moveNext(), ++positions)
+            EXPECT_EQ(rs.field(1).toCurrency(), zl(1001 * (Adds / Positions))) << "position " << rs.field(0).toLong();
+        EXPECT_EQ(positions, Positions);
+    }
 }
 
 }  // namespace

@@ -105,6 +105,45 @@ TEST_F(ErrorDialogTest, EveryFourthErrorNamesTheProcedureAndLine)
     EXPECT_EQ(quits, 0);
 }
 
+// The engine's English texts never stand alone: what failed comes first, in Polish, the
+// engine's text after it; the program's own Polish texts are shown as they are.
+TEST_F(ErrorDialogTest, EngineTextsComeAfterAPolishSentence)
+{
+    struct Case {
+        ErrorInfo e;
+        QString text;
+    };
+    const QString head = QStringLiteral("Wystąpił nieoczekiwany błąd, numer: %1\r\nOpis błędu:");
+    const Case cases[] = {
+        {error(db::err::NoSuchTable, QStringLiteral("no such table: budgets"), -1),
+         head.arg(db::err::NoSuchTable)
+             + QStringLiteral("W pliku bazy danych brak tabeli lub pola, których program potrzebuje: to nie jest plik "
+                              "tego programu albo jest niekompletny. (no such table: budgets)")},
+        {error(db::err::Generic, QStringLiteral("database or disk is full"), SQLITE_FULL),
+         head.arg(db::err::Generic)
+             + QStringLiteral("Na dysku z bazą danych zabrakło miejsca; zmiany nie zostały zapisane. (database or disk is full)")},
+        {error(db::err::ReadOnly, QStringLiteral("attempt to write a readonly database"), SQLITE_READONLY),
+         head.arg(db::err::ReadOnly)
+             + QStringLiteral("Nie można zapisać zmian: plik bazy danych lub jego folder jest tylko do odczytu. "
+                              "(attempt to write a readonly database)")},
+        {error(db::err::Locked, QStringLiteral("database is locked"), SQLITE_BUSY),
+         head.arg(db::err::Locked)
+             + QStringLiteral("Baza danych była zajęta przez innego użytkownika dłużej, niż program może czekać; zmiany "
+                              "nie zostały zapisane. (database is locked)")},
+        {error(db::err::Generic, QStringLiteral("Połączenie z bazą danych jest zamknięte."), 0),
+         head.arg(db::err::Generic) + QStringLiteral("Połączenie z bazą danych jest zamknięte.")},
+        {error(db::err::FileInUse, QStringLiteral("Plik 'x' jest otwarty na wyłączność przez innego użytkownika."),
+               SQLITE_BUSY),
+         head.arg(db::err::FileInUse) + QStringLiteral("Plik 'x' jest otwarty na wyłączność przez innego użytkownika.")},
+    };
+    for (const Case& c : cases) {
+        screen.answers = {ui::Answer::Ignore};
+        dialog(c.e);
+        ASSERT_FALSE(screen.messages.empty());
+        EXPECT_TRUE(screen.messages.back().text.startsWith(c.text)) << screen.messages.back().text.toStdString();
+    }
+}
+
 TEST_F(ErrorDialogTest, ReopenedConnectionRetriesOnANewOpenConnection)
 {
     for (const int native : {db::native::Lost, db::native::Unreadable}) {

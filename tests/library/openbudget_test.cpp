@@ -106,6 +106,39 @@ TEST_F(OpenBudgetTest, OpensTheBudgetInItsYearsClassification)
     EXPECT_EQ(getBudValue(app, -1, day(2005, 12, 31)), zl(12));
 }
 
+// A budget whose entries cannot be read is not made current: the one open before stays,
+// with its classification, its entries and its place in the registry; none stays none.
+TEST_F(OpenBudgetTest, ABudgetThatCannotBeReadLeavesTheFormerOneCurrent)
+{
+    answerErrors(errortrap::Next);
+    const std::int32_t former = budgetWithEntry(2004, QStringLiteral("2"), zl(7));
+    const std::int32_t unreadable = budgetWithEntry(2005, QStringLiteral("5"), zl(12));
+    native(QStringLiteral("DROP TABLE subFunctions5"));
+
+    for (const std::int32_t before : {std::int32_t(0), former}) {
+        SCOPED_TRACE(before);
+        errors.clear();
+        if (before != 0)
+            ASSERT_TRUE(openBudget(app, before, 2004));
+        calls.clear();
+
+        EXPECT_FALSE(openBudget(app, unreadable, 2005));
+
+        EXPECT_FALSE(errors.empty());  // the entries, and the dictionaries of the missing table
+        EXPECT_EQ(app.currentBudgetId, before);
+        EXPECT_EQ(RegistryHelper().read(QStringLiteral("lastOpenBudgetId")),
+                  before != 0 ? QString::number(before) : QString());
+        EXPECT_EQ(app.tableSubFunctions, u"subFunctions2");
+        EXPECT_EQ(loadedSet(), u"2");
+        // The former budget's resolution list comes back; none for none.
+        QStringList expected{QStringLiteral("closeAllwindows")};
+        if (before != 0)
+            expected << QStringLiteral("showBills %1 paragraphs2 %1").arg(before);
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(getBudValue(app, -1, day(2004, 12, 31)), before != 0 ? zl(7) : zl(0));
+    }
+}
+
 TEST_F(OpenBudgetTest, TheDictionariesAreReloadedOnlyWhenTheSetChanges)
 {
     struct Step {

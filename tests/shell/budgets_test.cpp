@@ -429,6 +429,39 @@ TEST_F(OpenBudgetTest, OpeningTheSelectedBudgetMakesItCurrentAndClosesTheList)
     EXPECT_TRUE(errors.empty());
 }
 
+// A budget whose entries cannot be read is not opened: the budget open before keeps its
+// name, caption and menu, and its resolution list comes back.
+TEST_F(OpenBudgetTest, ABudgetThatCannotBeReadLeavesTheFormerOneOpen)
+{
+    const std::int32_t former = addBudget(QStringLiteral("Plan 2004"), 2004);
+    const std::int32_t unreadable = addBudget(QStringLiteral("Plan 2005"), 2005);
+    RegistryHelper().write(QStringLiteral("lastOpenBudgetId"), QString::number(former));
+    QPointer<frmOpen> list = openList();
+    list->lstBudgets_DblClick();
+    ASSERT_EQ(app.currentBudgetId, former);
+    data().execute(QStringLiteral("DROP TABLE subFunctions5"));
+    menuStates.clear();
+    captions.clear();
+    shownBills.clear();
+    errors.clear();
+
+    list = openList();
+    list->lstBudgets->setCurrentItem(list->rowOf(unreadable));
+    list->lstBudgets_DblClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(shownBills, std::vector<std::int32_t>{former});
+    EXPECT_EQ(app.currentBudgetId, former);
+    EXPECT_EQ(app.currentBudgetName, QStringLiteral("Plan 2004"));
+    EXPECT_EQ(app.currentBudgetYear, 2004);
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions.back(), QStringLiteral("Wintaro 4.0, - Plan 2004"));
+    ASSERT_FALSE(menuStates.empty());
+    EXPECT_TRUE(menuStates.back());
+    EXPECT_EQ(RegistryHelper().read(QStringLiteral("lastOpenBudgetId")), QString::number(former));
+}
+
 TEST_F(OpenBudgetTest, NewBudgetFromTheMainWindowBecomesTheOpenOne)
 {
     whenModal<frmBudgetEdit>([](frmBudgetEdit* d) {

@@ -279,6 +279,8 @@ TEST_F(ChildWindows, EveryChildWindowsOwnClosingButtonClosesItsFrame)
 // sequence of keys opens any budget but the highlighted one.
 TEST_F(ChildWindows, TheBudgetListOpensTheHighlightedBudgetByEnterAltOAndDoubleClick)
 {
+    // Opening reads the year's classification, which the upgrade makes from the master file.
+    upgrade();
     const std::int32_t first = budget;
     const std::int32_t other = addBudget(QStringLiteral("Budżet gminy na rok 2025"), 2025);
     enum Step { Highlight, Enter, AltO, Tab, DoubleClick, AltZ };

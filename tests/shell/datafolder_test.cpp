@@ -2,12 +2,14 @@
 
 #include "shell/DataFolder.h"
 #include "shell/frmDatabasePath.h"
+#include "support/SpoiltFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -101,43 +103,83 @@ TEST_F(DataFolderTest, TheFolderInUseIsReconnectedAndUpgraded)
     EXPECT_EQ(count(data(), QStringLiteral("select count(*) from budgets")), 1);
 }
 
+// A folder whose files are missing, not this program's, damaged or not writable leaves the
+// program on the files it had; the message names the file or folder and what is wrong.
 TEST_F(DataFolderTest, FilesThatCannotBeUsedLeaveTheProgramOnTheOldOnes)
 {
+    const QString data = newFolder + QStringLiteral("/data.dat");
+    const QString docs = newFolder + QStringLiteral("/docs.dat");
+    const auto both = [this] {
+        deliverInto(newFolder, QStringLiteral("data.dat"));
+        deliverInto(newFolder, QStringLiteral("docs.dat"));
+    };
     const struct {
         const char* what;
         std::function<void()> prepare;
+        QString named;   // empty: the general failure text
+        QString reason;
+        const QString* immutable = nullptr;
     } cases[] = {
-        {"no files", [] {}},
-        {"no docs.dat", [this] { deliverInto(newFolder, QStringLiteral("data.dat")); }},
+        {"no files", [] {}, {}, {}},
+        {"no docs.dat", [this] { deliverInto(newFolder, QStringLiteral("data.dat")); }, {}, {}},
         {"data.dat is text",
-         [this] {
-             writeText(newFolder + QStringLiteral("/data.dat"), "to nie jest baza danych\n");
+         [&] {
+             writeText(data, "to nie jest baza danych\n");
              deliverInto(newFolder, QStringLiteral("docs.dat"));
-         }},
+         },
+         data, QStringLiteral("nie jest plikiem bazy danych tego programu")},
         {"data.dat of another kind",
-         [this] {
-             QFile::copy(TestEnv::deliveredFile(QStringLiteral("klas.dat")), newFolder + QStringLiteral("/data.dat"));
+         [&] {
+             QFile::copy(TestEnv::deliveredFile(QStringLiteral("klas.dat")), data);
              deliverInto(newFolder, QStringLiteral("docs.dat"));
-         }},
+         },
+         data, QStringLiteral("brak tabeli properties")},
         {"docs.dat is text",
-         [this] {
+         [&] {
              deliverInto(newFolder, QStringLiteral("data.dat"));
-             writeText(newFolder + QStringLiteral("/docs.dat"), QByteArray(4096, 'x'));
-         }},
+             writeText(docs, QByteArray(4096, 'x'));
+         },
+         docs, QStringLiteral("nie jest plikiem bazy danych tego programu")},
+        {"empty data.dat",
+         [&] {
+             writeText(data, "");
+             deliverInto(newFolder, QStringLiteral("docs.dat"));
+         },
+         data, QStringLiteral("pusty (0 bajtów)")},
+        {"a zeroed page of bills",
+         [&] {
+             both();
+             ASSERT_TRUE(zeroFirstPageOf(data, "bills"));
+         },
+         data, QStringLiteral("jest uszkodzony")},
+        {"docs.dat cannot be written", both, newFolder, QStringLiteral("nie można zapisywać pliku docs.dat"), &docs},
+        {"the folder cannot be written", both, newFolder, QStringLiteral("nie można zakładać w nim plików"), &newFolder},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(newFolder).removeRecursively();
         QDir().mkpath(newFolder);
         c.prepare();
+        std::optional<Immutable> locked;
+        if (c.immutable) {
+            locked.emplace(*c.immutable);
+            if (!locked->made())
+                continue;  // a file system without immutable files
+        }
         ui.messages.clear();
 
         EXPECT_FALSE(DataFolder(app).change(newFolder));
 
         ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].text,
-                  QStringLiteral("Przyłączenie do nowej bazy danych nie powiodło się. Sprawdź ściżkę i spróbuj "
-                                 "ponownie. Ustawienia nie zostaną zapisane"));
+        if (c.named.isEmpty()) {
+            EXPECT_EQ(ui.messages[0].text,
+                      QStringLiteral("Przyłączenie do nowej bazy danych nie powiodło się. Sprawdź ściżkę i spróbuj "
+                                     "ponownie. Ustawienia nie zostaną zapisane"));
+        } else {
+            EXPECT_TRUE(ui.messages[0].text.contains(c.named)) << ui.messages[0].text.toStdString();
+            EXPECT_TRUE(ui.messages[0].text.contains(c.reason)) << ui.messages[0].text.toStdString();
+            EXPECT_TRUE(ui.messages[0].text.endsWith(DataFolder::KeptText));
+        }
         EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
         expectOnTheOldFiles();
         EXPECT_EQ(closedAll, 0);

@@ -4,6 +4,7 @@
 #include "platform/clock/Clock.h"
 #include "shell/StartupSequence.h"
 #include "shell/frmSplash.h"
+#include "support/SpoiltFiles.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <QFile>
 
 namespace {
@@ -50,6 +53,96 @@ TEST_F(StartupTest, MissingDataFileNamesItsPathAndEndsTheStart)
     EXPECT_FALSE(app.dataConnection->isOpen());
     EXPECT_FALSE(app.appLoaded);
     EXPECT_EQ(ui.busyDepth, 0);
+}
+
+// A file of another program, a damaged one or one that cannot be written ends the start
+// before anything is written: one message naming the file (or folder) and what is wrong.
+TEST_F(StartupTest, FilesThatAreNotOursDamagedOrNotWritableEndTheStartUntouched)
+{
+    QDir().mkpath(elsewhere());
+    const QString data = elsewhere() + QStringLiteral("/data.dat");
+    const QString docs = elsewhere() + QStringLiteral("/docs.dat");
+    const auto another = [](const QString& path) {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x');",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& data, const QString& docs)> spoil;
+        QString named;   // the path the message names
+        QString reason;  // what it says is wrong
+        bool immutable = false;
+    } cases[] = {
+        {"empty data.dat", [](const QString& d, const QString&) { QFile(d).resize(0); }, data, QStringLiteral("pusty (0 bajtów)")},
+        {"data.dat of another program", [&](const QString& d, const QString&) { QFile::remove(d); another(d); }, data,
+         QStringLiteral("brak tabeli properties")},
+        {"docs.dat of another program", [&](const QString&, const QString& o) { QFile::remove(o); another(o); }, docs,
+         QStringLiteral("brak tabeli bills")},
+        {"data.dat is text",
+         [](const QString& d, const QString&) {
+             QFile f(d);
+             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+             f.write(QByteArray(8192, 'x'));
+         },
+         data, QStringLiteral("nie jest plikiem bazy danych tego programu")},
+        {"a zeroed page of billEntries", [](const QString& d, const QString&) { ASSERT_TRUE(zeroFirstPageOf(d, "billEntries")); },
+         data, QStringLiteral("jest uszkodzony")},
+        {"a zeroed page of docs.dat's bills", [](const QString&, const QString& o) { ASSERT_TRUE(zeroFirstPageOf(o, "bills")); },
+         docs, QStringLiteral("jest uszkodzony")},
+        {"data.dat cannot be written", nullptr, elsewhere(), QStringLiteral("nie pozwala na zapis"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(data);
+        QFile::remove(docs);
+        QFile::copy(TestEnv::deliveredFile(QStringLiteral("data.dat")), data);
+        QFile::copy(TestEnv::deliveredFile(QStringLiteral("docs.dat")), docs);
+        QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(docs, QFile::ReadOwner | QFile::WriteOwner);
+        if (c.spoil)
+            c.spoil(data, docs);
+        std::optional<Immutable> locked;
+        if (c.immutable) {
+            locked.emplace(data);
+            if (!locked->made())
+                continue;  // a file system without immutable files
+        }
+        const QByteArray dataBefore = contentHash(data), docsBefore = contentHash(docs);
+        RegistryHelper().write(QStringLiteral("dataPath"), data);
+        ui.messages.clear();
+        errors.clear();
+
+        EXPECT_EQ(start(), StartupResult::UnusableFile);
+
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_TRUE(ui.messages[0].text.contains(c.named)) << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].text.contains(c.reason)) << ui.messages[0].text.toStdString();
+        EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Program zostanie zamknięty")));
+        EXPECT_EQ(ui.messages[0].buttons, ui::Buttons::Ok);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_FALSE(app.dataConnection->isOpen());
+        EXPECT_FALSE(app.appLoaded);
+        EXPECT_EQ(ui.busyDepth, 0);
+        EXPECT_EQ(contentHash(data), dataBefore);
+        EXPECT_EQ(contentHash(docs), docsBefore);
+        EXPECT_FALSE(QFile::exists(data + QStringLiteral("-journal")));
+    }
+    // The folder itself: the engine could not make its journal beside the files.
+    QFile::remove(data);
+    QFile::remove(docs);
+    QFile::copy(TestEnv::deliveredFile(QStringLiteral("data.dat")), data);
+    QFile::copy(TestEnv::deliveredFile(QStringLiteral("docs.dat")), docs);
+    Immutable folder(elsewhere());
+    if (!folder.made())
+        GTEST_SKIP() << "no immutable folders here";
+    ui.messages.clear();
+    EXPECT_EQ(start(), StartupResult::UnusableFile);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("Folder bazy danych ") + elsewhere()));
+    EXPECT_TRUE(ui.messages[0].text.contains(QStringLiteral("nie można zakładać w nim plików")));
 }
 
 TEST_F(StartupTest, DocsFileIsTakenFromTheFolderOfDataPath)

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -25,7 +26,36 @@ namespace db {
 
 namespace {
 
-constexpr int BusyTimeoutMs = 5000;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A shared open waits this long for an exclusive holder (a compaction or restore).
+constexpr int ExclusiveHolderWaitMs = 5000;
+
+// A busy file is waited for this long: another copy's longest write (a resolution built
+// anew) must never turn into a lost entry here.
+std::atomic<long long> busyWaitLimitMs{120000};
+constexpr auto NoticeAfter = 1s;
+constexpr auto NoticeEvery = 500ms;
+
+std::mutex noticeMutex;
+std::function<void()>& busyNotice()
+{
+    static std::function<void()> notice;
+    return notice;
+}
+
+void callBusyNotice()
+{
+    std::function<void()> notice;
+    {
+        std::lock_guard guard(noticeMutex);
+        notice = busyNotice();
+    }
+    if (notice)
+        notice();
+}
+
 
 struct ParsedConnectionString {
     QString path;
@@ -158,7 +188,7 @@ private:
         for (int waited = 0;; waited += 50) {
             if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
                 return true;
-            if (errno != EWOULDBLOCK || waited >= BusyTimeoutMs)
+            if (errno != EWOULDBLOCK || waited >= ExclusiveHolderWaitMs)
                 return false;
             QThread::msleep(50);
         }
@@ -279,7 +309,7 @@ void Connection::openFile(const QString& path, bool exclusive)
     if (rc != SQLITE_OK)
         throw fail(detail::sqliteError(db, rc, QString(), false));
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_handler(db, &Connection::onBusy, this);
     jet::registerFunctions(db);
 
     try {
@@ -390,9 +420,9 @@ int Connection::execute(const QString& jetSql, const Params& params)
     if (sqlite3_get_autocommit(db_) && !sqlite3_stmt_readonly(stmt))
         requireFileInPlace(db_, jetSql);
     const auto before = sqlite3_total_changes64(db_);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
+    int rc = detail::stepTryingAgain(db_, stmt);
+    while (rc == SQLITE_ROW)
+        rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
         throw failure(db_, rc, jetSql);
     // sqlite3_changes keeps the count of the last DML, also after DDL that changed nothing.
@@ -405,7 +435,7 @@ Value Connection::scalar(const QString& jetSql, const Params& params)
     Lease lease(db_, statements_->acquire(db_, jetSql), jetSql);
     sqlite3_stmt* stmt = lease.stmt();
     detail::bindParams(stmt, params, jetSql);
-    const int rc = sqlite3_step(stmt);
+    const int rc = detail::stepTryingAgain(db_, stmt);
     if (rc == SQLITE_DONE)
         return {};
     if (rc != SQLITE_ROW)
@@ -431,9 +461,10 @@ void Connection::beginTrans()
     requireFileInPlace(db_, {});
     // IMMEDIATE: the write lock is taken now, while waiting is still possible; a deferred
     // transaction that must upgrade later fails at once with "database is locked".
-    const std::string sql = statements_->depth == 0 ? std::string("BEGIN IMMEDIATE")
-                                                    : "SAVEPOINT jet_" + std::to_string(statements_->depth);
-    detail::execNative(db_, sql);
+    if (statements_->depth == 0)
+        runTryingAgain("BEGIN IMMEDIATE");
+    else
+        detail::execNative(db_, "SAVEPOINT jet_" + std::to_string(statements_->depth));
     ++statements_->depth;
 }
 
@@ -451,7 +482,10 @@ void Connection::commitTrans()
     if (level == 0)
         requireFileInPlace(db_, {});
     try {
-        detail::execNative(db_, level == 0 ? std::string("COMMIT") : "RELEASE jet_" + std::to_string(level));
+        if (level == 0)
+            runTryingAgain("COMMIT");
+        else
+            detail::execNative(db_, "RELEASE jet_" + std::to_string(level));
     } catch (const DbError& e) {
         if (!e.connectionLost() && fileHasMoved(db_))
             throw DbError(err::DiskOrNetwork, native::Lost, e.description(), e.sql());
@@ -478,6 +512,49 @@ void Connection::rollbackTrans()
         detail::execNative(db_, "RELEASE " + name);
     }
     --statements_->depth;
+}
+
+void Connection::runTryingAgain(const char* sql)
+{
+    detail::Stmt s(db_, sql);
+    const int rc = detail::stepTryingAgain(db_, s.get(), /*alsoInTransaction*/ true);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw detail::sqliteError(db_, rc, std::string(sql));
+}
+
+int Connection::onBusy(void* self, int count)
+{
+    auto* c = static_cast<Connection*>(self);
+    const Clock::time_point now = Clock::now();
+    if (count == 0) {
+        c->busySince_ = now;
+        c->busyNoticed_ = now - NoticeEvery;
+    }
+    const Clock::duration waited = now - c->busySince_;
+    if (waited >= busyWaitLimit())
+        return 0;
+    if (waited >= NoticeAfter && now - c->busyNoticed_ >= NoticeEvery) {
+        c->busyNoticed_ = now;
+        callBusyNotice();
+    }
+    detail::pauseBeforeNextLook(waited);
+    return 1;
+}
+
+void setBusyWaitNotice(std::function<void()> notice)
+{
+    std::lock_guard guard(noticeMutex);
+    busyNotice() = std::move(notice);
+}
+
+std::chrono::milliseconds busyWaitLimit()
+{
+    return std::chrono::milliseconds(busyWaitLimitMs.load());
+}
+
+std::chrono::milliseconds setBusyWaitLimit(std::chrono::milliseconds limit)
+{
+    return std::chrono::milliseconds(busyWaitLimitMs.exchange(limit.count()));
 }
 
 void Connection::endReadBatch()

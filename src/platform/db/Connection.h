@@ -3,6 +3,8 @@
 #include "platform/db/Value.h"
 
 #include <QString>
+#include <chrono>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -22,8 +24,11 @@ enum class CursorType {
 //
 // Opening never creates a file. Every open connection holds a shared advisory lock on
 // its file; an exclusive open takes it exclusively and fails while another connection,
-// in this or another process, has the file open. A busy file is waited for (5 s) before
-// a statement fails with err::Locked. beginTrans nests (savepoints inside the outer one).
+// in this or another process, has the file open. A file that another copy is writing is
+// waited for (two minutes, in short random steps, so that a copy that writes without a
+// pause cannot starve this one) before a statement fails with err::Locked; a statement the
+// engine refused without waiting is tried again where the engine allows it. beginTrans
+// nests (savepoints inside the outer one) and takes the write lock at once.
 // Errors are DbError; a file that is gone or unreadable has native error 101 or 1.
 class Connection {
 public:
@@ -69,6 +74,10 @@ public:
 private:
     friend class Recordset;
     friend class ReadBatch;
+    static int onBusy(void* self, int count);
+    // A statement of the transaction's own (BEGIN IMMEDIATE, COMMIT), tried again while
+    // the engine allows it.
+    void runTryingAgain(const char* sql);
     // Commits the read transaction a ReadBatch holds, if one is open.
     void endReadBatch();
     struct Statements;
@@ -78,8 +87,21 @@ private:
     QString connectionString_;
     int isolationLevel_ = 0;
     bool readBatch_ = false;  // a ReadBatch's read transaction is open
+    std::chrono::steady_clock::time_point busySince_;
+    std::chrono::steady_clock::time_point busyNoticed_;
     std::unique_ptr<Statements> statements_;
 };
+
+// Called, on the thread of the waiting statement, while a statement has waited a moment
+// (a second) for another copy of the program to finish writing, and again every half second
+// for as long as the wait lasts, so that the program can show that it waits. The wait is
+// over when control returns to the event loop. Empty: nothing is shown.
+void setBusyWaitNotice(std::function<void()> notice);
+
+// How long a statement waits for a busy file before it fails with err::Locked.
+std::chrono::milliseconds busyWaitLimit();
+// For tests of a failure that needs the wait to end: sets the limit, returns the former one.
+std::chrono::milliseconds setBusyWaitLimit(std::chrono::milliseconds limit);
 
 // Reads that follow one another (a report's many small statements) in one read
 // transaction: each statement on its own takes and drops the file's shared lock and looks

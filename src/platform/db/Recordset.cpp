@@ -294,7 +294,7 @@ struct Recordset::Impl final : detail::LiveCursor {
     // column metadata is looked at then and not on every row.
     void stepForward(bool fromStart = false)
     {
-        const int rc = sqlite3_step(stmt);
+        const int rc = fromStart ? detail::stepTryingAgain(db(), stmt) : sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
             onRow = true;
             if (fromStart && info->stale(stmt)) {
@@ -369,7 +369,7 @@ struct Recordset::Impl final : detail::LiveCursor {
     // Steps a write-path statement to its end (or its first row) and leaves it ready for the next use.
     static bool stepOrThrow(sqlite3* db, sqlite3_stmt* s)
     {
-        const int rc = sqlite3_step(s);
+        const int rc = detail::stepTryingAgain(db, s);
         if (rc == SQLITE_ROW)
             return true;
         if (rc == SQLITE_DONE) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <unistd.h>
 
 namespace db::detail {
 
@@ -371,7 +373,8 @@ Stmt& Stmt::bind(const Params& params)
 
 bool Stmt::step()
 {
-    const int rc = sqlite3_step(stmt_);
+    const int rc = stepped_ ? sqlite3_step(stmt_) : stepTryingAgain(db_, stmt_);
+    stepped_ = true;
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -390,6 +393,46 @@ void Stmt::run()
 QString Stmt::text(int col) const
 {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)), sqlite3_column_bytes(stmt_, col));
+}
+
+// Another copy that writes entry after entry frees the file for a moment between two
+// writes only; a waiter that looks in SQLite's own growing steps (up to 100 ms) misses
+// those moments and starves. Short steps of random length also keep two waiters from
+// looking in step with each other.
+void pauseBeforeNextLook(std::chrono::steady_clock::duration waited)
+{
+    using namespace std::chrono_literals;
+    thread_local std::minstd_rand random(std::random_device{}());
+    const unsigned spreadUs = waited < 100ms ? 1000u : 4000u;
+    ::usleep(100 + random() % spreadUs);
+}
+
+namespace {
+
+bool otherStatementRunning(sqlite3* db, sqlite3_stmt* except)
+{
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (s != except && sqlite3_stmt_busy(s))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int stepTryingAgain(sqlite3* db, sqlite3_stmt* stmt, bool alsoInTransaction)
+{
+    const auto since = std::chrono::steady_clock::now();
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if ((rc & 0xff) != SQLITE_BUSY || (!alsoInTransaction && !sqlite3_get_autocommit(db))
+            || otherStatementRunning(db, stmt))
+            return rc;
+        const auto waited = std::chrono::steady_clock::now() - since;
+        if (waited >= busyWaitLimit())
+            return rc;
+        sqlite3_reset(stmt);
+        pauseBeforeNextLook(waited);
+    }
 }
 
 void execNative(sqlite3* db, const std::string& sql, const Params& params)

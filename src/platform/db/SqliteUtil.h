@@ -7,6 +7,7 @@
 #include "platform/db/Value.h"
 
 #include <QHash>
+#include <chrono>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -100,9 +101,21 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     std::string sql_;
+    bool stepped_ = false;
 };
 
 void execNative(sqlite3* db, const std::string& sql, const Params& params = {});
+
+// The first step of a statement. The engine refuses some attempts on a file that another
+// copy is writing without waiting for it (it found a journal that looked left behind, or
+// would wait for a lock that the other waits for in turn); outside a transaction, and for
+// the COMMIT of one (alsoInTransaction), it allows the attempt to be made again, which is
+// done for as long as a busy file is waited for, unless another statement of the
+// connection is in the middle of a run (its read lock would keep the other copy waiting).
+int stepTryingAgain(sqlite3* db, sqlite3_stmt* stmt, bool alsoInTransaction = false);
+
+// The pause before the next look at a busy file, after waiting so long already.
+void pauseBeforeNextLook(std::chrono::steady_clock::duration waited);
 
 // The lexical view of a translated SELECT that a keyset cursor needs.
 struct SelectShape {

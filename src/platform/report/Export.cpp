@@ -1,6 +1,7 @@
 #include "platform/report/Export.h"
 
 #include "platform/report/NumberFormat.h"
+#include "platform/ui/Polish.h"
 
 #include <QColor>
 #include <QDir>
@@ -36,7 +37,7 @@ ExportStatus failed(const QString& description) { return {false, FileError, desc
 
 ExportStatus cannotWrite(const QString& path, const QString& reason)
 {
-    return failed(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    return failed(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), ui::systemError(reason)));
 }
 
 // Writes through a QSaveFile, so the file appears only when complete.
@@ -408,10 +409,15 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
         const int width = c < columns.count() ? columns.edges[size_t(c) + 1] - columns.edges[size_t(c)] : 1440;
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), columnWidthFor(width), nullptr);
     }
+    errno = 0;
     const lxw_error result = workbook_close(book);
     if (result != LXW_NO_ERROR) {
+        // The library's own text is English and guesses; the system's reason, where it
+        // left one, says what happened.
+        const int systemReason = errno;
         QFile::remove(temp);
-        return cannotWrite(path, QString::fromUtf8(lxw_strerror(result)));
+        return cannotWrite(path, systemReason != 0 ? QString::fromLocal8Bit(std::strerror(systemReason))
+                                                   : QString::fromUtf8(lxw_strerror(result)));
     }
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));

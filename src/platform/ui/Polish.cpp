@@ -7,7 +7,10 @@
 #include <QRegularExpression>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <array>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <utility>
 
 namespace ui {
@@ -145,6 +148,58 @@ QString withNames(QString text, const QString& english, const QRegularExpression
 QString xmlReaderError(const QXmlStreamReader& reader)
 {
     return xmlReaderError(reader.errorString());
+}
+
+namespace {
+
+struct SystemReason {
+    int errnoValue;
+    const char* english;  // glibc's text, whatever the locale of the moment gives
+    const char* polish;
+};
+
+constexpr std::array<SystemReason, 16> SystemReasons{{
+    {EPERM, "Operation not permitted", "brak zezwolenia na tę operację (plik lub folder jest zablokowany)"},
+    {EACCES, "Permission denied", "brak uprawnień"},
+    {ENOSPC, "No space left on device", "brak miejsca na dysku"},
+    {EDQUOT, "Disk quota exceeded", "przekroczony przydział miejsca na dysku"},
+    {EROFS, "Read-only file system", "dysk jest tylko do odczytu"},
+    {ENOENT, "No such file or directory", "nie ma takiego pliku ani folderu"},
+    {ENOTDIR, "Not a directory", "część ścieżki nie jest folderem"},
+    {EISDIR, "Is a directory", "pod tą nazwą jest folder"},
+    {EEXIST, "File exists", "plik już istnieje"},
+    {EIO, "Input/output error", "błąd odczytu lub zapisu na dysku"},
+    {EBUSY, "Device or resource busy", "plik lub urządzenie jest zajęte"},
+    {ETXTBSY, "Text file busy", "plik jest w użyciu"},
+    {ENAMETOOLONG, "File name too long", "nazwa pliku jest za długa"},
+    {EMFILE, "Too many open files", "za dużo otwartych plików"},
+    {EFBIG, "File too large", "plik jest za duży"},
+    {EXDEV, "Invalid cross-device link", "nie można przenieść pliku na inny dysk"},
+}};
+
+QString withSystemText(const char* polish, const QString& systemText)
+{
+    return QString::fromUtf8(polish) + QStringLiteral(" (") + systemText + u')';
+}
+
+}  // namespace
+
+QString systemError(int errnoValue)
+{
+    const QString systemText = QString::fromLocal8Bit(std::strerror(errnoValue));
+    for (const SystemReason& r : SystemReasons)
+        if (r.errnoValue == errnoValue)
+            return withSystemText(r.polish, systemText);
+    return QStringLiteral("błąd systemu nr %1 (%2)").arg(errnoValue).arg(systemText);
+}
+
+QString systemError(const QString& systemText)
+{
+    for (const SystemReason& r : SystemReasons)
+        if (systemText.compare(QLatin1String(r.english), Qt::CaseInsensitive) == 0
+            || systemText == QString::fromLocal8Bit(std::strerror(r.errnoValue)))
+            return withSystemText(r.polish, systemText);
+    return systemText;
 }
 
 }  // namespace ui

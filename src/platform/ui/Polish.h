@@ -34,4 +34,11 @@ QString xmlReaderError(const QXmlStreamReader& reader);
 // The same for the reader's English text of an error.
 QString xmlReaderError(const QString& readerText);
 
+// The system's reason for a failed file operation (an errno value), in Polish, with the
+// system's own text after it in brackets: "brak miejsca na dysku (No space left on device)".
+QString systemError(int errnoValue);
+// The same for the system's text as it comes (QFile::errorString, strerror); a text that is
+// not the system's is returned as it is.
+QString systemError(const QString& systemText);
+
 }  // namespace ui

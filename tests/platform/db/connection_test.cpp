@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <thread>
 #include <unistd.h>
 
@@ -393,6 +396,51 @@ TEST(Connection, WriterWaitsForAnotherConnectionsTransaction)
     EXPECT_EQ(second.execute(QStringLiteral("INSERT INTO budgets (bud_name, bud_year) VALUES ('second', 2004)")), 1);
     committer.join();
     EXPECT_EQ(second.scalar(QStringLiteral("SELECT count(*) FROM budgets")).toLong(), 2);
+}
+
+// A writer that waits a moment is told so (the program then shows its wait panel) and
+// goes on once the other lets go; one that waits past the limit fails as locked. The other
+// connection lets go only when told, so no clock is raced.
+TEST(Connection, AWaitIsNoticedAndAWaitPastTheLimitFailsAsLocked)
+{
+    TestEnv env;
+    const QString path = makeDatabase(env.path(QStringLiteral("data.dat")), Schema);
+    const QString insert = QStringLiteral("INSERT INTO budgets (bud_name, bud_year) VALUES ('w', 2004)");
+    Connection holder, waiter;
+    holder.openFile(path);
+    waiter.openFile(path);
+
+    std::promise<void> noticed;
+    std::atomic<int> notices{0};
+    setBusyWaitNotice([&] {
+        if (notices++ == 0)
+            noticed.set_value();
+    });
+    holder.beginTrans();
+    holder.execute(insert);
+    std::thread letGo([&] {
+        // A hang guard only: the notice comes after a second of waiting.
+        noticed.get_future().wait_for(std::chrono::seconds(60));
+        holder.commitTrans();
+    });
+    EXPECT_EQ(waiter.execute(insert), 1);
+    letGo.join();
+    setBusyWaitNotice({});
+    EXPECT_GE(notices.load(), 1);
+    EXPECT_EQ(waiter.scalar(QStringLiteral("SELECT count(*) FROM budgets")).toLong(), 2);
+
+    const auto formerLimit = setBusyWaitLimit(std::chrono::milliseconds(100));
+    holder.beginTrans();
+    holder.execute(insert);
+    for (const auto& attempt : std::vector<std::function<void()>>{[&] { waiter.execute(insert); },
+                                                                   [&] { waiter.beginTrans(); }}) {
+        const DbError e = thrown(attempt);
+        EXPECT_EQ(e.number(), err::Locked);
+        EXPECT_FALSE(waiter.inTransaction());
+    }
+    holder.rollbackTrans();
+    setBusyWaitLimit(formerLimit);
+    EXPECT_EQ(waiter.scalar(QStringLiteral("SELECT count(*) FROM budgets")).toLong(), 2);
 }
 
 TEST(Connection, AttachedFileReadOnlyAndNeverCreated)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 #include <sqlite3.h>
 
@@ -471,6 +472,39 @@ TEST(RecordsetWritePath, AddedRowsHoldWhatIsStoredForEveryKindOfColumn)
 // Triggers, defaults worked out at each insert and the rules of strict tables decide what is
 // stored beyond the values given: the recordset must show the stored row, also for a trigger
 // made while it is open.
+// A number in zł beyond the amounts' range is refused as an overflow, never stored wrapped
+// around; the largest whole amount goes in exactly.
+TEST(RecordsetWritePath, AnAmountBeyondTheRangeIsAnOverflow)
+{
+    TestEnv env;
+    Connection c;
+    c.openFile(makeDatabase(env.path(u"data.dat"_s), "CREATE TABLE a (a_id INTEGER PRIMARY KEY, a_amount CURRENCY);"));
+    constexpr std::int64_t MaxZloty = std::numeric_limits<std::int64_t>::max() / Currency::Scale;
+    const struct {
+        Value value;
+        int error;
+    } cases[] = {
+        {Value(std::int64_t(-9'000'000'000'000'000'000LL)), err::Overflow},
+        {Value(std::numeric_limits<std::int64_t>::min()), err::Overflow},
+        {Value(MaxZloty + 1), err::Overflow},
+        {Value(1e18), err::Overflow},
+        {Value(std::numeric_limits<double>::infinity()), err::Overflow},
+        {Value(MaxZloty), 0},
+        {Value(-MaxZloty), 0},
+    };
+    Recordset rs = c.openRecordset(u"SELECT * FROM a"_s, CursorType::Keyset);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.value.toString().toStdString());
+        rs.addNew();
+        EXPECT_EQ(errorNumber([&] { rs[u"a_amount"_s] = k.value; }), k.error);
+        rs.update();
+        if (k.error == 0)
+            EXPECT_EQ(rs[u"a_amount"_s].toCurrency(), Currency::fromZloty(k.value.toLong()));
+        else
+            EXPECT_TRUE(rs[u"a_amount"_s].isNull());
+    }
+}
+
 TEST(RecordsetWritePath, AddedRowsShowWhatTriggersComputedDefaultsAndStrictTablesMade)
 {
     TestEnv env;

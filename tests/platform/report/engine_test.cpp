@@ -1,8 +1,11 @@
 #include "ReportFixture.h"
+#include "support/SpoiltFiles.h"
 #include "support/TestEnv.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/Export.h"
+#include <QDir>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,33 @@ TEST(ReportEngine, PagesCarryNumbersFromTheFirstPageNumberAndTheRepeatedCaptions
     EXPECT_TRUE(text.contains(QStringLiteral("Strona: 6")) || text.contains(QStringLiteral("Strona:   6"))
                 || text.contains(QRegularExpression(QStringLiteral("Strona:\\s+6"))));
     EXPECT_EQ(text.count(QStringLiteral("Treść kolumny")), int(pages.pages.size()));
+}
+
+// An export into a folder that cannot be written says why in Polish, the system's own
+// English text only after it; nothing is left behind.
+TEST(ReportEngine, ExportIntoAFolderThatCannotBeWrittenSaysWhyInPolish)
+{
+    TestEnv env;
+    PagedReport t(3);
+    const auto& pages = t.r.run();
+    const QString folder = env.path(QStringLiteral("zablokowany"));
+    QDir().mkpath(folder);
+    Immutable locked(folder);
+    if (!locked.made())
+        GTEST_SKIP() << "no immutable folders here";
+    for (const auto& [name, exporter] : {std::pair{"plan.pdf", &report::exportPdf}, std::pair{"plan.xls", &report::exportXls},
+                                         std::pair{"plan.html", &report::exportHtml}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder + u'/' + QLatin1String(name);
+        const report::ExportStatus status = exporter(pages, path);
+        EXPECT_FALSE(status.ok);
+        EXPECT_TRUE(status.description.startsWith(QStringLiteral("Nie można zapisać pliku ") + path
+                                                  + QStringLiteral(": brak zezwolenia na tę operację")))
+            << status.description.toStdString();
+        EXPECT_TRUE(status.description.endsWith(QStringLiteral("(Operation not permitted)")))
+            << status.description.toStdString();
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
 }
 
 TEST(ReportEngine, LandscapeTurnsThePaper)
