@@ -128,17 +128,24 @@ public:
 
     // Qt's text edit gives its document an endless page whenever it lays it out again (on
     // every resize): the page view puts the page's height back, and centres the page.
+    // The page view keeps its vertical scroll bar's place, so the margin is worked out once
+    // from the room between the frame and that bar: the bar showing or hiding cannot take
+    // it back (which would resize the area, and so on without end), and the horizontal bar
+    // only changes the height.
     void keepPages()
     {
-        if (pagePixelHeight > 0)
-            document()->setPageSize(QSizeF(pageWidth, pagePixelHeight));
+        const Qt::ScrollBarPolicy bar = pagePixelHeight > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        if (verticalScrollBarPolicy() != bar)
+            setVerticalScrollBarPolicy(bar);
         int margin = 0;
         if (pagePixelHeight > 0) {
-            const int room = width() - 2 * frameWidth()
-                - (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
+            const QSizeF size(pageWidth, pagePixelHeight);
+            if (document()->pageSize() != size)
+                document()->setPageSize(size);
+            const int room = viewport()->width() + viewportMargins().left() + viewportMargins().right();
             margin = std::max(0, int((room - pageWidth) / 2));
         }
-        if (viewportMargins().left() != margin)
+        if (viewportMargins() != QMargins(margin, 0, margin, 0))
             setViewportMargins(margin, 0, margin, 0);
         QAbstractTextDocumentLayout* layout = document()->documentLayout();
         if (layout != followed_) {
@@ -377,10 +384,18 @@ Editor::Editor(QWidget* parent) : QWidget(parent)
 
 Editor::~Editor()
 {
+    // Nothing of the editor is called back while its parts go: the text area's viewport
+    // and the header's area still send events and signals while they are destroyed.
+    area_->viewport()->removeEventFilter(this);
+    disconnect(area_, nullptr, this, nullptr);
+    disconnect(header_, nullptr, this, nullptr);
     // Before the document they show goes.
     delete ruler_;
+    ruler_ = nullptr;
     delete status_;
+    status_ = nullptr;
     delete area_;
+    area_ = nullptr;
 }
 
 QTextEdit* Editor::textArea() const
@@ -626,7 +641,7 @@ void Editor::updateStatus()
 
 bool Editor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_->viewport() && event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint && area_ && watched == area_->viewport() && ruler_)
         ruler_->update();
     return QWidget::eventFilter(watched, event);
 }
