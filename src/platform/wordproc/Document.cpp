@@ -371,11 +371,19 @@ public:
         if (f.hasProperty(QTextFormat::FrameHeight) && !length(f.property(QTextFormat::FrameHeight), High))
             return false;
         if (f.hasProperty(QTextFormat::TableColumnWidthConstraints)) {
+            // Read back from the bytes, the widths come as a list of values.
             const QVariant widths = f.property(QTextFormat::TableColumnWidthConstraints);
-            if (!widths.canConvert<QList<QTextLength>>())
+            QVariantList each;
+            if (widths.metaType() == QMetaType::fromType<QList<QTextLength>>()) {
+                for (const QTextLength& w : widths.value<QList<QTextLength>>())
+                    each << QVariant::fromValue(w);
+            } else if (widths.metaType() == QMetaType::fromType<QVariantList>()) {
+                each = widths.toList();
+            } else {
                 return false;
-            for (const QTextLength& w : widths.value<QList<QTextLength>>())
-                if (!length(QVariant::fromValue(w), Wide))
+            }
+            for (const QVariant& w : each)
+                if (!length(w, Wide))
                     return false;
         }
         return true;
