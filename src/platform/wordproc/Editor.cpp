@@ -457,9 +457,13 @@ void Editor::relayout()
     const PageFormat& page = doc_.page();
     for (QTextDocument* part : {doc_.body(), doc_.headerFooter(DefaultHeader), doc_.headerFooter(FirstHeader),
                                 doc_.headerFooter(DefaultFooter), doc_.headerFooter(FirstFooter)}) {
-        if (!part)
+        if (!part || part->documentLayout()->paintDevice() == zoomDevice(dpi))
             continue;
         part->documentLayout()->setPaintDevice(zoomDevice(dpi));
+        // Qt's layout keeps what it measured for the former device until told: in normal
+        // view nothing else would lay the text out at the new zoom. No change of the text.
+        const QSignalBlocker quietPart(part);
+        part->markContentsDirty(0, part->characterCount());
     }
     QTextDocument* body = doc_.body();
     // Laying out is no change of the text: the document's signals stay quiet meanwhile.
@@ -609,6 +613,18 @@ int Editor::bodyPage() const
         return 1;
     const QRectF caret = area_->cursorRect();
     return int((caret.top() + area_->verticalScrollBar()->value()) / area_->pagePixelHeight) + 1;
+}
+
+void Editor::showStart()
+{
+    editBody();
+    // The caret takes the format of the text it stands in; an empty text keeps the one it
+    // was given for what is typed first.
+    if (!doc_.body()->isEmpty())
+        area_->setTextCursor(QTextCursor(doc_.body()));
+    area_->verticalScrollBar()->setValue(0);
+    area_->horizontalScrollBar()->setValue(0);
+    updateStatus();
 }
 
 int Editor::currentPage() const
