@@ -126,6 +126,10 @@ frmBillText* frmBillText::OpenBillText(AppState& app, QMdiArea* mdi, std::int32_
         }
         form->setWindowTitle(captionFor(blNumber, blDate));
         form->frame()->setWindowTitle(form->windowTitle());
+        // Restored from its first maximised showing, the window takes most of the area
+        // rather than the few pixels its frame would ask for.
+        if (sub && mdi)
+            sub->resize(mdi->viewport()->size() * 3 / 4);
         form->frame()->showMaximized();
         // Laid out before the window had its size, the text may have been scrolled to keep
         // the caret in a view a few lines high.

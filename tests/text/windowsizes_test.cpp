@@ -138,6 +138,11 @@ TEST_P(EverySize, SettlesMaximisedAndRestoredAtEveryWidthAndHeight)
     ASSERT_NE(sub, nullptr);
     fill(w, GetParam().paragraphs);
     w->txEdit->setViewMode(GetParam().view);
+    // Restored from how it opens, the window keeps most of the area.
+    sub->showNormal();
+    ASSERT_TRUE(settles());
+    EXPECT_GE(sub->width(), mdi->viewport()->width() / 2);
+    EXPECT_GE(sub->height(), mdi->viewport()->height() / 2);
     for (bool maximised : {true, false}) {
         if (maximised)
             sub->showMaximized();
