@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <chrono>
 #include <condition_variable>
@@ -115,8 +116,10 @@ protected:
         const int page = area->lineWrapColumnOrWidth();
         ASSERT_TRUE(area->verticalScrollBar()->isVisible()) << where;
         EXPECT_LE(std::abs(left - right), 1) << where;
-        if (viewport.width() + left + right >= page + 2)
+        if (viewport.width() + left + right >= page + 2) {
             EXPECT_LE(viewport.width() - page, 2) << where;
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << where << " max " << area->horizontalScrollBar()->maximum() << " vp " << viewport.width() << " doc " << area->document()->documentLayout()->documentSize().width() << " page " << page;
+        }
         else
             EXPECT_EQ(left, 0) << where;
     }
@@ -149,8 +152,11 @@ TEST_P(EverySize, SettlesMaximisedAndRestoredAtEveryWidthAndHeight)
         else
             sub->showNormal();
         ASSERT_TRUE(settles());
+        expectCentred(w, maximised ? "maximised" : "restored");
+        // Widening at one height, narrowing at the next: the margins grow and shrink.
         for (int height : {360, 768, 1080})
-            for (int width = 300; width <= 1920; width += 7) {
+            for (int step = 0; step <= (1920 - 300) / 7; ++step) {
+                const int width = height == 768 ? 1920 - 7 * step : 300 + 7 * step;
                 const std::string where = std::string(maximised ? "maximised " : "restored ") + std::to_string(width)
                     + "x" + std::to_string(height);
                 guard.step(where);

@@ -145,8 +145,13 @@ public:
             const int room = viewport()->width() + viewportMargins().left() + viewportMargins().right();
             margin = std::max(0, int((room - pageWidth) / 2));
         }
-        if (viewportMargins() != QMargins(margin, 0, margin, 0))
+        if (viewportMargins() != QMargins(margin, 0, margin, 0)) {
             setViewportMargins(margin, 0, margin, 0);
+            // The horizontal range was worked out for the viewport the old margins left.
+            const int wide = int(std::ceil(document()->documentLayout()->documentSize().width()));
+            horizontalScrollBar()->setRange(0, std::max(0, wide - viewport()->width()));
+            horizontalScrollBar()->setPageStep(viewport()->width());
+        }
         QAbstractTextDocumentLayout* layout = document()->documentLayout();
         if (layout != followed_) {
             followed_ = layout;
@@ -173,6 +178,15 @@ protected:
     {
         QTextEdit::resizeEvent(e);
         keepPages();
+    }
+    // The viewport is also laid out anew without the area being resized (its frame shown
+    // again, a scroll bar coming): the margin follows it, and finds itself unchanged.
+    bool viewportEvent(QEvent* e) override
+    {
+        const bool handled = QTextEdit::viewportEvent(e);
+        if (e->type() == QEvent::Resize && pagePixelHeight > 0)
+            keepPages();
+        return handled;
     }
 
     // The grey desk around the page.
