@@ -358,24 +358,7 @@ void frmBillText::txEdit_PosChange()
     const char* keys[] = {"left", "right", "center", "justify"};
     for (int i = 0; i < 4; ++i)
         button(QString::fromLatin1(keys[i]))->setChecked(align == i);
-    // A selection of several fonts or sizes has none: the box is emptied.
-    const QList<QTextCharFormat> formats = selectedFormats(area);
-    QString family = formats.front().fontFamilies().toStringList().value(0);
-    int size = int(formats.front().fontPointSize());
-    for (const QTextCharFormat& f : formats) {
-        if (f.fontFamilies().toStringList().value(0) != family)
-            family.clear();
-        if (int(f.fontPointSize()) != size)
-            size = 0;
-    }
-    {
-        const QSignalBlocker quiet(cboFont);
-        cboFont->setCurrentIndex(cboFont->findText(family));
-    }
-    {
-        const QSignalBlocker quiet(cboFontSize);
-        cboFontSize->setEditText(size == 0 ? QString() : QString::number(size));
-    }
+    followCaretFont();
     const int list = listState(area);
     button(QStringLiteral("bullets"))->setChecked(list == 2);
     button(QStringLiteral("list"))->setChecked(list == 4);
@@ -386,6 +369,36 @@ void frmBillText::txEdit_PosChange()
     button(QStringLiteral("copy"))->setEnabled(canCopy);
     button(QStringLiteral("cut"))->setEnabled(canCopy);
     button(QStringLiteral("paste"))->setEnabled(area->canPaste());
+}
+
+void frmBillText::followCaretFont()
+{
+    QTextEdit* area = txEdit->textArea();
+    // A selection of several fonts or sizes has none: the box is emptied.
+    // Text without a font of its own shows in the document's.
+    const QFont standard = area->document()->defaultFont();
+    const auto fontOf = [&standard](const QTextCharFormat& f) { return f.font().resolve(standard); };
+    const QList<QTextCharFormat> formats = selectedFormats(area);
+    QString family = fontOf(formats.front()).families().value(0, fontOf(formats.front()).family());
+    double size = fontOf(formats.front()).pointSizeF();
+    for (const QTextCharFormat& f : formats) {
+        const QFont font = fontOf(f);
+        if (font.families().value(0, font.family()) != family)
+            family.clear();
+        if (font.pointSizeF() != size)
+            size = 0;
+    }
+    {
+        const QSignalBlocker quiet(cboFont);
+        const int index = cboFont->findText(family);
+        // A font this computer lacks is still named, as the text keeps it.
+        cboFont->setPlaceholderText(index < 0 ? family : QString());
+        cboFont->setCurrentIndex(index);
+    }
+    {
+        const QSignalBlocker quiet(cboFontSize);
+        cboFontSize->setEditText(size <= 0 ? QString() : QString::number(size));
+    }
 }
 
 void frmBillText::tbrDynamic_ButtonClick(QAction* b)

@@ -126,7 +126,15 @@ frmBillText* frmBillText::OpenBillText(AppState& app, QMdiArea* mdi, std::int32_
         }
         form->setWindowTitle(captionFor(blNumber, blDate));
         form->frame()->setWindowTitle(form->windowTitle());
+        // Restored from its first maximised showing, the window takes most of the area
+        // rather than the few pixels its frame would ask for.
+        if (sub && mdi)
+            sub->resize(mdi->viewport()->size() * 3 / 4);
         form->frame()->showMaximized();
+        // Laid out before the window had its size, the text may have been scrolled to keep
+        // the caret in a view a few lines high.
+        form->txEdit->showStart();
+        form->followCaretFont();
         form->txEdit->textArea()->setFocus();
         result = form;
     });
@@ -236,8 +244,11 @@ void frmBillText::buildControls()
     txEdit->statusBar()->setParent(this);
     txEdit->textArea()->installEventFilter(this);
     txEdit->headerArea()->installEventFilter(this);
-    cboZoom->lineEdit()->installEventFilter(this);
-    cboFontSize->lineEdit()->installEventFilter(this);
+    // Keys reach the box (its line edit's focus proxy) or its line edit, as they are sent.
+    for (QComboBox* box : {cboZoom, cboFontSize}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
 
     connect(txEdit, &wordproc::Editor::changed, this, &frmBillText::txEdit_Change);
     connect(txEdit, &wordproc::Editor::headerFooterActivated, this, &frmBillText::txEdit_HeaderFooterActivated);
@@ -334,6 +345,8 @@ bool frmBillText::populate_controls(const QString& which)
     loading_ = false;
     txEdit->textArea()->setFocus();
     rearrange_controls();
+    // The format boxes show the caret's font from the start.
+    followCaretFont();
     return true;
 }
 
@@ -491,11 +504,11 @@ bool frmBillText::eventFilter(QObject* watched, QEvent* event)
             if ((tab || backTab) && tableops::moveToCell(txEdit->textArea(), tab))
                 return true;
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (watched == cboZoom->lineEdit()) {
+            if (watched == cboZoom || watched == cboZoom->lineEdit()) {
                 cboZoom_Click();
                 return true;
             }
-            if (watched == cboFontSize->lineEdit()) {
+            if (watched == cboFontSize || watched == cboFontSize->lineEdit()) {
                 cboFontSize_Click();
                 return true;
             }

@@ -90,6 +90,8 @@ public:
     void mnuViewHeaderFooter_Click();
     void mnuViewControlCharacters_Click();
     void txEdit_PosChange();
+    // The font and size boxes show the font under the caret, or nothing for a mixed selection.
+    void followCaretFont();
     void tbrDynamic_ButtonClick(QAction* button);
     void tbrStatic_ButtonClick(QAction* button);
     // A toolbar button by its key; nullptr for none.

@@ -214,14 +214,15 @@ bool changeLevel(QTextEdit* edit, int delta)
     const QTextListFormat was = list->format();
     c.beginEditBlock();
     list->remove(block);
-    if (join) {
+    // Qt keeps a removed item where it stood by giving it the list's indent for its own:
+    // the level, and so the indent, is its new list's alone.
+    QTextBlockFormat plain = c.blockFormat();
+    plain.setIndent(0);
+    c.setBlockFormat(plain);
+    if (join)
         join->add(block);
-    } else {
-        QTextBlockFormat plain = c.blockFormat();
-        plain.setIndent(0);
-        c.setBlockFormat(plain);
+    else
         c.createList(levelFormat(was, level));
-    }
     c.endEditBlock();
     return true;
 }

@@ -113,6 +113,11 @@ TEST_F(BillTextFixture, UnreadableStoredTextIsNeitherShownNorOverwritten)
     newerBytes[5] = 9;
     QByteArray damaged = newer.write();
     damaged.chop(3);
+    // A paragraph whose top margin no page can hold, laid out, runs the page count over.
+    QTextBlockFormat far;
+    far.setTopMargin(1e308);
+    const QByteArray beyond = crafted::framed(
+        crafted::oneParagraph(crafted::bytesOf(far), crafted::bytesOf(QTextCharFormat()), QStringLiteral("a")));
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -124,6 +129,7 @@ TEST_F(BillTextFixture, UnreadableStoredTextIsNeitherShownNorOverwritten)
         {"newer", newerBytes, "został zapisany nowszą wersją programu"},
         {"a table of a paragraph's format", crafted::tableOfCharFormat(), "jest uszkodzony"},
         {"a value nested 30,000 deep", crafted::deeplyNested(30000), "jest uszkodzony"},
+        {"a top margin beyond the page", beyond, "jest uszkodzony"},
     };
     for (const Case& c : cases) {
         const std::int32_t id = resolution();

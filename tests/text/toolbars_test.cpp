@@ -189,7 +189,7 @@ TEST_F(BillTextFixture, CaretRefreshFollowsTheFormatAndChangesNothing)
     };
     const Case cases[] = {
         {9, 9, "10", "0100", "14", "00"},
-        {2, 2, "00", "0100", "", "00"},
+        {2, 2, "00", "0100", "12", "00"},  // the text's own size, set nowhere on its characters
         {0, 12, "01", "0100", "", "11"},
         {7, 12, "10", "0100", "14", "11"},
     };

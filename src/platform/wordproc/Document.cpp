@@ -22,6 +22,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -310,6 +311,106 @@ void writePart(QDataStream& out, const QTextDocument* doc, std::uint16_t version
 
 // ---- reading ----
 
+// The largest sheet the page setup gives, in twips.
+constexpr std::int32_t MaxSheetWidth = 16383;
+constexpr std::int32_t MaxSheetHeight = 32767;
+
+// A paragraph's, table's or cell's measures as they can stand on a page: a number, not
+// below zero where only a size means something, and not beyond the largest sheet (format
+// lengths count pixels of 96 to the inch, 15 twips each; the frame lines count twips).
+// Anything else is damage, which laid out would run the page count over. The largest
+// sheet, not the text's own: a page made smaller after a wide margin was set must not
+// make the stored text unreadable.
+class MeasureCheck {
+public:
+    static bool fits(const QTextFormat& f)
+    {
+        constexpr double Wide = MaxSheetWidth / 15.0;
+        constexpr double High = MaxSheetHeight / 15.0;
+        // Levels of indent, 40 pixels each as Qt lays them out.
+        constexpr double Levels = Wide / 40.0;
+        struct Range {
+            int property;
+            double low;
+            double high;
+        };
+        static const Range ranges[] = {
+            {QTextFormat::BlockLeftMargin, 0, Wide},
+            {QTextFormat::BlockRightMargin, 0, Wide},
+            {QTextFormat::BlockTopMargin, 0, High},
+            {QTextFormat::BlockBottomMargin, 0, High},
+            {QTextFormat::TextIndent, -Wide, Wide},
+            {QTextFormat::BlockIndent, 0, Levels},
+            {QTextFormat::LineHeight, 0, High},
+            {QTextFormat::ListIndent, 0, Levels},
+            {FrameLineWidthProperty, 0, MaxSheetWidth},
+            {FrameDistanceProperty, 0, MaxSheetWidth},
+            {QTextFormat::FrameBorder, 0, Wide},
+            {QTextFormat::FrameMargin, 0, Wide},
+            {QTextFormat::FramePadding, 0, Wide},
+            {QTextFormat::FrameLeftMargin, 0, Wide},
+            {QTextFormat::FrameRightMargin, 0, Wide},
+            {QTextFormat::FrameTopMargin, 0, High},
+            {QTextFormat::FrameBottomMargin, 0, High},
+            {QTextFormat::TableCellSpacing, 0, Wide},
+            {QTextFormat::TableCellPadding, 0, Wide},
+            {QTextFormat::TableCellLeftPadding, 0, Wide},
+            {QTextFormat::TableCellRightPadding, 0, Wide},
+            {QTextFormat::TableCellTopPadding, 0, High},
+            {QTextFormat::TableCellBottomPadding, 0, High},
+            {QTextFormat::TableCellLeftBorder, 0, Wide},
+            {QTextFormat::TableCellRightBorder, 0, Wide},
+            {QTextFormat::TableCellTopBorder, 0, High},
+            {QTextFormat::TableCellBottomBorder, 0, High},
+        };
+        for (const Range& r : ranges)
+            if (f.hasProperty(r.property) && !number(f.property(r.property), r.low, r.high))
+                return false;
+        if (f.hasProperty(QTextFormat::FrameWidth) && !length(f.property(QTextFormat::FrameWidth), Wide))
+            return false;
+        if (f.hasProperty(QTextFormat::FrameHeight) && !length(f.property(QTextFormat::FrameHeight), High))
+            return false;
+        if (f.hasProperty(QTextFormat::TableColumnWidthConstraints)) {
+            // Read back from the bytes, the widths come as a list of values.
+            const QVariant widths = f.property(QTextFormat::TableColumnWidthConstraints);
+            QVariantList each;
+            if (widths.metaType() == QMetaType::fromType<QList<QTextLength>>()) {
+                for (const QTextLength& w : widths.value<QList<QTextLength>>())
+                    each << QVariant::fromValue(w);
+            } else if (widths.metaType() == QMetaType::fromType<QVariantList>()) {
+                each = widths.toList();
+            } else {
+                return false;
+            }
+            for (const QVariant& w : each)
+                if (!length(w, Wide))
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    static bool number(const QVariant& v, double low, double high)
+    {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok && std::isfinite(d) && d >= low && d <= high;
+    }
+    static bool length(const QVariant& v, double high)
+    {
+        if (v.metaType() != QMetaType::fromType<QTextLength>())
+            return false;
+        const QTextLength l = v.value<QTextLength>();
+        switch (l.type()) {
+        case QTextLength::VariableLength: return true;
+        case QTextLength::FixedLength: return number(l.rawValue(), 0, high);
+        case QTextLength::PercentageLength: return number(l.rawValue(), 0, 100);
+        }
+        return false;
+    }
+};
+
+
 class Reader {
 public:
     Reader(QDataStream& in, qint64 size, std::uint16_t version) : in_(in), size_(size), version_(version) {}
@@ -347,6 +448,8 @@ public:
         QTextFormat f;
         in_ >> f;
         check();
+        if (!MeasureCheck::fits(f))
+            throw Corrupt();
         return stored(f);
     }
     QString text()
@@ -755,7 +858,7 @@ void Document::parse(const QByteArray& payload, std::uint16_t version)
     // Only what the page setup can give: sheets up to 16383 x 32767 twips, each margin
     // at least a twip and no wider than its sheet.
     const auto within = [](std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; };
-    if (!within(page.width, 1, 16383) || !within(page.height, 1, 32767) || !within(page.marginLeft, 1, page.width)
+    if (!within(page.width, 1, MaxSheetWidth) || !within(page.height, 1, MaxSheetHeight) || !within(page.marginLeft, 1, page.width)
         || !within(page.marginRight, 1, page.width) || !within(page.marginTop, 1, page.height)
         || !within(page.marginBottom, 1, page.height))
         throw Corrupt();

@@ -128,18 +128,30 @@ public:
 
     // Qt's text edit gives its document an endless page whenever it lays it out again (on
     // every resize): the page view puts the page's height back, and centres the page.
+    // The page view keeps its vertical scroll bar's place, so the margin is worked out once
+    // from the room between the frame and that bar: the bar showing or hiding cannot take
+    // it back (which would resize the area, and so on without end), and the horizontal bar
+    // only changes the height.
     void keepPages()
     {
-        if (pagePixelHeight > 0)
-            document()->setPageSize(QSizeF(pageWidth, pagePixelHeight));
+        const Qt::ScrollBarPolicy bar = pagePixelHeight > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+        if (verticalScrollBarPolicy() != bar)
+            setVerticalScrollBarPolicy(bar);
         int margin = 0;
         if (pagePixelHeight > 0) {
-            const int room = width() - 2 * frameWidth()
-                - (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
+            const QSizeF size(pageWidth, pagePixelHeight);
+            if (document()->pageSize() != size)
+                document()->setPageSize(size);
+            const int room = viewport()->width() + viewportMargins().left() + viewportMargins().right();
             margin = std::max(0, int((room - pageWidth) / 2));
         }
-        if (viewportMargins().left() != margin)
+        if (viewportMargins() != QMargins(margin, 0, margin, 0)) {
             setViewportMargins(margin, 0, margin, 0);
+            // The horizontal range was worked out for the viewport the old margins left.
+            const int wide = int(std::ceil(document()->documentLayout()->documentSize().width()));
+            horizontalScrollBar()->setRange(0, std::max(0, wide - viewport()->width()));
+            horizontalScrollBar()->setPageStep(viewport()->width());
+        }
         QAbstractTextDocumentLayout* layout = document()->documentLayout();
         if (layout != followed_) {
             followed_ = layout;
@@ -166,6 +178,15 @@ protected:
     {
         QTextEdit::resizeEvent(e);
         keepPages();
+    }
+    // The viewport is also laid out anew without the area being resized (its frame shown
+    // again, a scroll bar coming): the margin follows it, and finds itself unchanged.
+    bool viewportEvent(QEvent* e) override
+    {
+        const bool handled = QTextEdit::viewportEvent(e);
+        if (e->type() == QEvent::Resize && pagePixelHeight > 0)
+            keepPages();
+        return handled;
     }
 
     // The grey desk around the page.
@@ -377,10 +398,18 @@ Editor::Editor(QWidget* parent) : QWidget(parent)
 
 Editor::~Editor()
 {
+    // Nothing of the editor is called back while its parts go: the text area's viewport
+    // and the header's area still send events and signals while they are destroyed.
+    area_->viewport()->removeEventFilter(this);
+    disconnect(area_, nullptr, this, nullptr);
+    disconnect(header_, nullptr, this, nullptr);
     // Before the document they show goes.
     delete ruler_;
+    ruler_ = nullptr;
     delete status_;
+    status_ = nullptr;
     delete area_;
+    area_ = nullptr;
 }
 
 QTextEdit* Editor::textArea() const
@@ -442,9 +471,13 @@ void Editor::relayout()
     const PageFormat& page = doc_.page();
     for (QTextDocument* part : {doc_.body(), doc_.headerFooter(DefaultHeader), doc_.headerFooter(FirstHeader),
                                 doc_.headerFooter(DefaultFooter), doc_.headerFooter(FirstFooter)}) {
-        if (!part)
+        if (!part || part->documentLayout()->paintDevice() == zoomDevice(dpi))
             continue;
         part->documentLayout()->setPaintDevice(zoomDevice(dpi));
+        // Qt's layout keeps what it measured for the former device until told: in normal
+        // view nothing else would lay the text out at the new zoom. No change of the text.
+        const QSignalBlocker quietPart(part);
+        part->markContentsDirty(0, part->characterCount());
     }
     QTextDocument* body = doc_.body();
     // Laying out is no change of the text: the document's signals stay quiet meanwhile.
@@ -596,6 +629,18 @@ int Editor::bodyPage() const
     return int((caret.top() + area_->verticalScrollBar()->value()) / area_->pagePixelHeight) + 1;
 }
 
+void Editor::showStart()
+{
+    editBody();
+    // The caret takes the format of the text it stands in; an empty text keeps the one it
+    // was given for what is typed first.
+    if (!doc_.body()->isEmpty())
+        area_->setTextCursor(QTextCursor(doc_.body()));
+    area_->verticalScrollBar()->setValue(0);
+    area_->horizontalScrollBar()->setValue(0);
+    updateStatus();
+}
+
 int Editor::currentPage() const
 {
     if (editing_ != 0)
@@ -626,7 +671,7 @@ void Editor::updateStatus()
 
 bool Editor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == area_->viewport() && event->type() == QEvent::Paint)
+    if (event->type() == QEvent::Paint && area_ && watched == area_->viewport() && ruler_)
         ruler_->update();
     return QWidget::eventFilter(watched, event);
 }

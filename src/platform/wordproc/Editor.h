@@ -61,6 +61,10 @@ public:
     void placeHeaderArea();
     void paintHeaderFrame(QPainter& painter) const;
 
+    // The caret at the start of the text and the view at the top of the first page, as a
+    // text opens.
+    void showStart();
+
     int currentPage() const;
     int pageCount() const;
 

@@ -7,12 +7,35 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace wordproc {
 
 namespace {
 int paintedPage = 0;
+
+// The field's font is the text's at its place: what its format leaves open comes from the
+// part's own font, as for the characters around it. Digits alone belong to no script: for
+// a font this computer lacks they would get the system's default face, not the one the
+// text's letters get in its place, so the field takes the letters' face.
+QFont fieldFont(QTextDocument* doc, const QTextFormat& format)
+{
+    QFont font = format.toCharFormat().font().resolve(doc->defaultFont());
+    QTextLayout letters(QStringLiteral("x"), font, doc->documentLayout()->paintDevice());
+    letters.beginLayout();
+    letters.createLine();
+    letters.endLayout();
+    const QList<QGlyphRun> runs = letters.glyphRuns();
+    if (!runs.isEmpty()) {
+        const QString face = runs.front().rawFont().familyName();
+        if (!face.isEmpty())
+            font.setFamilies({face});
+    }
+    return font;
+}
 }
 
 void PageNumberField::install(QTextDocument* doc)
@@ -48,9 +71,10 @@ QString PageNumberField::textFor(int page)
 
 QSizeF PageNumberField::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format)
 {
-    const QFontMetricsF metrics(format.toCharFormat().font(), doc->documentLayout()->paintDevice());
-    // Room for three digits, so that the line does not move from page to page.
-    return QSizeF(metrics.horizontalAdvance(QStringLiteral("000")), metrics.height());
+    const QFontMetricsF metrics(fieldFont(doc, format), doc->documentLayout()->paintDevice());
+    // Room for three digits, so that the line does not move from page to page. The layout
+    // stands an object on the baseline: as high as the digits rise above it.
+    return QSizeF(metrics.horizontalAdvance(QStringLiteral("000")), metrics.ascent());
 }
 
 void PageNumberField::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
@@ -64,7 +88,7 @@ void PageNumberField::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
     painter->save();
     // The number in the size the layout measured the text with, whatever the painter's
     // device (the screen at its zoom, the printer in twips).
-    QFont font = format.toCharFormat().font();
+    QFont font = fieldFont(doc, format);
     const QPaintDevice* device = doc->documentLayout()->paintDevice();
     const double dpi = device ? device->logicalDpiY() : 96.0;
     font.setPixelSize(std::max(1, int(font.pointSizeF() * dpi / 72.0 + 0.5)));
@@ -72,7 +96,8 @@ void PageNumberField::drawObject(QPainter* painter, const QRectF& rect, QTextDoc
     painter->setPen(format.toCharFormat().foreground().style() == Qt::NoBrush
                         ? QPen(Qt::black)
                         : QPen(format.toCharFormat().foreground().color()));
-    painter->drawText(rect, Qt::AlignLeft | Qt::AlignBottom, textFor(page));
+    // On the line's baseline, the bottom of the object's place.
+    painter->drawText(QPointF(rect.left(), rect.bottom()), textFor(page));
     painter->restore();
 }
 

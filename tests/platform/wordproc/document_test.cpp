@@ -12,7 +12,9 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace wordproc;
 
@@ -377,4 +379,77 @@ TEST(DocumentContainer, WhatCannotBeReadBackIsNotWritten)
     ASSERT_EQ(back.read(doc.write()), ReadResult::Ok);
     EXPECT_EQ(back.body()->toPlainText(), QStringLiteral("tekst\ndalej"));
     EXPECT_TRUE(back.body()->begin().begin().fragment().charFormat().fontItalic());
+}
+
+TEST(DocumentContainer, MeasuresNoPageCanHoldAreDamage)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // Made byte by byte: Qt's own layout would not come back from most of these.
+    const QByteArray chars = crafted::bytesOf(QTextCharFormat());
+    const auto paragraph = [&](int property, const QVariant& value) {
+        QTextBlockFormat f;
+        f.setProperty(property, value);
+        return framed(oneParagraph(crafted::bytesOf(f), chars, QStringLiteral("a")));
+    };
+    const auto table = [&](const QTextTableFormat& f, const QTextTableCellFormat& cell = {}) {
+        return framed(oneParagraph(crafted::bytesOf(QTextBlockFormat()), chars, QStringLiteral("a"),
+                                   elements([&](QDataStream& out) {
+                                       out << quint8(2) << QTextFormat(f) << qint32(1) << qint32(1) << quint32(1)
+                                           << qint32(0) << qint32(0) << qint32(1) << qint32(1) << QTextFormat(cell)
+                                           << quint32(0);
+                                   })));
+    };
+    QTextTableFormat bordered, padded, wide, columns;
+    bordered.setBorder(1e300);
+    padded.setCellPadding(nan);
+    wide.setWidth(QTextLength(QTextLength::FixedLength, 1e6));
+    columns.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 5000)});
+    QTextTableCellFormat below;
+    below.setTopPadding(-3);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"a top margin of 1e308", paragraph(QTextFormat::BlockTopMargin, 1e308)},
+        {"a left margin that is no number", paragraph(QTextFormat::BlockLeftMargin, nan)},
+        {"an endless line height", paragraph(QTextFormat::LineHeight, inf)},
+        {"a right margin below zero", paragraph(QTextFormat::BlockRightMargin, -1.0)},
+        {"a first line wider than any sheet", paragraph(QTextFormat::TextIndent, -5000.0)},
+        {"an indent of a million levels", paragraph(QTextFormat::BlockIndent, 1000000)},
+        {"a frame line below zero", paragraph(FrameLineWidthProperty, -20)},
+        {"a frame distance of a kilometre", paragraph(FrameDistanceProperty, 56692913)},
+        {"a table border of 1e300", table(bordered)},
+        {"a table padding that is no number", table(padded)},
+        {"a table a million pixels wide", table(wide)},
+        {"a column of 5000 %", table(columns)},
+        {"a cell padding below zero", table(QTextTableFormat(), below)},
+    };
+    for (const Case& c : cases) {
+        Document doc;
+        QTextCursor(doc.body()).insertText(QStringLiteral("stays"));
+        EXPECT_EQ(doc.read(c.bytes), ReadResult::Damaged) << c.what;
+        EXPECT_EQ(doc.body()->toPlainText(), QStringLiteral("stays")) << c.what;
+    }
+
+    // What the dialogs give is read, also once the page was made narrower than a margin.
+    Document made;
+    made.setPage({1417, 1417, 1417, 1417, 11906, 8391});
+    QTextCursor c(made.body());
+    QTextBlockFormat widest;
+    widest.setLeftMargin(20 * 72 / 2.54);
+    widest.setTextIndent(-20 * 72 / 2.54);
+    widest.setTopMargin(200);
+    widest.setProperty(FrameLineWidthProperty, 240);
+    c.setBlockFormat(widest);
+    c.insertText(QStringLiteral("szeroki"));
+    QTextTableFormat full;
+    full.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    full.setBorder(12);
+    full.setCellPadding(30);
+    c.insertTable(1, 2, full);
+    Document back;
+    ASSERT_EQ(back.read(made.write()), ReadResult::Ok);
+    EXPECT_TRUE(back.body()->toPlainText().startsWith(u"szeroki"));
 }
