@@ -59,6 +59,18 @@ QString entryListQuery(const AppState& app)
         .arg(app.tableFunctions, app.tableSubFunctions, app.tableParagraphs);
 }
 
+QString functionsQuery(const AppState& app)
+{
+    checkTables({app.tableFunctions});
+    return QStringLiteral("select * from %1 order by fun_symbol").arg(app.tableFunctions);
+}
+
+QString paragraphsQuery(const AppState& app)
+{
+    checkTables({app.tableParagraphs});
+    return QStringLiteral("select * from %1 where par_outlays=? order by par_symbol").arg(app.tableParagraphs);
+}
+
 Breakdown countBreakdown(db::Connection& data, const ParKey& position, std::int32_t billId, std::int16_t outlays)
 {
     const db::Params params = positionParams(position, billId, outlays);

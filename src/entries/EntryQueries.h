@@ -10,7 +10,7 @@ namespace db {
 class Connection;
 }
 
-// The statements of the entry editor: its list and the deletion (the breakdown
+// The statements of the entry editor: its list, its choosers, and the deletion (the breakdown
 // rows a paragraf has in the resolution, and the removal of the entry with them). Table names
 // come only from the fixed set of the classification's generations; values are bound.
 namespace entries {
@@ -18,6 +18,9 @@ namespace entries {
 // One row per entry of a resolution on a side (parameters: the side, the resolution), with
 // its position's symbols and descriptions, in dział, rozdział, paragraf and suffix order.
 QString entryListQuery(const AppState& app);
+// Every dział of the year; every paragraf of a side (parameter: the side).
+QString functionsQuery(const AppState& app);
+QString paragraphsQuery(const AppState& app);
 
 struct Breakdown {
     bool tasks = false;  // task rows of tasks on the editor's side

@@ -1,4 +1,5 @@
 #include "entries/PositionChooser.h"
+#include "entries/EntryQueries.h"
 
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
@@ -9,18 +10,10 @@
 #include "widgets/DialogParts.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace entries {
 
 namespace {
-
-QString checkedTable(const QString& table)
-{
-    if (!isClassificationTable(table))
-        throw std::invalid_argument("unknown classification table: " + table.toStdString());
-    return table;
-}
 
 std::vector<PositionChoice> read(db::Recordset rs, const QString& symbol, const QString& desc, const QString& id)
 {
@@ -58,17 +51,14 @@ void shape(MultiColumnCombo* combo, int descWidth, int listWidth)
 
 void PositionChoices::loadFunctions(db::Connection& data)
 {
-    functions_ = read(data.openRecordset(
-                          QStringLiteral("SELECT * FROM %1 ORDER BY fun_symbol").arg(checkedTable(app_.tableFunctions))),
-                      QStringLiteral("fun_symbol"), QStringLiteral("fun_desc"), QStringLiteral("fun_id"));
+    functions_ = read(data.openRecordset(functionsQuery(app_)), QStringLiteral("fun_symbol"), QStringLiteral("fun_desc"),
+                      QStringLiteral("fun_id"));
 }
 
 void PositionChoices::loadParagraphs(db::Connection& data, std::int16_t side)
 {
     side_ = side;
-    paragraphs_ = read(data.openRecordset(QStringLiteral("SELECT * FROM %1 WHERE par_outlays = ? ORDER BY par_symbol")
-                                              .arg(checkedTable(app_.tableParagraphs)),
-                                          db::CursorType::ForwardOnly, {int(side)}),
+    paragraphs_ = read(data.openRecordset(paragraphsQuery(app_), db::CursorType::ForwardOnly, {int(side)}),
                        QStringLiteral("par_symbol"), QStringLiteral("par_desc"), QStringLiteral("par_id"));
 }
 
@@ -151,6 +141,14 @@ bool PositionChooser::leaveFunction()
     if (!functions_->text().isEmpty())
         fill(subFunctions_, choices_.subFunctions(functions_->cell(functions_->currentRow(), 3).toInt()));
     return true;
+}
+
+bool PositionChooser::allTyped() const
+{
+    if (!functions_->text().isEmpty() && !subFunctions_->text().isEmpty() && !paragraphs_->text().isEmpty())
+        return true;
+    ui::msgBox(ChooseAllMessage);
+    return false;
 }
 
 bool PositionChooser::choose(Position& p)

@@ -56,6 +56,7 @@ private:
 // before a save, with the refusal's message and the focus given back to the box refused.
 class PositionChooser {
 public:
+    static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
     static inline const QString BadFunction = QStringLiteral("Wybrany dział jest nieprawidłowy");
     static inline const QString BadSubFunction = QStringLiteral("Wybrany rozdział jest nieprawidłowy");
     static inline const QString BadParagraph = QStringLiteral("Wybrany paragraf jest nieprawidłowy");
@@ -73,6 +74,8 @@ public:
     bool leaveSubFunction() { return check(subFunctions_, BadSubFunction); }
     bool leaveParagraph() { return check(paragraphs_, BadParagraph); }
 
+    // False, told, when a box is empty.
+    bool allTyped() const;
     // The position of the boxes' texts as they stand, checked again as on leaving: the access
     // key of OK leaves no box.
     bool choose(Position& p);

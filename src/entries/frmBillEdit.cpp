@@ -573,10 +573,8 @@ void frmBillEdit::cmdAdd_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
     proc.run([&] {
-        if (cboFunctions->text().isEmpty() || cboSubFunctions->text().isEmpty() || cboParagraphs->text().isEmpty()) {
-            ui::msgBox(ChooseAllMessage);
+        if (!chooser_->allTyped())
             return;
-        }
         const QString sufixText = txtSufix->text();
         if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {

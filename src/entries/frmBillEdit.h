@@ -41,7 +41,7 @@ struct AppState;
 class frmBillEdit : public QWidget, public RunMenuTarget, public ScheduleCaller {
     Q_OBJECT
 public:
-    static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
+    static inline const QString& ChooseAllMessage = entries::PositionChooser::ChooseAllMessage;
     static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
     static inline const QString& BadFunction = entries::PositionChooser::BadFunction;
     static inline const QString& BadSubFunction = entries::PositionChooser::BadSubFunction;

@@ -554,10 +554,8 @@ void frmBillUnits::cmdAdd_Click()
             cboUnits->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (cboFunctions->text().isEmpty() || cboSubFunctions->text().isEmpty() || cboParagraphs->text().isEmpty()) {
-            ui::msgBox(ChooseAllMessage);
+        if (!chooser_->allTyped())
             return;
-        }
         const QString sufixText = txtSufix->text();
         if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {

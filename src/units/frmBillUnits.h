@@ -38,7 +38,7 @@ public:
     static inline const QString CaptionStart = QStringLiteral("Układ według jednostek");
     static inline const QString AddUnitEntry = QStringLiteral("[Dodaj nową...]");
     static inline const QString ChooseUnitMessage = QStringLiteral("Wybierz jednostkę");
-    static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
+    static inline const QString& ChooseAllMessage = entries::PositionChooser::ChooseAllMessage;
     static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
     static inline const QString& BadFunction = entries::PositionChooser::BadFunction;
     static inline const QString& BadSubFunction = entries::PositionChooser::BadSubFunction;

@@ -74,15 +74,15 @@ TEST_F(PositionChooserTest, TypedPositionsAreRefusedOrAcceptedAlikeInBothWindows
         {"a dział of two characters", "85", "85001", "430", Refusal::None, s85001, p430},
         {"withdrawn dział and rozdział", "997", "99701", "401", Refusal::None, s99701, p401},
         {"withdrawn rozdział and paragraf", "600", "60018", "402", Refusal::None, s60018, p402},
-        {"unknown dział", "999", "60016", "401", Refusal::Function},
-        {"a dział's first two characters", "60", "60016", "401", Refusal::Function},
-        {"dział only in memory", "996", "99601", "401", Refusal::Function},
-        {"rozdział of the other dział", "600", "75011", "401", Refusal::SubFunction},
-        {"unknown rozdział", "600", "60099", "401", Refusal::SubFunction},
-        {"rozdział not yet in memory", "600", "60019", "401", Refusal::SubFunction},
-        {"paragraf of the other side", "600", "60017", "075", Refusal::Paragraph},
-        {"unknown paragraf", "600", "60017", "999", Refusal::Paragraph},
-        {"paragraf only in memory", "600", "60017", "403", Refusal::Paragraph},
+        {"unknown dział", "999", "60016", "401", Refusal::Function, 0, 0},
+        {"a dział's first two characters", "60", "60016", "401", Refusal::Function, 0, 0},
+        {"dział only in memory", "996", "99601", "401", Refusal::Function, 0, 0},
+        {"rozdział of the other dział", "600", "75011", "401", Refusal::SubFunction, 0, 0},
+        {"unknown rozdział", "600", "60099", "401", Refusal::SubFunction, 0, 0},
+        {"rozdział not yet in memory", "600", "60019", "401", Refusal::SubFunction, 0, 0},
+        {"paragraf of the other side", "600", "60017", "075", Refusal::Paragraph, 0, 0},
+        {"unknown paragraf", "600", "60017", "999", Refusal::Paragraph, 0, 0},
+        {"paragraf only in memory", "600", "60017", "403", Refusal::Paragraph, 0, 0},
     };
     auto messageOf = [](Refusal r) -> QString {
         switch (r) {
@@ -155,8 +155,9 @@ TEST_F(PositionChooserTest, TypedPositionsAreRefusedOrAcceptedAlikeInBothWindows
             ui.messages.clear();
             w.save();
             ASSERT_EQ(ui.messages.size(), c.refused == Refusal::None ? 0u : 1u);
-            if (c.refused != Refusal::None)
+            if (c.refused != Refusal::None) {
                 EXPECT_EQ(ui.messages[0].text, messageOf(c.refused)) << "on saving";
+            }
         }
         if (c.refused == Refusal::None) {
             // The unit entries' save in mode 0 leaves the resolution's entry alone.
