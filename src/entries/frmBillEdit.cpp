@@ -3,6 +3,7 @@
 #include "entries/BreakdownPanel.h"
 #include "entries/SchedulePanel.h"
 #include "entries/EntryQueries.h"
+#include "entries/PositionChooser.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
@@ -195,6 +196,7 @@ frmBillEdit::frmBillEdit(AppState& app, std::int32_t id, JetDate date, bool outl
     setObjectName(FormName);
     setWindowTitle(QStringLiteral("Edycja uchwały"));
     buildControls();
+    chooser_ = std::make_unique<PositionChooser>(app_, cboFunctions, cboSubFunctions, cboParagraphs, 7);
     items_ = std::make_unique<lists::KeyedList<EntryRow>>(
         lstEntries, QList<int>{ColAmount, ColAfter}, writeItem, [this](const QString& key) { return list_->row(key); },
         ColSortOrder);
@@ -497,91 +499,23 @@ void frmBillEdit::tbTab_Click()
 void frmBillEdit::populateCombo()
 {
     errortrap::Procedure proc(Module, "Sub populateCombo");
-    proc.run([&] {
-        auto fill = [](MultiColumnCombo* combo, db::Recordset& rs, const char* symbol, const char* desc,
-                       const char* id, int descWidth, int listWidth) {
-            combo->clearRows();
-            combo->setColumnCount(3);
-            combo->setColumnWidth(1, 500);
-            combo->setColumnWidth(2, descWidth);
-            combo->setColumnWidth(3, 0);
-            combo->setListWidth(listWidth);
-            for (; !rs.eof(); rs.moveNext()) {
-                const int row = combo->addRow(rs.field(QString::fromLatin1(symbol)).toString());
-                combo->setCell(row, 2, rs.field(QString::fromLatin1(desc)).toString());
-                combo->setCell(row, 3, QString::number(rs.field(QString::fromLatin1(id)).toLong()));
-            }
-        };
-        proc.step(10, [&] {
-            cboFunctions->setMaxLength(3);
-            cboSubFunctions->setMaxLength(5);
-            cboParagraphs->setMaxLength(3);
-            db::Recordset rs = app_.dataConnection->openRecordset(functionsQuery(app_));
-            fill(cboFunctions, rs, "fun_symbol", "fun_desc", "fun_id", 5000, 5500);
-        });
-        proc.step(20, [&] {
-            db::Recordset rs = app_.dataConnection->openRecordset(paragraphsQuery(app_),
-                                                                  db::CursorType::ForwardOnly, {int(outlays)});
-            fill(cboParagraphs, rs, "par_symbol", "par_desc", "par_id", 8000, 8500);
-        });
-        proc.step(30, [&] {
-            cboSubFunctions->clearRows();
-            cboSubFunctions->setColumnCount(3);
-            cboSubFunctions->setColumnWidth(1, 500);
-            cboSubFunctions->setColumnWidth(2, 5000);
-            cboSubFunctions->setColumnWidth(3, 0);
-            cboSubFunctions->setListWidth(5500);
-            for (int i = 0; i < 7; ++i)
-                cboSubFunctions->addRow(QString());
-        });
-    });
-}
-
-bool frmBillEdit::checkChooser(MultiColumnCombo* combo, const QString& message)
-{
-    // Giving the focus back makes the chooser that had just taken it leave it: its own check
-    // waits, or two refused texts would hand the focus to each other for ever.
-    if (unloaded_ || checking_ || !dialogs::checksOnLeaving(combo) || combo->text().isEmpty() ||
-        combo->findExact(combo->text()) > 0)
-        return true;
-    checking_ = true;
-    ui::msgBox(message);
-    combo->setFocus(Qt::OtherFocusReason);
-    combo->dropDown();
-    checking_ = false;
-    return false;
+    proc.run([&] { proc.step(10, [&] { chooser_->populate(*app_.dataConnection, outlays); }); });
 }
 
 void frmBillEdit::cboFunctions_LostFocus()
 {
     errortrap::Procedure proc(Module, "Sub cboFunctions_LostFocus");
-    proc.run([&] {
-        if (!checkChooser(cboFunctions, BadFunction) || cboFunctions->text().isEmpty())
-            return;
-        proc.step(10, [&] {
-            const std::int32_t funId = cboFunctions->cell(cboFunctions->currentRow(), 3).toInt();
-            cboSubFunctions->clearRows();
-            const auto& records = app_.subFunctionDict.records();
-            for (std::size_t i = 1; i < records.size(); ++i) {
-                const subFunctionRecord& s = records[i];
-                if (s.sub_function != funId)
-                    continue;
-                const int row = cboSubFunctions->addRow(s.sub_symbol);
-                cboSubFunctions->setCell(row, 2, s.sub_desc);
-                cboSubFunctions->setCell(row, 3, QString::number(s.sub_id));
-            }
-        });
-    });
+    proc.run([&] { proc.step(10, [&] { chooser_->leaveFunction(); }); });
 }
 
 void frmBillEdit::cboSubFunctions_LostFocus()
 {
-    checkChooser(cboSubFunctions, BadSubFunction);
+    chooser_->leaveSubFunction();
 }
 
 void frmBillEdit::cboParagraphs_LostFocus()
 {
-    checkChooser(cboParagraphs, BadParagraph);
+    chooser_->leaveParagraph();
 }
 
 QString frmBillEdit::keyOf(const QTreeWidgetItem* row)
@@ -635,39 +569,12 @@ void frmBillEdit::populateList()
         list_ = std::make_unique<EntryList>(app_, EntryList::Scope{billId, billDate, outlays, true});
 }
 
-bool frmBillEdit::choosePosition(Position& p)
-{
-    // OK reached by its access key leaves no chooser, so what the choosers refuse on leaving
-    // is refused here as well: nothing is stored with a position not in the lists.
-    p.fun = getFun(app_, cboFunctions->text());
-    if (p.fun.fun_id == 0 || cboFunctions->findExact(cboFunctions->text()) == 0) {
-        ui::msgBox(BadFunction);
-        cboFunctions->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    p.sub = getSubFun(app_, cboSubFunctions->text());
-    if (p.sub.sub_id == 0 || p.sub.sub_function != p.fun.fun_id) {
-        ui::msgBox(BadSubFunction);
-        cboSubFunctions->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    p.par = getPar(app_, cboParagraphs->text(), outlays);
-    if (p.par.par_id == 0 || cboParagraphs->findExact(cboParagraphs->text()) == 0) {
-        ui::msgBox(BadParagraph);
-        cboParagraphs->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
-}
-
 void frmBillEdit::cmdAdd_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
     proc.run([&] {
-        if (cboFunctions->text().isEmpty() || cboSubFunctions->text().isEmpty() || cboParagraphs->text().isEmpty()) {
-            ui::msgBox(ChooseAllMessage);
+        if (!chooser_->allTyped())
             return;
-        }
         const QString sufixText = txtSufix->text();
         if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {
@@ -683,7 +590,7 @@ void frmBillEdit::cmdAdd_Click()
         Position p;
         p.sufix = (outlays == 0 && !app_.newClassification) ? std::int16_t(0)
                                                              : std::int16_t(sufixText.trimmed().toDouble());
-        if (!choosePosition(p))
+        if (!chooser_->choose(p))
             return;
         bool stored = false;
         proc.step(10, [&] { stored = insertEntry(p, EntryAmounts{typed->own, typed->del, typed->agr}); });
@@ -829,6 +736,7 @@ void frmBillEdit::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    chooser_->stopChecks();
     dialogs::closeChildWindow(this);
 }
 
@@ -874,6 +782,7 @@ bool frmBillEdit::eventFilter(QObject* watched, QEvent* event)
 void frmBillEdit::closeEvent(QCloseEvent* e)
 {
     unloaded_ = true;
+    chooser_->stopChecks();
     QWidget::closeEvent(e);
     if (e->isAccepted()) {
         setObjectName(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entries/EntryList.h"
+#include "entries/PositionChooser.h"
 #include "platform/db/Currency.h"
 #include "platform/db/JetDate.h"
 #include "schedules/ScheduleCaller.h"
@@ -40,11 +41,11 @@ struct AppState;
 class frmBillEdit : public QWidget, public RunMenuTarget, public ScheduleCaller {
     Q_OBJECT
 public:
-    static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
+    static inline const QString& ChooseAllMessage = entries::PositionChooser::ChooseAllMessage;
     static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
-    static inline const QString BadFunction = QStringLiteral("Wybrany dział jest nieprawidłowy");
-    static inline const QString BadSubFunction = QStringLiteral("Wybrany rozdział jest nieprawidłowy");
-    static inline const QString BadParagraph = QStringLiteral("Wybrany paragraf jest nieprawidłowy");
+    static inline const QString& BadFunction = entries::PositionChooser::BadFunction;
+    static inline const QString& BadSubFunction = entries::PositionChooser::BadSubFunction;
+    static inline const QString& BadParagraph = entries::PositionChooser::BadParagraph;
     static inline const QString NegativeQuestion =
         QStringLiteral("Kwota po zmianach ma ujemną wartość, czy akceptujesz mimo to?");
     static inline const QString DeleteQuestion = QStringLiteral("Czy na pewno chcesz usunąc ten paragraf?");
@@ -173,9 +174,6 @@ private:
                       const char* confirmName);
     void selectRow(QTreeWidgetItem* row);
     QTreeWidgetItem* selectedRow() const;
-    bool checkChooser(MultiColumnCombo* combo, const QString& message);
-    // The position of the panel's texts, checked again as the choosers check them on leaving.
-    bool choosePosition(entries::Position& p);
     // False when nothing was stored (a figure out of range, a failed store).
     bool insertEntry(const entries::Position& p, const EntryAmounts& amounts);
     void unload();
@@ -186,5 +184,5 @@ private:
     std::unique_ptr<lists::KeyedList<entries::EntryRow>> items_;
     int helpContext_ = 900;
     bool unloaded_ = false;
-    bool checking_ = false;
+    std::unique_ptr<entries::PositionChooser> chooser_;
 };

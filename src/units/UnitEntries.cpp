@@ -111,24 +111,6 @@ QString treeQuery(const AppState& app)
         .arg(app.tableFunctions, app.tableSubFunctions, app.tableParagraphs);
 }
 
-QString functionsQuery(const AppState& app)
-{
-    checkTables({app.tableFunctions});
-    return QStringLiteral("SELECT * FROM %1 ORDER BY fun_symbol").arg(app.tableFunctions);
-}
-
-QString paragraphsQuery(const AppState& app)
-{
-    checkTables({app.tableParagraphs});
-    return QStringLiteral("SELECT * FROM %1 WHERE par_outlays = ? ORDER BY par_symbol").arg(app.tableParagraphs);
-}
-
-QString subFunctionsQuery(const AppState& app)
-{
-    checkTables({app.tableSubFunctions});
-    return QStringLiteral("SELECT * FROM %1 WHERE sub_function = ? ORDER BY sub_symbol").arg(app.tableSubFunctions);
-}
-
 std::vector<UnitChoice> readUnits(db::Connection& data, int budgetYear)
 {
     std::vector<UnitChoice> out;

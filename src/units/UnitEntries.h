@@ -199,10 +199,5 @@ private:
 // The tree's statement: one row per position of the unit and resolution (parameters: unit,
 // side, the day after the cut-off, budget).
 QString treeQuery(const AppState& app);
-// The choosers: every dział of the year; every paragraf of a side (parameter: the side);
-// the rozdziały of a dział (parameter: its fun_id).
-QString functionsQuery(const AppState& app);
-QString paragraphsQuery(const AppState& app);
-QString subFunctionsQuery(const AppState& app);
 
 }  // namespace units

@@ -131,6 +131,7 @@ frmBillUnits::frmBillUnits(AppState& app, QMdiArea* mdi, QWidget* parent) : QWid
     setObjectName(FormName);
     setWindowTitle(CaptionStart);
     buildControls();
+    chooser_ = std::make_unique<entries::PositionChooser>(app_, cboFunctions, cboSubFunctions, cboParagraphs, 8);
     tree_ = std::make_unique<UnitTree>(app_, UnitTree::Scope{});
     items_ = std::make_unique<lists::KeyedList<TreeRow>>(
         lstEntries, QList<int>{ColAmount, ColAfter}, writeItem, [this](const QString& key) { return tree_->row(key); },
@@ -374,55 +375,7 @@ void frmBillUnits::populateUnitCombo()
 void frmBillUnits::populateCombo()
 {
     errortrap::Procedure proc(Module, "Sub populateCombo");
-    proc.run([&] {
-        proc.step(10, [&] {
-            cboFunctions->setMaxLength(3);
-            cboSubFunctions->setMaxLength(5);
-            cboParagraphs->setMaxLength(3);
-            cboFunctions->clearRows();
-            cboFunctions->setColumnCount(3);
-            cboFunctions->setColumnWidth(1, 500);
-            cboFunctions->setColumnWidth(2, 5000);
-            cboFunctions->setColumnWidth(3, 0);
-            cboFunctions->setListWidth(5500);
-            for (db::Recordset rs = app_.dataConnection->openRecordset(functionsQuery(app_)); !rs.eof();
-                 rs.moveNext()) {
-                const int row = cboFunctions->addRow(rs.field(QStringLiteral("fun_symbol")).toString());
-                cboFunctions->setCell(row, 2, rs.field(QStringLiteral("fun_desc")).toString());
-                cboFunctions->setCell(row, 3, QString::number(rs.field(QStringLiteral("fun_id")).toLong()));
-            }
-        });
-        proc.step(20, [&] {
-            cboParagraphs->setColumnCount(3);
-            cboParagraphs->setColumnWidth(1, 500);
-            cboParagraphs->setColumnWidth(2, 8000);
-            cboParagraphs->setColumnWidth(3, 0);
-            cboParagraphs->setListWidth(8500);
-            fillParagraphs();
-        });
-        proc.step(30, [&] {
-            cboSubFunctions->clearRows();
-            cboSubFunctions->setColumnCount(3);
-            cboSubFunctions->setColumnWidth(1, 500);
-            cboSubFunctions->setColumnWidth(2, 5000);
-            cboSubFunctions->setColumnWidth(3, 0);
-            cboSubFunctions->setListWidth(5500);
-            for (int i = 0; i < 8; ++i)
-                cboSubFunctions->addRow(QString());
-        });
-    });
-}
-
-void frmBillUnits::fillParagraphs()
-{
-    cboParagraphs->clearRows();
-    for (db::Recordset rs = app_.dataConnection->openRecordset(paragraphsQuery(app_), db::CursorType::ForwardOnly,
-                                                               {int(outlays != 0 ? -1 : 0)});
-         !rs.eof(); rs.moveNext()) {
-        const int row = cboParagraphs->addRow(rs.field(QStringLiteral("par_symbol")).toString());
-        cboParagraphs->setCell(row, 2, rs.field(QStringLiteral("par_desc")).toString());
-        cboParagraphs->setCell(row, 3, QString::number(rs.field(QStringLiteral("par_id")).toLong()));
-    }
+    proc.run([&] { proc.step(10, [&] { chooser_->populate(*app_.dataConnection, outlays != 0 ? -1 : 0); }); });
 }
 
 std::int32_t frmBillUnits::unitId() const
@@ -532,7 +485,7 @@ void frmBillUnits::tbTab_Click()
         funRowFound = false;
         subRowFound = false;
         proc.step(10, [&] { populateList(); });
-        proc.step(20, [&] { fillParagraphs(); });
+        proc.step(20, [&] { chooser_->fillParagraphs(*app_.dataConnection, outlays != 0 ? -1 : 0); });
     });
 }
 
@@ -550,6 +503,7 @@ void frmBillUnits::unload()
     if (unloaded_)
         return;
     unloaded_ = true;
+    chooser_->stopChecks();
     dialogs::closeChildWindow(this);
 }
 
@@ -573,78 +527,23 @@ void frmBillUnits::cmdBackToBills_Click()
 
 // ---- the choosers
 
-bool frmBillUnits::checkChooser(MultiColumnCombo* combo, const QString& message)
-{
-    // Giving the focus back makes the chooser that had just taken it leave it: its own check
-    // waits, or two refused texts would hand the focus to each other for ever.
-    if (unloaded_ || checking_ || !dialogs::checksOnLeaving(combo) || combo->text().isEmpty() ||
-        combo->findExact(combo->text()) > 0)
-        return true;
-    checking_ = true;
-    ui::msgBox(message);
-    combo->setFocus(Qt::OtherFocusReason);
-    combo->dropDown();
-    checking_ = false;
-    return false;
-}
-
 void frmBillUnits::cboFunctions_LostFocus()
 {
     errortrap::Procedure proc(Module, "Sub cboFunctions_LostFocus");
-    proc.run([&] {
-        if (!checkChooser(cboFunctions, BadFunction) || cboFunctions->text().isEmpty())
-            return;
-        proc.step(10, [&] {
-            const std::int32_t funId = cboFunctions->cell(cboFunctions->currentRow(), 3).toInt();
-            db::Recordset rs = app_.dataConnection->openRecordset(subFunctionsQuery(app_),
-                                                                  db::CursorType::ForwardOnly, {funId});
-            cboSubFunctions->clearRows();
-            for (; !rs.eof(); rs.moveNext()) {
-                const int row = cboSubFunctions->addRow(rs.field(QStringLiteral("sub_symbol")).toString());
-                cboSubFunctions->setCell(row, 2, rs.field(QStringLiteral("sub_desc")).toString());
-                cboSubFunctions->setCell(row, 3, QString::number(rs.field(QStringLiteral("sub_id")).toLong()));
-            }
-        });
-    });
+    proc.run([&] { proc.step(10, [&] { chooser_->leaveFunction(); }); });
 }
 
 void frmBillUnits::cboSubFunctions_LostFocus()
 {
-    checkChooser(cboSubFunctions, BadSubFunction);
+    chooser_->leaveSubFunction();
 }
 
 void frmBillUnits::cboParagraphs_LostFocus()
 {
-    checkChooser(cboParagraphs, BadParagraph);
+    chooser_->leaveParagraph();
 }
 
 // ---- saving
-
-bool frmBillUnits::choosePosition(Position& p)
-{
-    // OK reached by its access key leaves no chooser, so what the choosers refuse on leaving
-    // is refused here as well: no row with an empty symbol or id 0 is written, and no
-    // rozdział is filed under another dział than the one typed.
-    p.fun = getFun(app_, cboFunctions->text());
-    if (p.fun.fun_id == 0) {
-        ui::msgBox(BadFunction);
-        cboFunctions->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    p.sub = getSubFun(app_, cboSubFunctions->text());
-    if (p.sub.sub_id == 0 || p.sub.sub_function != p.fun.fun_id) {
-        ui::msgBox(BadSubFunction);
-        cboSubFunctions->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    p.par = getPar(app_, cboParagraphs->text(), outlays != 0 ? -1 : 0);
-    if (p.par.par_id == 0) {
-        ui::msgBox(BadParagraph);
-        cboParagraphs->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    return true;
-}
 
 void frmBillUnits::cmdAdd_Click()
 {
@@ -655,10 +554,8 @@ void frmBillUnits::cmdAdd_Click()
             cboUnits->setFocus(Qt::OtherFocusReason);
             return;
         }
-        if (cboFunctions->text().isEmpty() || cboSubFunctions->text().isEmpty() || cboParagraphs->text().isEmpty()) {
-            ui::msgBox(ChooseAllMessage);
+        if (!chooser_->allTyped())
             return;
-        }
         const QString sufixText = txtSufix->text();
         if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {
@@ -675,7 +572,7 @@ void frmBillUnits::cmdAdd_Click()
         Position p;
         p.sufix = (outlays == 0 && !app_.newClassification) ? std::int16_t(0)
                                                              : std::int16_t(sufixText.trimmed().toDouble());
-        if (!choosePosition(p))
+        if (!chooser_->choose(p))
             return;
         proc.step(10, [&] { insertEntry(p, amounts); });
         proc.step(20, [&] {
@@ -895,6 +792,7 @@ bool frmBillUnits::eventFilter(QObject* watched, QEvent* event)
 void frmBillUnits::closeEvent(QCloseEvent* e)
 {
     unloaded_ = true;
+    chooser_->stopChecks();
     QWidget::closeEvent(e);
     if (e->isAccepted()) {
         funRowFound = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Currency.h"
+#include "entries/PositionChooser.h"
 #include "platform/db/JetDate.h"
 #include "units/UnitEntries.h"
 #include "widgets/KeyedList.h"
@@ -37,11 +38,11 @@ public:
     static inline const QString CaptionStart = QStringLiteral("Układ według jednostek");
     static inline const QString AddUnitEntry = QStringLiteral("[Dodaj nową...]");
     static inline const QString ChooseUnitMessage = QStringLiteral("Wybierz jednostkę");
-    static inline const QString ChooseAllMessage = QStringLiteral("Wybierz dział, rozdział oraz paragraf");
+    static inline const QString& ChooseAllMessage = entries::PositionChooser::ChooseAllMessage;
     static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
-    static inline const QString BadFunction = QStringLiteral("Wybrany dział jest nieprawidłowy");
-    static inline const QString BadSubFunction = QStringLiteral("Wybrany rozdział jest nieprawidłowy");
-    static inline const QString BadParagraph = QStringLiteral("Wybrany paragraf jest nieprawidłowy");
+    static inline const QString& BadFunction = entries::PositionChooser::BadFunction;
+    static inline const QString& BadSubFunction = entries::PositionChooser::BadSubFunction;
+    static inline const QString& BadParagraph = entries::PositionChooser::BadParagraph;
     static inline const QString NegativeQuestion =
         QStringLiteral("Wprowadzona paragraf po zmianie ma wartość ujemną. Czy chcesz kontynuować?");
     static inline const QString DeleteQuestion = QStringLiteral("Czy napewno chcesz usunąc ten paragraf?");
@@ -118,11 +119,8 @@ private:
     void connectChoosers();
     // The frame no larger than the main window's area.
     void fitIntoArea();
-    void fillParagraphs();
     void selectRow(QTreeWidgetItem* row);
     QTreeWidgetItem* selectedRow() const;
-    bool checkChooser(MultiColumnCombo* combo, const QString& message);
-    bool choosePosition(units::Position& p);
     // The unit's amounts of the position stored (and in mode 2 carried into the entry) in one
     // transaction; false with nothing stored. former: what the unit's row held before.
     bool storeAmounts(const units::Position& p, const EntryAmounts& amounts, std::optional<EntryAmounts>& former);
@@ -135,5 +133,5 @@ private:
     units::UnitAmounts amounts_;
     std::unique_ptr<lists::KeyedList<units::TreeRow>> items_;
     bool unloaded_ = false;
-    bool checking_ = false;
+    std::unique_ptr<entries::PositionChooser> chooser_;
 };
