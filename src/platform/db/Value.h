@@ -50,4 +50,10 @@ private:
 
 using Params = std::vector<Value>;
 
+// An empty text is stored as Null, so that a cleared field reads back as never filled.
+inline Value textOrNull(const QString& text)
+{
+    return text.isEmpty() ? Value() : Value(text);
+}
+
 }  // namespace db
