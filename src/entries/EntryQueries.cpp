@@ -39,7 +39,7 @@ void checkTables(std::initializer_list<QString> tables)
 
 db::Params positionParams(const ParKey& p, std::int32_t billId, std::int16_t outlays)
 {
-    return {p.parSymbol, p.subSymbol, int(p.sufix), billId, int(outlays != 0 ? -1 : 0)};
+    return {p.parSymbol, p.subSymbol, int(p.sufix), billId, int(db::flag(outlays))};
 }
 
 }  // namespace

@@ -415,7 +415,7 @@ void frmBillUnits::fillParagraphs()
 {
     cboParagraphs->clearRows();
     for (db::Recordset rs = app_.dataConnection->openRecordset(paragraphsQuery(app_), db::CursorType::ForwardOnly,
-                                                               {int(outlays != 0 ? -1 : 0)});
+                                                               {int(db::flag(outlays))});
          !rs.eof(); rs.moveNext()) {
         const int row = cboParagraphs->addRow(rs.field(QStringLiteral("par_symbol")).toString());
         cboParagraphs->setCell(row, 2, rs.field(QStringLiteral("par_desc")).toString());
@@ -634,7 +634,7 @@ bool frmBillUnits::choosePosition(Position& p)
         cboSubFunctions->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    p.par = getPar(app_, cboParagraphs->text(), outlays != 0 ? -1 : 0);
+    p.par = getPar(app_, cboParagraphs->text(), db::flag(outlays));
     if (p.par.par_id == 0) {
         ui::msgBox(BadParagraph);
         cboParagraphs->setFocus(Qt::OtherFocusReason);
@@ -788,7 +788,7 @@ void frmBillUnits::DeleteSelected(bool confirm)
             lstEntries->setFocus(Qt::OtherFocusReason);
             return;
         }
-        const paragraphRecord par = getPar(app_, pk->parSymbol, outlays != 0 ? -1 : 0);
+        const paragraphRecord par = getPar(app_, pk->parSymbol, db::flag(outlays));
         const subFunctionRecord sub = getSubFun(app_, pk->subSymbol);
         db::Connection& data = *app_.dataConnection;
         const UnitItemKey itemKey{billId, unit, pk->subSymbol, pk->parSymbol, pk->sufix, outlays};
