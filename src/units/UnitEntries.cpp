@@ -6,7 +6,6 @@
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace units {
 
@@ -69,13 +68,6 @@ JetDate nextDay(JetDate d)
     return JetDate::fromDate(d.toDate().addDays(1));
 }
 
-void checkTables(std::initializer_list<QString> tables)
-{
-    for (const QString& t : tables)
-        if (!isClassificationTable(t))
-            throw std::invalid_argument("unknown classification table: " + t.toStdString());
-}
-
 }  // namespace
 
 const QStringList& headers()
@@ -89,7 +81,7 @@ const QStringList& headers()
 
 QString treeQuery(const AppState& app)
 {
-    checkTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
+    checkClassificationTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
     return QStringLiteral(
                "SELECT F.fun_symbol AS fun, F.fun_desc AS funDesc, S.sub_symbol AS subFun, S.sub_desc AS subfunDesc, "
                "P.par_symbol AS par, P.par_desc AS parDesc, u.utm_sufix AS sufix, u.utm_bill, "
@@ -108,19 +100,19 @@ QString treeQuery(const AppState& app)
 
 QString functionsQuery(const AppState& app)
 {
-    checkTables({app.tableFunctions});
+    checkClassificationTables({app.tableFunctions});
     return QStringLiteral("SELECT * FROM %1 ORDER BY fun_symbol").arg(app.tableFunctions);
 }
 
 QString paragraphsQuery(const AppState& app)
 {
-    checkTables({app.tableParagraphs});
+    checkClassificationTables({app.tableParagraphs});
     return QStringLiteral("SELECT * FROM %1 WHERE par_outlays = ? ORDER BY par_symbol").arg(app.tableParagraphs);
 }
 
 QString subFunctionsQuery(const AppState& app)
 {
-    checkTables({app.tableSubFunctions});
+    checkClassificationTables({app.tableSubFunctions});
     return QStringLiteral("SELECT * FROM %1 WHERE sub_function = ? ORDER BY sub_symbol").arg(app.tableSubFunctions);
 }
 
