@@ -47,13 +47,6 @@ namespace {
 constexpr const char* Module = "frmBillUnits.frm";
 const QString FormName = QStringLiteral("frmBillUnits");
 
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 void writeItem(QTreeWidgetItem* item, const TreeRow& row)
 {
     lists::writeTexts(item, row, ColumnCount);
@@ -657,7 +650,7 @@ void frmBillUnits::cmdAdd_Click()
             return;
         }
         const QString sufixText = txtSufix->text();
-        if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
+        if (sufixText.isEmpty() || !modLibrary::isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {
             ui::msgBox(SufixMessage);
             txtSufix->setFocus(Qt::OtherFocusReason);
