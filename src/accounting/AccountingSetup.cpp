@@ -40,8 +40,6 @@ const QString Incomes = QStringLiteral("Dochody");
 const QString Credit = QStringLiteral("ma");
 const QString Debit = QStringLiteral("winien");
 
-db::Value textOrNull(const QString& s) { return s.isEmpty() ? db::Value() : db::Value(s); }
-
 }  // namespace
 
 QStringList providerNames()
@@ -177,13 +175,13 @@ ListRow listRowFor(std::int32_t accId, const Pattern& p)
 
 std::int32_t store(db::Connection& c, std::int32_t accId, int provider, const Pattern& p)
 {
-    const db::Params values = {textOrNull(p.account1),
+    const db::Params values = {db::textOrNull(p.account1),
                                p.dzial == AllDzialy ? AllPattern : p.dzial,
                                p.path,
                                p.kind == Outlays ? -1 : 0,
                                p.side == Credit ? 1 : -1,
                                provider,
-                               textOrNull(p.extra)};
+                               db::textOrNull(p.extra)};
     if (accId == 0) {
         c.execute(PatternInsert, values);
         return std::int32_t(c.lastInsertId());

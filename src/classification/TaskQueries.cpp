@@ -34,11 +34,6 @@ const QString TaskGone =
 const QString StoredDate = QStringLiteral("yyyy-MM-dd");
 const QString StoredDateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-db::Value textOrNull(const QString& text)
-{
-    return text.isEmpty() ? db::Value() : db::Value(text);
-}
-
 QString storedDeadline(JetDate d)
 {
     const QDateTime dt = d.toDateTime();
@@ -180,7 +175,7 @@ std::int32_t saveTask(db::Connection& c, std::int32_t id, std::int32_t budgetId,
                               QStringLiteral("Niezgodność typu danych w polu 'tsk_deadline': '%1'.").arg(f.deadline));
         deadline = storedDeadline(*d);
     }
-    const db::Params values = {f.name,     textOrNull(f.symbol), textOrNull(f.desc), deadline, textOrNull(f.responsible),
+    const db::Params values = {f.name,     db::textOrNull(f.symbol), db::textOrNull(f.desc), deadline, db::textOrNull(f.responsible),
                                budgetId,   int(side),            f.account};
     if (id == 0) {
         c.execute(InsertTask, values);

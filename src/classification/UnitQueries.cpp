@@ -24,11 +24,6 @@ const QString UpdateUnit = QStringLiteral(
 const QString UnitGone =
     QStringLiteral("Ta jednostka już nie istnieje, prawdopodobnie została usunięta przez innego użytkownika");
 
-db::Value textOrNull(const QString& text)
-{
-    return text.isEmpty() ? db::Value() : db::Value(text);
-}
-
 UnitRow rowFrom(db::Recordset& rs)
 {
     UnitRow r;
@@ -89,8 +84,8 @@ bool deleteUnit(db::Connection& c, std::int32_t id)
 
 std::int32_t saveUnit(db::Connection& c, std::int32_t id, const UnitFields& f)
 {
-    const db::Params values = {f.name,     textOrNull(f.desc), textOrNull(f.symbol), textOrNull(f.group),
-                               f.account,  textOrNull(f.years)};
+    const db::Params values = {f.name,     db::textOrNull(f.desc), db::textOrNull(f.symbol), db::textOrNull(f.group),
+                               f.account,  db::textOrNull(f.years)};
     if (id == 0) {
         c.execute(InsertUnit, values);
         return std::int32_t(c.lastInsertId());

@@ -102,11 +102,6 @@ const QString AddUnitRow = QStringLiteral(
 constexpr int WriteConflict = 3197;
 constexpr int Attempts = 8;
 
-int side(std::int16_t outlays)
-{
-    return outlays != 0 ? -1 : 0;
-}
-
 Currency amountOf(db::Recordset& rs, const char* name)
 {
     const db::Field f = rs.field(QString::fromLatin1(name));
@@ -169,7 +164,7 @@ std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind
     db::Recordset rs = data.openRecordset(kind == BreakdownKind::Tasks ? TaskBreakdown : UnitBreakdown,
                                           db::CursorType::ForwardOnly,
                                           {s.billId, s.billId, s.billDate, s.billDate, s.billId, position.parSymbol,
-                                           position.subSymbol, int(position.sufix), s.budgetId, side(s.outlays)});
+                                           position.subSymbol, int(position.sufix), s.budgetId, int(db::flag(s.outlays))});
     std::vector<BreakdownRow> rows;
     const db::Field name = rs.field(QStringLiteral("name")), desc = rs.field(QStringLiteral("description")),
                     id = rs.field(QStringLiteral("id")), here = rs.field(QStringLiteral("here")),
@@ -194,7 +189,7 @@ std::vector<BreakdownRow> loadBreakdown(db::Connection& data, BreakdownKind kind
 SplitSums loadSplitSums(db::Connection& data, BreakdownKind kind, std::int32_t billId, std::int16_t outlays)
 {
     db::Recordset rs = data.openRecordset(kind == BreakdownKind::Tasks ? TaskSplitSums : UnitSplitSums,
-                                          db::CursorType::ForwardOnly, {billId, side(outlays)});
+                                          db::CursorType::ForwardOnly, {billId, int(db::flag(outlays))});
     SplitSums out;
     const db::Field sub = rs.field(QStringLiteral("sub")), par = rs.field(QStringLiteral("par")),
                     sufix = rs.field(QStringLiteral("sufix")), coloured = rs.field(QStringLiteral("coloured"));
@@ -211,7 +206,7 @@ QHash<QString, Currency> colourSums(db::Connection& data, const QString& view, s
                                     std::int16_t outlays)
 {
     QHash<QString, Currency> sums;
-    const db::Params params{billId, side(outlays)};
+    const db::Params params{billId, int(db::flag(outlays))};
     if (view == u"Z" || view == u"J") {
         db::Recordset rs = data.openRecordset(view == u"Z" ? TaskColours : UnitColours, db::CursorType::ForwardOnly,
                                               params);
@@ -245,7 +240,7 @@ std::vector<Choice> readChoices(db::Recordset rs)
 
 std::vector<Choice> taskChoices(db::Connection& data, std::int32_t budgetId, std::int16_t outlays)
 {
-    return readChoices(data.openRecordset(TaskChoices, db::CursorType::ForwardOnly, {budgetId, side(outlays)}));
+    return readChoices(data.openRecordset(TaskChoices, db::CursorType::ForwardOnly, {budgetId, int(db::flag(outlays))}));
 }
 
 std::vector<Choice> unitChoices(db::Connection& data, int budgetYear)
@@ -259,7 +254,7 @@ EntryAmounts rowAmounts(db::Connection& data, BreakdownKind kind, const ParKey& 
 {
     db::Params params{id, p.parSymbol, p.subSymbol, int(p.sufix), billId};
     if (kind == BreakdownKind::Units)
-        params.emplace_back(side(outlays));
+        params.emplace_back(int(db::flag(outlays)));
     db::Recordset rs = data.openRecordset(kind == BreakdownKind::Tasks ? TaskRowAmounts : UnitRowAmounts,
                                           db::CursorType::ForwardOnly, params);
     EntryAmounts a;
@@ -274,7 +269,7 @@ Currency deleteRows(db::Connection& data, BreakdownKind kind, const ParKey& p, s
 {
     db::Params params{id, p.parSymbol, p.subSymbol, int(p.sufix), billId};
     if (kind == BreakdownKind::Units)
-        params.emplace_back(side(outlays));
+        params.emplace_back(int(db::flag(outlays)));
     // What is removed is read in the same transaction, so that it is exactly what went.
     data.beginTrans();
     try {
@@ -296,7 +291,7 @@ std::optional<BreakdownWrite> storeRow(db::Connection& data, BreakdownKind kind,
 {
     if (outOfRange)
         *outOfRange = false;
-    db::Params key{p.subSymbol, p.parSymbol, int(p.sufix), id, billId, side(outlays)};
+    db::Params key{p.subSymbol, p.parSymbol, int(p.sufix), id, billId, int(db::flag(outlays))};
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         const std::optional<Found> row = findRow(data, kind, key);
         BreakdownWrite w;
@@ -330,7 +325,7 @@ std::optional<BreakdownWrite> storeRow(db::Connection& data, BreakdownKind kind,
                                           typed.agr});
             else
                 data.execute(AddUnitRow, {billId, id, p.subSymbol, p.parSymbol, int(p.sufix), typed.own, typed.del,
-                                          typed.agr, side(outlays)});
+                                          typed.agr, int(db::flag(outlays))});
             return w;
         }
         // A row removed meanwhile, or (adding) changed meanwhile, is sought again.

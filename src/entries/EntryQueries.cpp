@@ -4,7 +4,6 @@
 #include "library/Dictionaries.h"
 #include "platform/db/Connection.h"
 
-#include <stdexcept>
 
 namespace entries {
 
@@ -30,23 +29,16 @@ const QString Continue = QStringLiteral("\r\nCzy chcesz kontynuować?");
 const QString Consequence = QStringLiteral(
     " Skasosanie pragrafu spowoduje usunięcie wszystkich informacji dotyczących tego paragrafu.");
 
-void checkTables(std::initializer_list<QString> tables)
-{
-    for (const QString& t : tables)
-        if (!isClassificationTable(t))
-            throw std::invalid_argument("unknown classification table: " + t.toStdString());
-}
-
 db::Params positionParams(const ParKey& p, std::int32_t billId, std::int16_t outlays)
 {
-    return {p.parSymbol, p.subSymbol, int(p.sufix), billId, int(outlays != 0 ? -1 : 0)};
+    return {p.parSymbol, p.subSymbol, int(p.sufix), billId, int(db::flag(outlays))};
 }
 
 }  // namespace
 
 QString entryListQuery(const AppState& app)
 {
-    checkTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
+    checkClassificationTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
     return QStringLiteral(
                "SELECT F.fun_symbol AS fun, F.fun_desc AS funDesc, S.sub_symbol AS subFun, S.sub_desc AS subfunDesc, "
                "P.par_symbol AS par, e.ent_sufix AS sufix, P.par_desc AS parDesc, e.ent_value_own, e.ent_value_del, "
@@ -61,13 +53,13 @@ QString entryListQuery(const AppState& app)
 
 QString functionsQuery(const AppState& app)
 {
-    checkTables({app.tableFunctions});
+    checkClassificationTables({app.tableFunctions});
     return QStringLiteral("select * from %1 order by fun_symbol").arg(app.tableFunctions);
 }
 
 QString paragraphsQuery(const AppState& app)
 {
-    checkTables({app.tableParagraphs});
+    checkClassificationTables({app.tableParagraphs});
     return QStringLiteral("select * from %1 where par_outlays=? order by par_symbol").arg(app.tableParagraphs);
 }
 

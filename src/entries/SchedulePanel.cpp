@@ -16,7 +16,6 @@
 #include "widgets/frmFakeMenuForm.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -430,10 +429,7 @@ void SchedulePanel::popupMenu(const QPoint& globalPos)
         QTreeWidgetItem* item = lstSchedule->currentItem();
         if (!item || !item->isSelected())
             return;
-        frmFakeMenuForm* holder = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* h = qobject_cast<frmFakeMenuForm*>(w); h && h->objectName() == u"frmFakeMenuForm")
-                holder = h;
+        frmFakeMenuForm* holder = frmFakeMenuForm::held();
         if (!holder)
             return;
         if (QAction* del = holder->item(QStringLiteral("mnu_deleteScheduleItem")))

@@ -8,6 +8,7 @@
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 #include "library/EntryStorage.h"
+#include "library/modLibrary.h"
 #include "platform/combo/MultiColumnCombo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -139,13 +140,6 @@ QFrame* frameOf(QWidget* parent, const char* name)
     auto* f = new QFrame(parent);
     f->setObjectName(QString::fromLatin1(name));
     return f;
-}
-
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
 }
 
 void writeItem(QTreeWidgetItem* item, const EntryRow& row)
@@ -576,7 +570,7 @@ void frmBillEdit::cmdAdd_Click()
         if (!chooser_->allTyped())
             return;
         const QString sufixText = txtSufix->text();
-        if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
+        if (sufixText.isEmpty() || !modLibrary::isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {
             ui::msgBox(SufixMessage);
             txtSufix->setFocus(Qt::OtherFocusReason);

@@ -900,7 +900,7 @@ std::int32_t bill::saveToDatabase(std::int32_t& billId, std::int32_t budgetId)
         begun = true;
         if (creating) {
             c.execute(AddBill, {budgetId, numer, JetDate::fromDate(data_podjecia.toDate()), organCode(podjeta_przez),
-                                uwagi.isEmpty() ? db::Value() : db::Value(uwagi)});
+                                db::textOrNull(uwagi)});
             billId = std::int32_t(c.lastInsertId());
         }
         for (const EntryRow& e : entries)

@@ -201,6 +201,13 @@ bool isClassificationTable(const QString& name)
     return names.contains(name);
 }
 
+void checkClassificationTables(std::initializer_list<QString> tables)
+{
+    for (const QString& t : tables)
+        if (!isClassificationTable(t))
+            throw std::invalid_argument("unknown classification table: " + t.toStdString());
+}
+
 void PopulateDictionaries(AppState& app, const QString& which)
 {
     errortrap::Procedure proc(Module, "Sub PopulateDictionaries");

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 struct AppState;
@@ -122,3 +123,5 @@ paragraphPrzychRecord getParPrzych(const AppState& app, const QString& symbol, s
 // True for the names of the classification tables of the three generations; only these
 // are ever put into a statement's text.
 bool isClassificationTable(const QString& name);
+// Throws std::invalid_argument naming the first of the tables that is none of these.
+void checkClassificationTables(std::initializer_list<QString> tables);

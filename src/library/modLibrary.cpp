@@ -355,4 +355,11 @@ QString toLocalDecimal(const QString& text, const QLocale& locale)
     return s;
 }
 
+bool isNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok;
+}
+
 }  // namespace modLibrary

@@ -50,6 +50,10 @@ std::int16_t getBlue(std::int32_t colour);
 std::int32_t findInList(QTreeWidget* list, const QString& text, bool wholeText, bool matchCase,
                         bool fromFirst);
 
+// True for a text that reads as a number once the spaces around it are dropped ("3",
+// " 2.5 ", "-1"); false for "", "3a" and "2,5".
+bool isNumber(const QString& text);
+
 // A decimal text as stored ("12.5" or "12,5") with the locale's decimal separator.
 QString toLocalDecimal(const QString& text, const QLocale& locale = QLocale());
 

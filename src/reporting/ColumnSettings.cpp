@@ -110,7 +110,7 @@ void save(db::Connection& c, const Settings& s, rptSettingsRecord& settings)
             if (c.execute(UpdateRow, {std::int64_t(halfEven(s.positions[size_t(i)] * 5.67)), 3 + i}) == 0)
                 throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak wiersza %1 w tabeli properties").arg(3 + i));
             const QString& caption = s.captions[size_t(i)];
-            if (c.execute(UpdateRow, {caption.isEmpty() ? db::Value() : db::Value(caption), 8 + i}) == 0)
+            if (c.execute(UpdateRow, {db::textOrNull(caption), 8 + i}) == 0)
                 throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak wiersza %1 w tabeli properties").arg(8 + i));
         }
         for (int i = 0; i < 4; ++i)

@@ -12,8 +12,6 @@ const QString Insert = QStringLiteral("insert into rptTemplates (tem_type, tem_h
 const QString Update = QStringLiteral("update rptTemplates set tem_type = ?, tem_head = ?, tem_text = ? where tem_id = ?");
 const QString Delete = QStringLiteral("delete from rptTemplates where tem_id = ?");
 
-db::Value orNull(const QString& text) { return text.isEmpty() ? db::Value() : db::Value(text); }
-
 }  // namespace
 
 std::vector<Template> readTemplates(db::Connection& c, int type)
@@ -27,13 +25,13 @@ std::vector<Template> readTemplates(db::Connection& c, int type)
 
 std::int32_t addTemplate(db::Connection& c, int type, const QString& title, const QString& head)
 {
-    c.execute(Insert, {type, orNull(head), orNull(title)});
+    c.execute(Insert, {type, db::textOrNull(head), db::textOrNull(title)});
     return std::int32_t(c.lastInsertId());
 }
 
 void updateTemplate(db::Connection& c, std::int32_t id, int type, const QString& title, const QString& head)
 {
-    if (c.execute(Update, {type, orNull(head), orNull(title), id}) == 0)
+    if (c.execute(Update, {type, db::textOrNull(head), db::textOrNull(title), id}) == 0)
         throw db::DbError(db::err::NoCurrentRecord, 0,
                           QStringLiteral("Wzorzec został w międzyczasie usunięty przez inny program."), Update);
 }

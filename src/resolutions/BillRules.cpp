@@ -69,7 +69,7 @@ std::int32_t saveBill(db::Connection& data, std::int32_t billId, const BillInput
                           QStringLiteral("Uchwała została usunięta z bazy danych. Zapis jej właściwości jest niemożliwy."));
     rs[QStringLiteral("bl_number")] = input.number;
     rs[QStringLiteral("bl_date")] = JetDate::fromDate(input.date.toDate());
-    rs[QStringLiteral("bl_memo")] = input.memo.isEmpty() ? db::Value() : db::Value(input.memo);
+    rs[QStringLiteral("bl_memo")] = db::textOrNull(input.memo);
     rs[QStringLiteral("bl_type")] = input.type;
     rs[QStringLiteral("bl_budget")] = input.budgetId;
     rs.update();

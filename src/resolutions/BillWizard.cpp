@@ -578,7 +578,7 @@ std::vector<ParagraphRow> baseParagraphs(db::Connection& data, std::int32_t sess
     if (sourceParagraphs.isEmpty())
         return out;
     db::Recordset rs = data.openRecordset(ParagraphsOfBase.arg(checked(sourceParagraphs)), db::CursorType::ForwardOnly,
-                                          {int(outlays != 0 ? -1 : 0), int(WizardTab), sessionId});
+                                          {int(db::flag(outlays)), int(WizardTab), sessionId});
     for (; !rs.eof(); rs.moveNext())
         out.push_back({fieldread::toId(rs.field(0)), rs.field(1).toString(), rs.field(2).toString()});
     return out;
@@ -605,7 +605,7 @@ int setCoefficients(db::Connection& data, std::int32_t sessionId, const QString&
     try {
         for (std::int32_t id : parIds)
             if (used.count(id))
-                changed += data.execute(sql, {stored, id, int(outlays != 0 ? -1 : 0)});
+                changed += data.execute(sql, {stored, id, int(db::flag(outlays))});
         data.commitTrans();
     } catch (...) {
         data.rollbackTrans();

@@ -373,10 +373,7 @@ void frmBills::popupBillMenu(const QPoint& globalPos)
 {
     errortrap::Procedure proc(Module, "Sub popupBillMenu");
     proc.run([&] {
-        frmFakeMenuForm* holder = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* h = qobject_cast<frmFakeMenuForm*>(w); h && h->objectName() == u"frmFakeMenuForm")
-                holder = h;
+        frmFakeMenuForm* holder = frmFakeMenuForm::held();
         if (!holder)
             return;
         // The items whose window is not built yet cannot be chosen.

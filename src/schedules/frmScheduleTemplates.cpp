@@ -17,7 +17,6 @@
 #include "widgets/WindowLook.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -565,10 +564,7 @@ void frmScheduleTemplates::popupMenu(const QPoint& globalPos)
         QTreeWidgetItem* item = lstSchedule->currentItem();
         if (!item || !item->isSelected())
             return;
-        frmFakeMenuForm* holder = nullptr;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* h = qobject_cast<frmFakeMenuForm*>(w); h && h->objectName() == u"frmFakeMenuForm")
-                holder = h;
+        frmFakeMenuForm* holder = frmFakeMenuForm::held();
         if (!holder)
             return;
         if (QAction* remove = holder->item(QStringLiteral("mnu_remove")))

@@ -183,7 +183,7 @@ bool frmBudgetEdit::cmdOK_Click()
             rs[QStringLiteral("bud_name")] = txtBudName->text();
             rs[QStringLiteral("bud_createdate")] = JetDate::fromDate(txtCreateDate->date());
             const QString memo = txtMemo->toPlainText();
-            rs[QStringLiteral("bud_memo")] = memo.isEmpty() ? db::Value() : db::Value(memo);
+            rs[QStringLiteral("bud_memo")] = db::textOrNull(memo);
             rs[QStringLiteral("bud_year")] = year;
             rs.update();
             storedId = std::int32_t(rs[QStringLiteral("bud_id")].toLong());

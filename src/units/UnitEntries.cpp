@@ -6,7 +6,6 @@
 #include "platform/db/Recordset.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace units {
 
@@ -50,7 +49,7 @@ const QString UnitAmountsUpToDate = QStringLiteral(
 
 db::Params keyParams(const UnitItemKey& k)
 {
-    return {k.unitId, int(k.outlays != 0 ? -1 : 0), k.subSymbol, k.parSymbol, int(k.sufix), k.billId};
+    return {k.unitId, int(db::flag(k.outlays)), k.subSymbol, k.parSymbol, int(k.sufix), k.billId};
 }
 
 Currency currencyOf(const db::Field& f)
@@ -69,18 +68,6 @@ JetDate nextDay(JetDate d)
     return JetDate::fromDate(d.toDate().addDays(1));
 }
 
-std::int16_t flagOf(std::int16_t outlays)
-{
-    return outlays != 0 ? -1 : 0;
-}
-
-void checkTables(std::initializer_list<QString> tables)
-{
-    for (const QString& t : tables)
-        if (!isClassificationTable(t))
-            throw std::invalid_argument("unknown classification table: " + t.toStdString());
-}
-
 }  // namespace
 
 const QStringList& headers()
@@ -94,7 +81,7 @@ const QStringList& headers()
 
 QString treeQuery(const AppState& app)
 {
-    checkTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
+    checkClassificationTables({app.tableFunctions, app.tableSubFunctions, app.tableParagraphs});
     return QStringLiteral(
                "SELECT F.fun_symbol AS fun, F.fun_desc AS funDesc, S.sub_symbol AS subFun, S.sub_desc AS subfunDesc, "
                "P.par_symbol AS par, P.par_desc AS parDesc, u.utm_sufix AS sufix, u.utm_bill, "
@@ -127,7 +114,7 @@ std::optional<EntryAmounts> writeUnitItem(db::Connection& data, const UnitItemKe
     if (rs.eof()) {
         rs.close();
         data.execute(AddUnitItem, {key.parSymbol, key.billId, key.subSymbol, int(key.sufix),
-                                   int(key.outlays != 0 ? -1 : 0), key.unitId, a.own, a.del, a.agr});
+                                   int(db::flag(key.outlays)), key.unitId, a.own, a.del, a.agr});
         return std::nullopt;
     }
     const std::int64_t id = rs.field(0).toLong();
@@ -193,7 +180,7 @@ void UnitAmounts::load(db::Connection& data, std::int32_t budgetId, std::int32_t
         data.openRecordset(AmountsUpToDate, db::CursorType::ForwardOnly, {nextDay(billDate), budgetId});
     // One row per stored amount; the elements gather them per position.
     for (; !rs.eof(); rs.moveNext()) {
-        PositionKey k{std::int32_t(rs.field(0).toLong()), flagOf(std::int16_t(rs.field(4).toLong())),
+        PositionKey k{std::int32_t(rs.field(0).toLong()), db::flag(std::int16_t(rs.field(4).toLong())),
                       std::int16_t(rs.field(3).toLong()), rs.field(2).toString(), rs.field(1).toString()};
         const Currency sum = currencyOf(rs.field(6)) + currencyOf(rs.field(7)) + currencyOf(rs.field(8));
         auto it = index_.constFind(k);
@@ -219,7 +206,7 @@ void UnitAmounts::load(db::Connection& data, std::int32_t budgetId, std::int32_t
 void UnitAmounts::update(const QString& sub, const QString& par, std::int16_t sufix, std::int32_t unit,
                          Currency amount, std::int16_t outlays, bool add)
 {
-    const std::int16_t flag = flagOf(outlays);
+    const std::int16_t flag = db::flag(outlays);
     const auto it = index_.constFind(PositionKey{unit, flag, sufix, sub, par});
     if (it == index_.cend()) {
         Element e;
@@ -248,23 +235,23 @@ void UnitAmounts::update(const QString& sub, const QString& par, std::int16_t su
 Currency UnitAmounts::lGetParValue(const QString& sub, const QString& par, std::int16_t sufix, std::int16_t outlays,
                                    std::int32_t unit) const
 {
-    const auto it = index_.constFind(PositionKey{unit, flagOf(outlays), sufix, sub, par});
+    const auto it = index_.constFind(PositionKey{unit, db::flag(outlays), sufix, sub, par});
     return it == index_.cend() ? Currency() : elements_[*it].all;
 }
 
 Currency UnitAmounts::lGetSubFunValue(const QString& sub, std::int16_t outlays, std::int32_t unit) const
 {
-    return subSums_.value(GroupKey{unit, flagOf(outlays), sub});
+    return subSums_.value(GroupKey{unit, db::flag(outlays), sub});
 }
 
 Currency UnitAmounts::lGetFunValue(const QString& fun, std::int16_t outlays, std::int32_t unit) const
 {
     if (fun.size() == 3 || fun.isEmpty())
-        return fun.isEmpty() ? Currency() : funSums_.value(GroupKey{unit, flagOf(outlays), fun});
+        return fun.isEmpty() ? Currency() : funSums_.value(GroupKey{unit, db::flag(outlays), fun});
     // A dział of another length: its rozdziały are those whose symbols begin with its own.
     Currency sum;
     for (auto it = subSums_.cbegin(); it != subSums_.cend(); ++it)
-        if (it.key().unit == unit && it.key().outlays == flagOf(outlays) && it.key().symbol.startsWith(fun))
+        if (it.key().unit == unit && it.key().outlays == db::flag(outlays) && it.key().symbol.startsWith(fun))
             sum += it.value();
     return sum;
 }
@@ -398,7 +385,7 @@ void UnitTree::populate(db::Connection& data)
 
     // The unit's figures after changes per position, rozdział and dział.
     QHash<QString, Currency> all, allSub, allFun;
-    const db::Params filter{s.unitId, int(s.outlays != 0 ? -1 : 0), nextDay(s.billDate), s.budgetId};
+    const db::Params filter{s.unitId, int(db::flag(s.outlays)), nextDay(s.billDate), s.budgetId};
     for (db::Recordset rs = data.openRecordset(UnitAmountsUpToDate, db::CursorType::ForwardOnly, filter); !rs.eof();
          rs.moveNext()) {
         const QString sub = rs.field(0).toString();

@@ -47,13 +47,6 @@ namespace {
 constexpr const char* Module = "frmBillUnits.frm";
 const QString FormName = QStringLiteral("frmBillUnits");
 
-bool isNumber(const QString& text)
-{
-    bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
-}
-
 void writeItem(QTreeWidgetItem* item, const TreeRow& row)
 {
     lists::writeTexts(item, row, ColumnCount);
@@ -375,7 +368,7 @@ void frmBillUnits::populateUnitCombo()
 void frmBillUnits::populateCombo()
 {
     errortrap::Procedure proc(Module, "Sub populateCombo");
-    proc.run([&] { proc.step(10, [&] { chooser_->populate(*app_.dataConnection, outlays != 0 ? -1 : 0); }); });
+    proc.run([&] { proc.step(10, [&] { chooser_->populate(*app_.dataConnection, db::flag(outlays)); }); });
 }
 
 std::int32_t frmBillUnits::unitId() const
@@ -485,7 +478,7 @@ void frmBillUnits::tbTab_Click()
         funRowFound = false;
         subRowFound = false;
         proc.step(10, [&] { populateList(); });
-        proc.step(20, [&] { chooser_->fillParagraphs(*app_.dataConnection, outlays != 0 ? -1 : 0); });
+        proc.step(20, [&] { chooser_->fillParagraphs(*app_.dataConnection, db::flag(outlays)); });
     });
 }
 
@@ -557,7 +550,7 @@ void frmBillUnits::cmdAdd_Click()
         if (!chooser_->allTyped())
             return;
         const QString sufixText = txtSufix->text();
-        if (sufixText.isEmpty() || !isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
+        if (sufixText.isEmpty() || !modLibrary::isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
             sufixText.trimmed().toDouble() > 9) {
             ui::msgBox(SufixMessage);
             txtSufix->setFocus(Qt::OtherFocusReason);
@@ -688,7 +681,7 @@ void frmBillUnits::DeleteSelected(bool confirm)
             lstEntries->setFocus(Qt::OtherFocusReason);
             return;
         }
-        const paragraphRecord par = getPar(app_, pk->parSymbol, outlays != 0 ? -1 : 0);
+        const paragraphRecord par = getPar(app_, pk->parSymbol, db::flag(outlays));
         const subFunctionRecord sub = getSubFun(app_, pk->subSymbol);
         db::Connection& data = *app_.dataConnection;
         const UnitItemKey itemKey{billId, unit, pk->subSymbol, pk->parSymbol, pk->sufix, outlays};

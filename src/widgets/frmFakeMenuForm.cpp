@@ -88,6 +88,15 @@ void frmFakeMenuForm::bindForward(QAction* item, const char* procedure, const QS
     });
 }
 
+frmFakeMenuForm* frmFakeMenuForm::held()
+{
+    frmFakeMenuForm* holder = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* h = qobject_cast<frmFakeMenuForm*>(w); h && h->objectName() == u"frmFakeMenuForm")
+            holder = h;
+    return holder;
+}
+
 void frmFakeMenuForm::forward(const QString& windowName, const QString& which)
 {
     for (QWidget* w : QApplication::allWidgets()) {

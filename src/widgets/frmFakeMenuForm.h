@@ -42,6 +42,9 @@ public:
     // themselves, so there is nothing to redraw.
     void refresh() {}
 
+    // The holder the main window created; nullptr before it exists or after it is gone.
+    static frmFakeMenuForm* held();
+
     // Forwards a command word to the open window of that name; nothing when none is open.
     static void forward(const QString& windowName, const QString& which);
 

@@ -143,6 +143,16 @@ TEST(ToLocalDecimal, UsesTheLocaleSeparator)
     QLocale::setDefault(saved);
 }
 
+TEST(IsNumber, TakesANumberWithSpacesAroundAndNothingElse)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"3", true},   {" 2.5 ", true}, {"-1", true},  {"0", true},   {"", false},
+        {"  ", false}, {"3a", false},   {"2,5", false}, {"1 0", false}, {"zł", false},
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ(isNumber(QString::fromUtf8(text)), number) << text;
+}
+
 TEST(ExistsFile, OnlyForReadableFiles)
 {
     QTemporaryDir dir;

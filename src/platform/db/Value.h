@@ -50,4 +50,16 @@ private:
 
 using Params = std::vector<Value>;
 
+// A flag as the files store it: -1 for set, 0 for clear, whichever non-zero value came in.
+constexpr std::int16_t flag(std::int64_t v)
+{
+    return v != 0 ? -1 : 0;
+}
+
+// An empty text is stored as Null, so that a cleared field reads back as never filled.
+inline Value textOrNull(const QString& text)
+{
+    return text.isEmpty() ? Value() : Value(text);
+}
+
 }  // namespace db

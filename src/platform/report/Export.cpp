@@ -40,6 +40,26 @@ ExportStatus cannotWrite(const QString& path, const QString& reason)
     return failed(QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(path), ui::systemError(reason)));
 }
 
+// A hidden name in the target's folder for a file written by another hand (a library, a
+// joining program) before it replaces the target, so that the rename cannot cross devices.
+QString besideTarget(const QFileInfo& target)
+{
+    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
+           + QUuid::createUuid().toString(QUuid::Id128).left(8);
+}
+
+// Puts the finished file in place of the target in one step; where that fails the finished
+// file is removed and the target stays as it was.
+ExportStatus replaceTarget(const QString& finished, const QString& path)
+{
+    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(finished);
+        return cannotWrite(path, reason);
+    }
+    return {};
+}
+
 // Writes through a QSaveFile, so the file appears only when complete.
 template <typename Write>
 ExportStatus writeAtomically(const QString& path, Write write)
@@ -170,8 +190,7 @@ ExportStatus exportPdfInParts(const PageCollection& pages, const QString& path, 
     const QFileInfo target(path);
     if (!QFileInfo(target.absolutePath()).isDir())
         return {};
-    const QString joined = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
-                           + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString joined = besideTarget(target);
     QStringList args;
     for (const QString& f : files)
         args << f;
@@ -185,12 +204,7 @@ ExportStatus exportPdfInParts(const PageCollection& pages, const QString& path, 
         return {};
     }
     done = true;
-    if (std::rename(QFile::encodeName(joined).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(joined);
-        return cannotWrite(path, reason);
-    }
-    return {};
+    return replaceTarget(joined, path);
 }
 
 }  // namespace
@@ -289,8 +303,7 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
 {
     const SheetColumns columns(pages);
     const QFileInfo target(path);
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'.'
-                         + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString temp = besideTarget(target);
     const QByteArray tempName = QFile::encodeName(temp);
     if (!QFileInfo(target.absolutePath()).isDir())
         return cannotWrite(path, QStringLiteral("brak folderu %1").arg(QDir::toNativeSeparators(target.absolutePath())));
@@ -419,12 +432,7 @@ ExportStatus exportXls(const PageCollection& pages, const QString& path)
         return cannotWrite(path, systemReason != 0 ? QString::fromLocal8Bit(std::strerror(systemReason))
                                                    : QString::fromUtf8(lxw_strerror(result)));
     }
-    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(temp);
-        return cannotWrite(path, reason);
-    }
-    return {};
+    return replaceTarget(temp, path);
 }
 
 namespace {

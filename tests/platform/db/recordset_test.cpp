@@ -561,3 +561,18 @@ TEST(RecordsetWritePath, AddedRowsShowWhatTriggersComputedDefaultsAndStrictTable
         expectAsStored(c, loose, u"loose"_s, "strict, " + loose[u"l_any"_s].toString().toStdString());
     }
 }
+
+TEST_F(RecordsetTest, AnySetFlagIsStoredAsMinusOneAndAnEmptyTextAsNull)
+{
+    const std::pair<std::int64_t, std::int64_t> flags[] = {{0, 0}, {1, -1}, {-1, -1}, {2, -1}, {-32768, -1}};
+    for (const auto& [given, stored] : flags) {
+        c.execute(u"INSERT INTO entries (ent_outlay, ent_name, ent_memo) VALUES (?, ?, ?)"_s,
+                  {int(flag(given)), QString::number(given), textOrNull(QString())});
+        EXPECT_EQ(c.scalar(u"SELECT ent_outlay + 0 FROM entries WHERE ent_name = ?"_s, {QString::number(given)}).toLong(),
+                  stored)
+            << given;
+    }
+    EXPECT_EQ(c.scalar(u"SELECT Count(*) FROM entries WHERE ent_memo IS NULL"_s).toLong(), 5);
+    c.execute(u"INSERT INTO entries (ent_name, ent_memo) VALUES (?, ?)"_s, {u"z opisem"_s, textOrNull(u"opis"_s)});
+    EXPECT_EQ(c.scalar(u"SELECT ent_memo FROM entries WHERE ent_name = ?"_s, {u"z opisem"_s}).toString(), u"opis"_s);
+}

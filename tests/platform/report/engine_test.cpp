@@ -7,6 +7,8 @@
 #include <QDir>
 #include <utility>
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -372,3 +374,19 @@ TEST(ReportEngine, AFailingQueryEndsTheRunAndKeepsThePagesMade)
 }
 
 }  // namespace
+
+TEST(ReportEngine, ASpreadsheetThatCannotReplaceItsTargetLeavesNoFileBehind)
+{
+    TestEnv env;
+    PagedReport t(3);
+    const auto& pages = t.r.run();
+    // A folder of the target's name: the finished workbook cannot be put in its place.
+    const QString target = env.path(QStringLiteral("zestawienie.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const report::ExportStatus status = report::exportXls(pages, target);
+    EXPECT_FALSE(status.ok);
+    EXPECT_TRUE(status.description.startsWith(QStringLiteral("Nie można zapisać pliku"))) << status.description.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("zestawienie")),
+              QStringList());
+}
