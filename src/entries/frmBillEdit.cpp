@@ -31,7 +31,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,38 +54,6 @@ const QString ButtonSheet = QStringLiteral(
     "QPushButton:hover { background-color: rgb(66, 119, 198); }"
     "QPushButton:disabled { color: rgb(190, 190, 190); }"
     "QPushButton:focus { border: 1px dotted white; }");
-
-// The entry list is measured whole whenever it changes size or shows another column, so
-// that no figure is cut; between two measures almost every text is the same, so a cell's
-// size is laid out once per text and font and then taken from here.
-class MeasuredOnce : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        if (option.font != font_) {
-            plain_.clear();
-            ownFont_.clear();
-            font_ = option.font;
-        }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        const QVariant own = index.data(Qt::FontRole);
-        QHash<QString, QSize>& sizes = own.isValid() ? ownFont_[qvariant_cast<QFont>(own).key()] : plain_;
-        const auto it = sizes.constFind(text);
-        if (it != sizes.cend())
-            return *it;
-        const QSize size = QStyledItemDelegate::sizeHint(option, index);
-        sizes.insert(text, size);
-        return size;
-    }
-
-private:
-    mutable QFont font_;
-    mutable QHash<QString, QSize> plain_;                     // the list's own font
-    mutable QHash<QString, QHash<QString, QSize>> ownFont_;  // by the cell's font
-};
-
 
 struct View {
     const char* key;
@@ -282,7 +249,6 @@ void frmBillEdit::buildControls()
     lstEntries->setSelectionMode(QAbstractItemView::SingleSelection);
     lstEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
     lstEntries->setHeaderLabels(headers());
-    lstEntries->setItemDelegate(new MeasuredOnce(lstEntries));
     lstEntries->header()->setStretchLastSection(false);
     lstEntries->header()->setSectionsMovable(false);
     lists::fitColumns(lstEntries, {700, 850, 800, 5300, 1800, 1800, 0}, ColDesc);
@@ -331,7 +297,7 @@ void frmBillEdit::buildControls()
     buildBreakdown();
     buildSchedule();
     // The three entry panels take one height, so that going from one view to another
-    // leaves the entry list its height and it is measured once, for its new width.
+    // leaves the entry list its height and its rows where they stood.
     int panelHeight = 0;
     for (QFrame* f : {fraDataEntry, fraEditTasks, fraUnitsEntry}) {
         f->ensurePolished();
@@ -446,23 +412,16 @@ void frmBillEdit::tbTab_Click()
             if (v.descWidth != 0)
                 lists::refit(lstEntries);
             const bool p = key == u"P", z = key == u"Z", j = key == u"J", h = key == u"H";
-            {
-                // The window is laid out once for the new view, not once per panel shown or
-                // hidden: every new size of the entry list has its rows measured.
-                layout()->setEnabled(false);
-                setListWidth(lstEntries, v);
-                fraDataEntry->setVisible(p);
-                fraTasks->setVisible(z);
-                fraEditTasks->setVisible(z);
-                fraUnits->setVisible(j);
-                fraUnitsEntry->setVisible(j);
-                fraSchedule->setVisible(h);
-                fraInsertSchedule->setVisible(h);
-                fraBlocker->setVisible(!p);
-                cmdGetScheduleFromTemplate->setVisible(h);
-                layout()->setEnabled(true);
-                layout()->activate();
-            }
+            setListWidth(lstEntries, v);
+            fraDataEntry->setVisible(p);
+            fraTasks->setVisible(z);
+            fraEditTasks->setVisible(z);
+            fraUnits->setVisible(j);
+            fraUnitsEntry->setVisible(j);
+            fraSchedule->setVisible(h);
+            fraInsertSchedule->setVisible(h);
+            fraBlocker->setVisible(!p);
+            cmdGetScheduleFromTemplate->setVisible(h);
             helpContext_ = v.helpContext;
             setProperty("helpContext", v.helpContext);
             if (p) {

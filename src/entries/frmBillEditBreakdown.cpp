@@ -78,8 +78,7 @@ void frmBillEdit::paintParRow(QTreeWidgetItem* row, const QColor& colour)
         row->setForeground(col, colour);
 }
 
-// A colour changes no width: the list is told once by a repaint instead of once per cell,
-// which would have it measured again.
+// A colour changes no width: the list is told once by a repaint instead of once per cell.
 void frmBillEdit::uncolorPar()
 {
     {

@@ -71,7 +71,8 @@ QStringList splitLines(const QString& text)
 
 bool isRecord(const QString& kind)
 {
-    return kind == QLatin1String("FACT") || kind == QLatin1String("DIM") || kind == QLatin1String("FILTEROF");
+    return kind == QLatin1String("FACT") || kind == QLatin1String("DIM") || kind == QLatin1String("FILTEROF")
+        || kind == QLatin1String("WIDTH");
 }
 
 // The whole file is weighed before any line of it is applied.
@@ -98,6 +99,8 @@ QStringList checkedLines(const QByteArray& file)
             continue;
         anyRecord = true;
         if (f.size() < 2)
+            continue;
+        if (f[0] == QLatin1String("WIDTH"))
             continue;
         (f[0] == QLatin1String("FACT") ? facts : dimensions).insert(f[1]);
         if (f[0] == QLatin1String("FILTEROF"))
@@ -152,6 +155,13 @@ QByteArray write(const pivot::Cube& cube)
             fields << encoded(v);
         line(fields);
     }
+    for (auto it = cube.columnWidths().cbegin(); it != cube.columnWidths().cend(); ++it) {
+        // A caption the file cannot carry loses only its column's width, not the layout.
+        try {
+            line({"WIDTH", encoded(it.key()), QByteArray::number(it.value())});
+        } catch (const UnwritableText&) {
+        }
+    }
     return out;
 }
 
@@ -159,6 +169,7 @@ void apply(pivot::Cube& cube, const QByteArray& file)
 {
     const QStringList lines = checkedLines(file);
     OneLayout once(cube);
+    cube.clearColumnWidths();
     for (int n = 0; n < lines.size(); ++n) {
         const QStringList f = lines[n].split(u'|');
         try {
@@ -188,6 +199,13 @@ void apply(pivot::Cube& cube, const QByteArray& file)
                 for (int i = 2; i < f.size(); ++i)
                     cube.filterValue(f[1], f[i], true);
                 cube.endFilterChange();
+            } else if (f[0] == QLatin1String("WIDTH")) {
+                if (f.size() < 3 || f[1].isEmpty())
+                    throw std::invalid_argument("no column");
+                const std::int16_t width = toShort(f[2]);
+                if (width <= 0)
+                    throw std::invalid_argument("no width");
+                cube.setColumnWidth(f[1], width);
             }
         } catch (const std::exception&) {
             throw BadLine(n + 1);

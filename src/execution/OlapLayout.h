@@ -13,7 +13,10 @@ class Cube;
 // In the order of the cube's field list: "FACT|name|place|caption|width" for a fact,
 // "DIM|name|area|position|caption" for a dimension (area 0 rows, 1 columns, 2 outside
 // the table; -1|-1, which a file may hold, keeps a dimension where it stands), followed by
-// "FILTEROF|name|value|…" when the dimension excludes values.
+// "FILTEROF|name|value|…" when the dimension excludes values. After the fields, one
+// "WIDTH|column|width" line (twips) for each column whose width the user dragged, the
+// column named by the captions over it; a file without them loads as before, and a program
+// that knows no WIDTH line skips it.
 namespace olaplayout {
 
 // A text the file cannot carry: the format has no escape for "|" or a line break, and
@@ -49,7 +52,7 @@ QByteArray write(const pivot::Cube& cube);
 // Applies a file to the cube line by line: the first field decides, compared exactly;
 // lines of any other kind are skipped; a dimension at -1|-1 keeps its place, and a
 // dimension's line clears its filter for the FILTEROF line that may follow. A line ends
-// at CR LF, LF or CR. Throws RefusedFile, before anything is applied, for a file beyond
+// at CR LF, LF or CR. The file's WIDTH lines replace the widths dragged before. Throws RefusedFile, before anything is applied, for a file beyond
 // the limits above, one that is not text in code page 1250, or one without any record;
 // throws BadLine at the first line that fails. The cube's table is laid out once, after
 // the last line applied.

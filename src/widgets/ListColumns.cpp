@@ -9,6 +9,7 @@
 #include <QStyleOptionViewItem>
 #include <QToolTip>
 #include <QHeaderView>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyle>
 #include <QTimer>
@@ -16,6 +17,8 @@
 #include <QTreeWidget>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace lists {
@@ -24,15 +27,30 @@ namespace {
 
 const char* const LeastWidths = "wintaroLeastWidths";
 const char* const AmountColumns = "wintaroAmountColumns";
-const char* const RefitPending = "wintaroRefitPending";
 const char* const Watched = "wintaroColumnsWatched";
 const char* const Elastic = "wintaroElasticColumn";
 const char* const Yielding = "wintaroYieldingColumns";
 
 void growWindowFor(QTreeWidget* list);
 
-// Refits when the list changes size, for the elastic column; shows a cut cell's whole text
-// as its tooltip.
+// What changed in a list since its last refit: rows of the model (a range of rows under one
+// parent, with the columns changed), or everything.
+struct Changes {
+    struct Rows {
+        QPersistentModelIndex first, last;  // in the first and the last column of the change
+    };
+    std::vector<Rows> rows;
+    bool removed = false;  // rows taken away
+    bool everything = false;
+};
+
+void refitRows(QTreeWidget* list, const Changes& changes);
+
+// Many scattered changes before one refit are measured as a whole list is.
+constexpr size_t MostRanges = 64;
+
+// Refits when the list changes size, for the elastic column; keeps what changed until the
+// refit after it; shows a cut cell's whole text as its tooltip.
 class ResizeWatch : public QObject {
 public:
     explicit ResizeWatch(QTreeWidget* list) : QObject(list), list_(list) { list->viewport()->installEventFilter(this); }
@@ -40,7 +58,7 @@ public:
     {
         if (e->type() == QEvent::Resize && list_) {
             if (elasticColumn(list_) != NoElastic)
-                refit(list_);
+                refitRows(list_, Changes{});
             else
                 growWindowFor(list_);
         }
@@ -64,8 +82,67 @@ public:
         return true;
     }
 
+    // Rows first..last of one parent changed in columns first.column()..last.column().
+    void changed(const QModelIndex& first, const QModelIndex& last)
+    {
+        if (!pending_.everything) {
+            if (!pending_.rows.empty() && extends(pending_.rows.back(), first, last))
+                return schedule();
+            if (pending_.rows.size() == MostRanges)
+                pending_.everything = true;
+            else
+                pending_.rows.push_back({first, last});
+        }
+        schedule();
+    }
+    void changedAll()
+    {
+        pending_.everything = true;
+        schedule();
+    }
+    void removed()
+    {
+        pending_.removed = true;
+        schedule();
+    }
+    // A whole refit has measured everything.
+    void forget() { pending_ = Changes{}; }
+
 private:
+    // A change next to the last one (the next cell of a row, the next row of a fill) widens it.
+    static bool extends(Changes::Rows& r, const QModelIndex& first, const QModelIndex& last)
+    {
+        if (!r.first.isValid() || !r.last.isValid() || first.parent() != r.first.parent())
+            return false;
+        const int top = std::min(r.first.row(), first.row()), bottom = std::max(r.last.row(), last.row());
+        const int left = std::min(r.first.column(), first.column()), right = std::max(r.last.column(), last.column());
+        if (first.row() > r.last.row() + 1 || last.row() + 1 < r.first.row())
+            return false;
+        const QAbstractItemModel* model = first.model();
+        r.first = model->index(top, left, first.parent());
+        r.last = model->index(bottom, right, first.parent());
+        return true;
+    }
+    void schedule()
+    {
+        if (scheduled_)
+            return;
+        scheduled_ = true;
+        QTimer::singleShot(0, this, [this] {
+            scheduled_ = false;
+            if (!list_)
+                return;
+            const Changes changes = std::exchange(pending_, Changes{});
+            if (changes.everything)
+                refit(list_);
+            else if (!changes.rows.empty() || changes.removed)
+                refitRows(list_, changes);
+        });
+    }
+
     QPointer<QTreeWidget> list_;
+    Changes pending_;
+    bool scheduled_ = false;
 };
 
 QList<int> intList(const QTreeWidget* list, const char* name)
@@ -82,17 +159,6 @@ void storeList(QTreeWidget* list, const char* name, const QList<int>& values)
     for (int i : values)
         v << i;
     list->setProperty(name, v);
-}
-
-void scheduleRefit(QTreeWidget* list)
-{
-    if (list->property(RefitPending).toBool())
-        return;
-    list->setProperty(RefitPending, true);
-    QTimer::singleShot(0, list, [p = QPointer<QTreeWidget>(list)] {
-        if (p)
-            refit(p);
-    });
 }
 
 // The widget that is a window of its own: the list's form inside a frame of the main
@@ -149,22 +215,169 @@ void growWindowFor(QTreeWidget* list)
     frame->move(left, frame->y());
 }
 
+ResizeWatch* watchOf(const QTreeWidget* list)
+{
+    return dynamic_cast<ResizeWatch*>(list->property(Watched).value<QObject*>());
+}
+
+// Roles that change no cell's size: a colour, a tooltip, an alignment.
+bool measurable(const QList<int>& roles)
+{
+    static const QList<int> sizeless{Qt::ForegroundRole, Qt::BackgroundRole,  Qt::ToolTipRole,
+                                     Qt::StatusTipRole,  Qt::WhatsThisRole,   Qt::TextAlignmentRole};
+    return roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [](int r) { return !sizeless.contains(r); });
+}
+
 void watch(QTreeWidget* list)
 {
-    if (list->property(Watched).toBool())
+    if (watchOf(list))
         return;
-    list->setProperty(Watched, true);
+    auto* w = new ResizeWatch(list);
+    list->setProperty(Watched, QVariant::fromValue<QObject*>(w));
     // Every row is measured, not only the first thousand the view would look at.
     list->header()->setResizeContentsPrecision(-1);
     QAbstractItemModel* model = list->model();
-    auto later = [list] { scheduleRefit(list); };
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, list, later);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, list, later);
-    QObject::connect(model, &QAbstractItemModel::dataChanged, list, later);
-    QObject::connect(model, &QAbstractItemModel::modelReset, list, later);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, list, later);
-    QObject::connect(model, &QAbstractItemModel::headerDataChanged, list, later);
-    new ResizeWatch(list);
+    const auto all = [w] { w->changedAll(); };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, w, [w, model](const QModelIndex& parent, int first, int last) {
+        w->changed(model->index(first, 0, parent), model->index(last, model->columnCount(parent) - 1, parent));
+    });
+    // Widths only grow: a row taken away leaves the others' widths, and only the free
+    // text column is laid out again.
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, w, [w, list] {
+        if (!intList(list, Yielding).isEmpty())
+            w->changedAll();
+        else
+            w->removed();
+    });
+    QObject::connect(model, &QAbstractItemModel::dataChanged, w,
+                     [w](const QModelIndex& first, const QModelIndex& last, const QList<int>& roles) {
+                         if (measurable(roles))
+                             w->changed(first, last);
+                     });
+    QObject::connect(model, &QAbstractItemModel::modelReset, w, all);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, w, all);
+    QObject::connect(model, &QAbstractItemModel::headerDataChanged, w, all);
+}
+
+// The column that carries the tree's indentation.
+int treeColumn(const QTreeWidget* list)
+{
+    return list->treePosition() >= 0 ? list->treePosition() : list->header()->logicalIndex(0);
+}
+
+// Whether the rows under the parent are among those the list shows (and measures).
+bool shownUnder(const QTreeWidget* list, QModelIndex parent)
+{
+    for (; parent.isValid(); parent = parent.parent())
+        if (!list->isExpanded(parent) || list->isRowHidden(parent.row(), parent.parent()))
+            return false;
+    return true;
+}
+
+int depthOf(QModelIndex index)
+{
+    int depth = 0;
+    for (index = index.parent(); index.isValid(); index = index.parent())
+        ++depth;
+    return depth;
+}
+
+// The widest of the rows first..last under the parent and the shown rows beneath them, per
+// column, measured as the list measures a whole column.
+void measureRows(const QTreeWidget* list, const QModelIndex& parent, int first, int last, int left, int right,
+                 std::vector<int>& widths)
+{
+    const QAbstractItemModel* model = list->model();
+    const int tree = treeColumn(list);
+    const int depth = parent.isValid() ? depthOf(parent) + 1 : 0;
+    const int indent = (depth + (list->rootIsDecorated() ? 1 : 0)) * list->indentation();
+    for (int r = first; r <= last && r < model->rowCount(parent); ++r) {
+        if (list->isRowHidden(r, parent) || list->isFirstColumnSpanned(r, parent))
+            continue;
+        for (int c = left; c <= right && c < int(widths.size()); ++c) {
+            const int w = list->sizeHintForIndex(model->index(r, c, parent)).width() + (c == tree ? indent : 0);
+            widths[size_t(c)] = std::max(widths[size_t(c)], w);
+        }
+        const QModelIndex row = model->index(r, 0, parent);
+        if (model->rowCount(row) > 0 && list->isExpanded(row))
+            measureRows(list, row, 0, model->rowCount(row) - 1, 0, int(widths.size()) - 1, widths);
+    }
+}
+
+void alignItem(QTreeWidgetItem* item, const QList<int>& amounts)
+{
+    for (int c : amounts)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    for (int i = 0; i < item->childCount(); ++i)
+        alignItem(item->child(i), amounts);
+}
+
+// The widths, given what each column needs; the elastic and yielding columns laid out again.
+void layOut(QTreeWidget* list, const std::function<int(int)>& needed)
+{
+    const QList<int> least = intList(list, LeastWidths);
+    const int elastic = elasticColumn(list);
+    const QList<int> yielding = elastic == NoElastic ? QList<int>() : intList(list, Yielding);
+    const auto baseOf = [&](int c) { return c < int(least.size()) ? least[c] : 0; };
+    int others = 0;
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c) || c == elastic || yielding.contains(c))
+            continue;
+        const int width = std::max(baseOf(c), needed(c));
+        if (list->columnWidth(c) < width)
+            list->setColumnWidth(c, width);
+        others += list->columnWidth(c);
+    }
+    if (elastic != NoElastic && elastic < list->columnCount()) {
+        const int floor = std::max(baseOf(elastic), list->header()->sectionSizeHint(elastic));
+        // What the yielding columns would take, given up from the first on as far as their
+        // own widths while the list has no room for them.
+        std::vector<int> wanted;
+        int want = 0;
+        for (int c : yielding) {
+            wanted.push_back(c < list->columnCount() && !list->isColumnHidden(c) ? std::max(baseOf(c), neededWidth(list, c)) : 0);
+            want += wanted.back();
+        }
+        int missing = others + want + floor - list->viewport()->width();
+        for (int i = 0; i < int(yielding.size()); ++i) {
+            if (wanted[size_t(i)] == 0)
+                continue;
+            const int cut = std::clamp(missing, 0, wanted[size_t(i)] - baseOf(yielding[i]));
+            missing -= cut;
+            list->setColumnWidth(yielding[i], wanted[size_t(i)] - cut);
+            others += wanted[size_t(i)] - cut;
+        }
+        list->setColumnWidth(elastic, std::max(floor, list->viewport()->width() - others));
+    }
+    growWindowFor(list);
+}
+
+// A refit after changes of some rows measures those rows only: the other rows fit already,
+// as widths only grow. A list whose yielding columns may also narrow is measured whole.
+void refitRows(QTreeWidget* list, const Changes& changes)
+{
+    if (!intList(list, Yielding).isEmpty() && elasticColumn(list) != NoElastic)
+        return refit(list);
+    const QAbstractItemModel* model = list->model();
+    list->ensurePolished();
+    std::vector<int> widths(size_t(std::max(0, list->columnCount())), 0);
+    const QList<int> amounts = intList(list, AmountColumns);
+    for (const Changes::Rows& r : changes.rows) {
+        if (!r.first.isValid() && !r.last.isValid())
+            continue;  // rows taken away since: nothing to measure
+        if (!r.first.isValid() || !r.last.isValid() || r.first.parent() != r.last.parent())
+            return refit(list);
+        const QModelIndex parent = r.first.parent();
+        if (!amounts.isEmpty()) {
+            const QSignalBlocker quiet(list->model());
+            for (int row = r.first.row(); row <= r.last.row(); ++row)
+                if (QTreeWidgetItem* item = list->itemFromIndex(model->index(row, 0, parent)))
+                    alignItem(item, amounts);
+        }
+        if (shownUnder(list, parent))
+            measureRows(list, parent, r.first.row(), r.last.row(), r.first.column(), r.last.column(), widths);
+    }
+    layOut(list, [&](int c) { return std::max(list->header()->sectionSizeHint(c), widths[size_t(c)]); });
 }
 
 }  // namespace
@@ -230,7 +443,8 @@ void alignAmountColumns(QTreeWidget* list, std::initializer_list<int> columns)
 
 void refit(QTreeWidget* list)
 {
-    list->setProperty(RefitPending, false);
+    if (ResizeWatch* w = watchOf(list))
+        w->forget();
     const QList<int> amounts = intList(list, AmountColumns);
     if (!amounts.isEmpty()) {
         const QSignalBlocker quiet(list->model());
@@ -238,41 +452,7 @@ void refit(QTreeWidget* list)
             for (int c : amounts)
                 (*it)->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    const QList<int> least = intList(list, LeastWidths);
-    const int elastic = elasticColumn(list);
-    const QList<int> yielding = elastic == NoElastic ? QList<int>() : intList(list, Yielding);
-    const auto baseOf = [&](int c) { return c < int(least.size()) ? least[c] : 0; };
-    int others = 0;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        if (list->isColumnHidden(c) || c == elastic || yielding.contains(c))
-            continue;
-        const int width = std::max(baseOf(c), neededWidth(list, c));
-        if (list->columnWidth(c) < width)
-            list->setColumnWidth(c, width);
-        others += list->columnWidth(c);
-    }
-    if (elastic != NoElastic && elastic < list->columnCount()) {
-        const int floor = std::max(baseOf(elastic), list->header()->sectionSizeHint(elastic));
-        // What the yielding columns would take, given up from the first on as far as their
-        // own widths while the list has no room for them.
-        std::vector<int> wanted;
-        int want = 0;
-        for (int c : yielding) {
-            wanted.push_back(c < list->columnCount() && !list->isColumnHidden(c) ? std::max(baseOf(c), neededWidth(list, c)) : 0);
-            want += wanted.back();
-        }
-        int missing = others + want + floor - list->viewport()->width();
-        for (int i = 0; i < int(yielding.size()); ++i) {
-            if (wanted[size_t(i)] == 0)
-                continue;
-            const int cut = std::clamp(missing, 0, wanted[size_t(i)] - baseOf(yielding[i]));
-            missing -= cut;
-            list->setColumnWidth(yielding[i], wanted[size_t(i)] - cut);
-            others += wanted[size_t(i)] - cut;
-        }
-        list->setColumnWidth(elastic, std::max(floor, list->viewport()->width() - others));
-    }
-    growWindowFor(list);
+    layOut(list, [list](int c) { return neededWidth(list, c); });
 }
 
 bool isCut(const QTreeWidget* list, const QModelIndex& index)

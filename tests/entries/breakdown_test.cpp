@@ -890,3 +890,20 @@ TEST_F(BreakdownTest, EachPositionReadAloneHoldsWhatTheWholeBudgetHeldThere)
                         }
             }
 }
+
+// Going between the entry, task and unit views leaves the entry list its height: the rows
+// stay where the clerk's eye is.
+TEST_F(BreakdownTest, TheEntryListKeepsItsHeightBetweenTheEntryTaskAndUnitViews)
+{
+    frmBillEdit* f = open(billB, true, QStringLiteral("12/2005"), dateB);
+    f->window()->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->lstEntries->isVisible());
+    const int height = f->lstEntries->height();
+    for (const char* key : {"Z", "J", "P"}) {
+        SCOPED_TRACE(key);
+        view(f, key);
+        QApplication::processEvents();
+        EXPECT_EQ(f->lstEntries->height(), height);
+    }
+}

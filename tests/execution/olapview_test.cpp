@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -708,3 +709,60 @@ TEST_F(OlapViewTest, PrintPreviewShowsTheWholeTableOverPages)
 }
 
 }  // namespace
+
+// A width the clerk drags outlives every new laying-out of the table and comes back with
+// the layout; the file without it still loads, with the widths the view finds itself.
+TEST_F(OlapViewTest, DraggedWidthsStayThroughChangesAndComeBackWithTheLayout)
+{
+    frmOlap* v = open();
+    pivot::Cube& cube = v->CubeX->cube();
+    pivot::View& view = *v->CubeX;
+    QHeaderView* header = view.table()->horizontalHeader();
+    const int value = view.model().columnCount() - 1;
+    const QString rowKey = view.columnKey(0), valueKey = view.columnKey(value);
+    ASSERT_NE(rowKey, valueKey);
+    const int fitted = header->sectionSize(0);
+    header->resizeSection(0, fitted + 77);
+    header->resizeSection(value, 333);
+    const auto widthOf = [&](const QString& key) {
+        for (int c = 0; c < view.model().columnCount(); ++c)
+            if (view.columnKey(c) == key)
+                return header->sectionSize(c);
+        return -1;
+    };
+    const std::function<void()> changes[] = {
+        [&] { cube.setFilteredValues("parag", {"4010"}); },
+        [&] { cube.setFilteredValues("sp_extra", {"Materiały"}); },
+        [&] { cube.setFactFlag("sp_Pall", false); },
+        [&] { cube.setFactFlag("sp_Pall", true); },
+    };
+    for (const auto& change : changes) {
+        change();
+        EXPECT_EQ(widthOf(rowKey), fitted + 77);
+        EXPECT_EQ(widthOf(valueKey), 333);
+    }
+
+    const QString path = env.path("uklad.lt");
+    const QByteArray file = olaplayout::write(cube);
+    EXPECT_TRUE(file.contains("\r\nWIDTH|")) << file.constData();
+    write(path, file);
+    handOverPlan(frmOlap::handOver(app, mdi, &holder));
+    EXPECT_NE(widthOf(valueKey), 333);
+    script.files = {path};
+    v->cmdLoad->click();
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(widthOf(rowKey), fitted + 77);
+    EXPECT_EQ(widthOf(valueKey), 333);
+
+    // The same file from before widths were kept: the widths go back to the fitted ones.
+    QByteArray older;
+    for (const QByteArray& line : file.split('\n'))
+        if (!line.startsWith("WIDTH|") && !line.isEmpty())
+            older += line + '\n';
+    write(path, older);
+    script.files = {path};
+    v->cmdLoad->click();
+    EXPECT_TRUE(script.messages.empty());
+    EXPECT_EQ(widthOf(rowKey), fitted);
+    EXPECT_TRUE(cube.columnWidths().isEmpty());
+}

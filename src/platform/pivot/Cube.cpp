@@ -107,6 +107,7 @@ struct Cube::Impl {
     int filterDepth = 0;
     std::function<void()> listener;
     mutable std::optional<Table> table;
+    QMap<QString, int> columnWidths;
 
     int dimIndex(const QString& name) const
     {
@@ -636,6 +637,7 @@ void Cube::clear()
     d->dropRows();
     d->transposed = false;
     d->totals = true;
+    d->columnWidths.clear();
     d->changed();
 }
 
@@ -868,6 +870,16 @@ void Cube::setFactReal(const QString& name, double value)
     d->changed();
 }
 bool Cube::factRealSet(const QString& name) const { return d->fact(name).realSet; }
+int Cube::columnWidth(const QString& key) const { return d->columnWidths.value(key, 0); }
+void Cube::setColumnWidth(const QString& key, int twips)
+{
+    if (twips > 0)
+        d->columnWidths.insert(key, twips);
+    else
+        d->columnWidths.remove(key);
+}
+const QMap<QString, int>& Cube::columnWidths() const { return d->columnWidths; }
+void Cube::clearColumnWidths() { d->columnWidths.clear(); }
 QString Cube::caption(const QString& name) const
 {
     if (const int i = d->factIndex(name); i >= 0)

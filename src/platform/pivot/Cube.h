@@ -2,6 +2,7 @@
 
 #include "platform/db/Value.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -113,6 +114,13 @@ public:
     bool factRealSet(const QString& name) const;
     QString caption(const QString& name) const;
     void setCaption(const QString& name, const QString& caption);
+    // Widths the user dragged columns to, in twips, each under the key of its column (the
+    // captions over it): they stay while the table is laid out again and go into the layout
+    // file. 0 for a column without one. Setting one does not lay the table out again.
+    int columnWidth(const QString& key) const;
+    void setColumnWidth(const QString& key, int twips);
+    const QMap<QString, int>& columnWidths() const;
+    void clearColumnWidths();
 
     Placement placement(const QString& dimension) const;
     void setPlacement(const QString& dimension, std::int32_t area, std::int16_t position);

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -264,6 +265,11 @@ View::View(QWidget* parent) : QWidget(parent)
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table_->horizontalHeader()->setTextElideMode(Qt::ElideRight);
     table_->horizontalHeader()->setMinimumSectionSize(24);
+    // A width the user drags stays with its column until dragged again.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!fitting_)
+            cube_.setColumnWidth(columnKey(column), std::min(size * 15, 32767));
+    });
     table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -319,9 +325,13 @@ AreaBar* View::areaBar(int area) const
 
 void View::cubeChanged()
 {
-    model_->refresh();
-    applySpans();
-    fitColumns();
+    {
+        // The header's own sizing while the table is laid out again is no drag.
+        const QScopedValueRollback<bool> quiet(fitting_, true);
+        model_->refresh();
+        applySpans();
+        fitColumns();
+    }
     const bool t = cube_.transposed();
     rows_->setDimensions(cube_.area(t ? ColumnArea : RowArea));
     columns_->setDimensions(cube_.area(t ? RowArea : ColumnArea));
@@ -344,6 +354,12 @@ void View::applySpans()
     for (int r = t.headerRows(); r < t.rowCount(); ++r)
         for (int c = 0; c < t.headerColumns(); ++c)
             spanAt(r, c);
+}
+
+QString View::columnKey(int column) const
+{
+    const QString path = model_->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    return path.isEmpty() ? QStringLiteral("#%1").arg(column) : path;
 }
 
 void View::fitColumns()
@@ -378,6 +394,8 @@ void View::fitColumns()
             if (cube_.factRealSet(fact) && cube_.factReal(fact) > 0)
                 w = std::max(24, int(std::lround(cube_.factReal(fact) / 15.0)));
         }
+        if (const int dragged = cube_.columnWidth(columnKey(c)); dragged > 0)
+            w = std::max(24, int(std::lround(dragged / 15.0)));
         table_->setColumnWidth(c, w);
     }
 }

@@ -81,6 +81,8 @@ public:
     // The list of facts (ticked: shown); OK applies it.
     QDialog* showFacts();
     void dropDimension(const QString& field, int area, int index);
+    // The key a column's dragged width is kept under: the captions over it.
+    QString columnKey(int column) const;
 
 private:
     void cubeChanged();
@@ -94,6 +96,7 @@ private:
     AreaBar* columns_;
     AreaBar* rows_;
     QPushButton* facts_;
+    bool fitting_ = false;  // the view itself sets the widths: no drag to keep
 };
 
 }  // namespace pivot
