@@ -152,7 +152,11 @@ Query constructSqlstring(const AppState& app, Variant variant, QDate toDate, QDa
                 three(QStringLiteral("ts2"), false) + QStringLiteral(" AS sp_own, ts2.sp_outlay AS sp_outlay, ") +
                 three(QStringLiteral("ts2"), true) + QStringLiteral(" AS sp_Pown, ") + Visible +
                 QStringLiteral(" AS isParVisible, ") + (byUnits ? QStringLiteral("u.unt_name AS unt_name, ") : QString()) +
-                QStringLiteral("d1.own0 AS sp_own0, d1.plan0 AS sp_Pown0, ts2.sp_extra AS sp_extra") +
+                // The report leaves a first date with nothing booked by it empty; the cube shows
+                // that zero as it shows every other, so that one column holds one form of it.
+                (reader == Reader::Cube ? QStringLiteral("Nz(d1.own0, 0) AS sp_own0, Nz(d1.plan0, 0) AS sp_Pown0, ")
+                                        : QStringLiteral("d1.own0 AS sp_own0, d1.plan0 AS sp_Pown0, ")) +
+                QStringLiteral("ts2.sp_extra AS sp_extra") +
                 fromClause(app, byUnits, secondDate(byUnits)) + first + QStringLiteral(" GROUP BY ") + position +
                 (byUnits ? QStringLiteral(", u.unt_name, ts2.sp_detId") : QString()) +
                 QStringLiteral(", d1.own0, d1.plan0") + Order;

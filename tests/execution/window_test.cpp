@@ -332,8 +332,9 @@ TEST_F(WindowTest, WithAnOlapViewTheCubeRoadHandsOverTheDefinitionAndTheQuery)
     ASSERT_EQ(cubes.size(), 1u);
     EXPECT_EQ(cubes[0].facts[2].caption, QStringLiteral("Plan (2005-03-31)"));
     EXPECT_EQ(f->lastPreview(), nullptr);
-    EXPECT_EQ(rows(queries[0], {"parag", "sp_own", "sp_Pown", "sp_own0"}),
-              (QStringList{"4210|25|111|25", "4215|3|0|3", "4217|15|30|null"}));
+    // Nothing of 4217 booked by the first date: the cube's column shows that zero as a zero.
+    EXPECT_EQ(rows(queries[0], {"parag", "sp_own", "sp_Pown", "sp_own0", "sp_Pown0"}),
+              (QStringList{"4210|25|111|25|111", "4215|3|0|3|0", "4217|15|30|0|0"}));
     EXPECT_TRUE(errors.empty());
 }
 
