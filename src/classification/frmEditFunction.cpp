@@ -26,15 +26,15 @@ QString keyFor(std::int32_t id)
 }  // namespace
 
 frmEditFunction::frmEditFunction(AppState& app, frmFunctions* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : QDialog(owner, dictionary::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditFunction", Caption);
+    dictionary::setUpDialog(this, "frmEditFunction", Caption);
 
     txtSymbol = classification::makeSymbolBox(this, SymbolLength);
     txtDesc = classification::makeDescBox(this, DescLength);
     chkDisabled = classification::makeDisabledBox(this, "chkDisabled");
 
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
+    QBoxLayout* buttons = dictionary::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -57,7 +57,7 @@ void frmEditFunction::prepare(std::int32_t id)
     id_ = id;
     if (id == 0)
         return;
-    classification::fillFromListRow(classification::selectedRow(owner_->lstFunctions), txtSymbol, SymbolLength, txtDesc,
+    classification::fillFromListRow(dictionary::selectedRow(owner_->lstFunctions), txtSymbol, SymbolLength, txtDesc,
                                     chkDisabled);
 }
 
@@ -109,15 +109,15 @@ void frmEditFunction::writeListRow(std::int32_t storedId, bool disabled)
 {
     QTreeWidget* list = owner_->lstFunctions;
     const bool isNew = id_ == 0;
-    QTreeWidgetItem* row = isNew ? classification::addRow(list, keyFor(storedId)) : classification::rowByKey(list, keyFor(storedId));
+    QTreeWidgetItem* row = isNew ? dictionary::addRow(list, keyFor(storedId)) : dictionary::rowByKey(list, keyFor(storedId));
     if (!row)
         return;
     row->setText(0, txtSymbol->text());
     row->setText(1, txtDesc->text());
-    classification::setTag(row, disabled ? -1 : 0);
-    classification::setRowWithdrawn(row, disabled);
+    dictionary::setTag(row, disabled ? -1 : 0);
+    dictionary::setRowWithdrawn(row, disabled);
     if (isNew) {
-        classification::sortByFirstColumn(list);
-        classification::selectRow(row);
+        dictionary::sortByFirstColumn(list);
+        dictionary::selectRow(row);
     }
 }

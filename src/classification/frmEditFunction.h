@@ -10,7 +10,7 @@ class QPushButton;
 class frmFunctions;
 struct AppState;
 
-namespace classification {
+namespace dictionary {
 class BoundedTextEdit;
 }
 
@@ -39,7 +39,7 @@ public:
     std::int32_t id() const { return id_; }
 
     QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
+    dictionary::BoundedTextEdit* txtDesc = nullptr;
     QCheckBox* chkDisabled = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

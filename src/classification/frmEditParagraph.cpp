@@ -32,9 +32,9 @@ void selectKind(QComboBox* combo, std::optional<std::int32_t> kind)
 }  // namespace
 
 frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : QDialog(owner, dictionary::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditParagraph", Caption);
+    dictionary::setUpDialog(this, "frmEditParagraph", Caption);
 
     txtSymbol = classification::makeSymbolBox(this, SymbolLength);
     txtDesc = classification::makeDescBox(this, DescLength);
@@ -54,7 +54,7 @@ frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
     ChkWoj->setObjectName(QStringLiteral("ChkWoj"));
     ChkDisabled = classification::makeDisabledBox(this, "ChkDisabled");
 
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
+    QBoxLayout* buttons = dictionary::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -108,7 +108,7 @@ bool frmEditParagraph::prepare(std::int32_t id, std::int16_t outlays)
         return false;
     }
     selectKind(kindCombo(), outlays_ ? stored->par_invest : std::optional<std::int32_t>(stored->par_type));
-    classification::setStoredText(txtSymbol, SymbolLength, stored->par_symbol);
+    dictionary::setStoredText(txtSymbol, SymbolLength, stored->par_symbol);
     txtDesc->setStoredText(stored->par_desc);
     ChkDisabled->setChecked(stored->par_disabled);
     chkGm->setChecked(stored->Par_gm);

@@ -12,7 +12,7 @@ class QPushButton;
 class frmParagraphs1;
 struct AppState;
 
-namespace classification {
+namespace dictionary {
 class BoundedTextEdit;
 }
 
@@ -47,7 +47,7 @@ public:
     QComboBox* kindCombo() const { return cmbType[outlays_ ? OutlayKinds : IncomeKinds]; }
 
     QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
+    dictionary::BoundedTextEdit* txtDesc = nullptr;
     std::array<QComboBox*, 2> cmbType{};
     QCheckBox* chkGm = nullptr;
     QCheckBox* chkPow = nullptr;

@@ -25,13 +25,13 @@ QString keyFor(std::int32_t id)
 }  // namespace
 
 frmEditParagraph2::frmEditParagraph2(AppState& app, frmParagraphs2* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : QDialog(owner, dictionary::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditParagraph2");
+    dictionary::setUpDialog(this, "frmEditParagraph2");
 
     txtSymbol = classification::makeSymbolBox(this, SymbolLength);
     txtDesc = classification::makeDescBox(this, DescLength);
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
+    QBoxLayout* buttons = dictionary::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -62,7 +62,7 @@ bool frmEditParagraph2::prepare(std::int32_t id, std::int16_t outlays)
         ui::msgBox(classification::msg::ParagraphGone);
         return false;
     }
-    classification::setStoredText(txtSymbol, SymbolLength, stored->parp_symbol);
+    dictionary::setStoredText(txtSymbol, SymbolLength, stored->parp_symbol);
     txtDesc->setStoredText(stored->parp_desc);
     return true;
 }

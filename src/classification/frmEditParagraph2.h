@@ -9,7 +9,7 @@ class QPushButton;
 class frmParagraphs2;
 struct AppState;
 
-namespace classification {
+namespace dictionary {
 class BoundedTextEdit;
 }
 
@@ -41,7 +41,7 @@ public:
     bool outlays() const { return outlays_; }
 
     QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
+    dictionary::BoundedTextEdit* txtDesc = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

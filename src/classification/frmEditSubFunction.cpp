@@ -26,15 +26,15 @@ QString keyFor(std::int32_t id)
 }  // namespace
 
 frmEditSubFunction::frmEditSubFunction(AppState& app, frmSubFunctions* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : QDialog(owner, dictionary::fixedDialogFlags()), app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditSubFunction", Caption);
+    dictionary::setUpDialog(this, "frmEditSubFunction", Caption);
 
     txtSymbol = classification::makeSymbolBox(this, SymbolLength);
     txtDesc = classification::makeDescBox(this, DescLength);
     chkDisabled = classification::makeDisabledBox(this, "chkDisabled");
 
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
+    QBoxLayout* buttons = dictionary::makeOkCancel(this, cmdOK, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -58,7 +58,7 @@ void frmEditSubFunction::prepare(std::int32_t subId, std::int32_t funId)
     funId_ = funId;
     if (subId == 0)
         return;
-    classification::fillFromListRow(classification::selectedRow(owner_->lstSubFunctions), txtSymbol, SymbolLength,
+    classification::fillFromListRow(dictionary::selectedRow(owner_->lstSubFunctions), txtSymbol, SymbolLength,
                                     txtDesc, chkDisabled);
 }
 
@@ -125,13 +125,13 @@ bool frmEditSubFunction::symbolMayBeStored(const classification::SubFunctionRow&
 void frmEditSubFunction::writeListRow(std::int32_t storedId, bool disabled)
 {
     QTreeWidget* list = owner_->lstSubFunctions;
-    QTreeWidgetItem* row = classification::rowByKey(list, keyFor(storedId));
+    QTreeWidgetItem* row = dictionary::rowByKey(list, keyFor(storedId));
     if (!row)
-        row = classification::addRow(list, keyFor(storedId));
+        row = dictionary::addRow(list, keyFor(storedId));
     row->setText(0, txtSymbol->text());
     row->setText(1, txtDesc->text());
-    classification::sortByFirstColumn(list);
-    classification::selectRow(row);
-    classification::setTag(row, disabled ? -1 : 0);
-    classification::setRowWithdrawn(row, disabled);
+    dictionary::sortByFirstColumn(list);
+    dictionary::selectRow(row);
+    dictionary::setTag(row, disabled ? -1 : 0);
+    dictionary::setRowWithdrawn(row, disabled);
 }

@@ -12,7 +12,7 @@ class QPushButton;
 class frmSubFunctions;
 struct AppState;
 
-namespace classification {
+namespace dictionary {
 class BoundedTextEdit;
 }
 
@@ -43,7 +43,7 @@ public:
     std::int32_t funId() const { return funId_; }
 
     QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
+    dictionary::BoundedTextEdit* txtDesc = nullptr;
     QCheckBox* chkDisabled = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;

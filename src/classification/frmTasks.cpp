@@ -1,11 +1,11 @@
 #include "classification/frmTasks.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ScreenCentre.h"
 #include "classification/TaskQueries.h"
 #include "classification/frmEditTask.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 
 #include <QPointer>
@@ -38,27 +38,27 @@ void frmTasks::openForm(AppState& app, std::int16_t outlays, QWidget* parent)
 }
 
 frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmTasks", Caption);
+    dictionary::setUpDialog(this, "frmTasks", Caption);
 
     tbTab = new QTabBar(this);
     tbTab->setObjectName(QStringLiteral("tbTab"));
-    lstTasks = classification::makeReportList(
+    lstTasks = dictionary::makeReportList(
         this, "lstTasks",
         {QStringLiteral("Zadanie"), QStringLiteral("symbol"), QStringLiteral("Os. odpowiedz."),
          QStringLiteral("data ukończenia")});
     lists::fitColumns(lstTasks, {3900}, 0);
 
     auto button = [this](const char* name, const QString& caption) {
-        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
+        return dictionary::makeButton(this, name, caption, dictionary::EnterKey::FocusedButton);
     };
     cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
     cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
     cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
-    classification::layOutListWindow(this, {tbTab}, lstTasks, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
+    dictionary::layOutListWindow(this, {tbTab}, lstTasks, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
     setFixedSize(640, 400);
 
     Form_Load(outlays);
@@ -111,7 +111,7 @@ void frmTasks::refreshList(std::int16_t side)
             return;
         lstTasks->clear();
         for (const TaskQueries::TaskRow& t : tasks) {
-            QTreeWidgetItem* row = classification::addRow(lstTasks, QStringLiteral("T") + QString::number(t.id));
+            QTreeWidgetItem* row = dictionary::addRow(lstTasks, QStringLiteral("T") + QString::number(t.id));
             row->setText(0, t.fields.name);
             row->setText(1, t.fields.symbol);
             row->setText(2, t.fields.responsible);
@@ -134,16 +134,16 @@ void frmTasks::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        const QTreeWidgetItem* row = classification::selectedRow(lstTasks);
+        const QTreeWidgetItem* row = dictionary::selectedRow(lstTasks);
         if (!row)
             return;
         const std::int16_t side = selectedSide();
-        const QString key = classification::keyOf(row);
-        proc.step(10, [&] { frmEditTask::editTask(app_, classification::idOf(row), side, this); });
+        const QString key = dictionary::keyOf(row);
+        proc.step(10, [&] { frmEditTask::editTask(app_, dictionary::idOf(row), side, this); });
         proc.step(20, [&] { refreshList(selectedSide()); });
         proc.step(30, [&] {
-            if (QTreeWidgetItem* again = classification::rowByKey(lstTasks, key))
-                classification::selectRow(again);
+            if (QTreeWidgetItem* again = dictionary::rowByKey(lstTasks, key))
+                dictionary::selectRow(again);
         });
     });
 }
@@ -158,7 +158,7 @@ void frmTasks::cmdRemove_Click()
     errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
     proc.run([&] {
         // A split amount names its task.
-        classification::removeSelectedRow(
+        dictionary::removeSelectedRow(
             proc, lstTasks, CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"),
             [&](std::int32_t id) { return TaskQueries::countTaskItems(*app_.dataConnection, id); },
             [&](std::int32_t id) { return TaskQueries::deleteTask(*app_.dataConnection, id); });

@@ -1,13 +1,13 @@
 #include "classification/frmUnits.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ScreenCentre.h"
 #include "classification/UnitQueries.h"
 #include "classification/frmEditUnit.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "widgets/SortableList.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/SortableList.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -29,23 +29,23 @@ void frmUnits::showForm(AppState& app, QWidget* parent)
     delete form.data();
 }
 
-frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmUnits", Caption);
+    dictionary::setUpDialog(this, "frmUnits", Caption);
 
-    lstUnits = classification::makeReportList(
+    lstUnits = dictionary::makeReportList(
         this, "lstUnits", {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")});
     lists::fitColumns(lstUnits, {4500}, 0);
 
     auto button = [this](const char* name, const QString& caption) {
-        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
+        return dictionary::makeButton(this, name, caption, dictionary::EnterKey::FocusedButton);
     };
     cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
     cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
     cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
-    classification::layOutListWindow(this, {}, lstUnits, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
+    dictionary::layOutListWindow(this, {}, lstUnits, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
     setFixedSize(620, 400);
 
     Form_Load();
@@ -77,7 +77,7 @@ void frmUnits::populateList()
         std::vector<UnitQueries::UnitRow> units;
         proc.step(10, [&] { units = UnitQueries::readUnits(*app_.dataConnection); });
         for (const UnitQueries::UnitRow& u : units) {
-            QTreeWidgetItem* row = classification::addRow(lstUnits, QStringLiteral("U") + QString::number(u.id));
+            QTreeWidgetItem* row = dictionary::addRow(lstUnits, QStringLiteral("U") + QString::number(u.id));
             row->setText(0, u.fields.name);
             row->setText(1, u.fields.symbol);
             row->setText(2, u.fields.group);
@@ -104,10 +104,10 @@ void frmUnits::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        const QTreeWidgetItem* row = classification::selectedRow(lstUnits);
+        const QTreeWidgetItem* row = dictionary::selectedRow(lstUnits);
         if (!row)
             return;
-        proc.step(10, [&] { frmEditUnit::openForm(app_, classification::idOf(row), this); });
+        proc.step(10, [&] { frmEditUnit::openForm(app_, dictionary::idOf(row), this); });
         proc.step(20, [&] { refill(); });
     });
 }
@@ -122,7 +122,7 @@ void frmUnits::cmdRemove_Click()
     errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
     proc.run([&] {
         // An amount assigned to a unit names it.
-        classification::removeSelectedRow(
+        dictionary::removeSelectedRow(
             proc, lstUnits, CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"),
             [&](std::int32_t id) { return UnitQueries::countUnitItems(*app_.dataConnection, id); },
             [&](std::int32_t id) { return UnitQueries::deleteUnit(*app_.dataConnection, id); });
