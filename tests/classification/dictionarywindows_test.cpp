@@ -9,32 +9,35 @@
 #include "classification/frmParagraphs1.h"
 #include "classification/frmParagraphs2.h"
 #include "classification/frmSubFunctions.h"
+#include "classification/frmTasks.h"
+#include "classification/frmUnits.h"
 #include "widgets/DictionaryParts.h"
 
 #include <QLineEdit>
 #include <QStringList>
+#include <QTabBar>
 #include <QTreeWidget>
 
 namespace {
 
-// The names of the boxes and buttons Tab visits, from the symbol box on.
+// The names of the boxes and buttons Tab visits from `first` on.
 QStringList tabChain(QWidget* dialog, QWidget* first)
 {
     QStringList names;
     QWidget* w = first;
     do {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->parentWidget() == dialog)
             names << w->objectName();
         w = w->nextInFocusChain();
     } while (w != first && w != dialog && names.size() < 20);
     return names;
 }
 
-using SymbolDialogs = DictionaryFixture;
+using DictionaryWindows = DictionaryFixture;
 
 // The dialog's own boxes come between the description and the buttons, whichever
 // dictionary states them.
-TEST_F(SymbolDialogs, TabGoesThroughTheBoxesInTheOrderTheyStandAndEndsOnTheButtons)
+TEST_F(DictionaryWindows, TabGoesThroughTheBoxesInTheOrderTheyStandAndEndsOnTheButtons)
 {
     const QStringList ends{QStringLiteral("cmdOK"), QStringLiteral("cmdCancel")};
     {
@@ -60,9 +63,19 @@ TEST_F(SymbolDialogs, TabGoesThroughTheBoxesInTheOrderTheyStandAndEndsOnTheButto
     }
 }
 
+// What stands above the list comes first, then the list and its buttons.
+TEST_F(DictionaryWindows, TabGoesFromWhatStandsAboveTheListThroughTheListToTheButtons)
+{
+    const QStringList buttons{"cmdAdd", "cmdEdit", "cmdRemove", "cmdClose"};
+    frmTasks tasks(app);
+    EXPECT_EQ(tabChain(&tasks, tasks.tbTab), QStringList({"tbTab", "lstTasks"}) + buttons);
+    frmUnits units(app);
+    EXPECT_EQ(tabChain(&units, units.lstUnits), QStringList({"lstUnits"}) + buttons);
+}
+
 // A dział removed by another copy while it was being edited has a message of its own; a
 // rozdział so removed is reported as any failed write. Neither dialog closes.
-TEST_F(SymbolDialogs, ARecordRemovedWhileEditedIsToldAndTheDialogStays)
+TEST_F(DictionaryWindows, ARecordRemovedWhileEditedIsToldAndTheDialogStays)
 {
     const std::int32_t fun = addFunction(QStringLiteral("010"), QStringLiteral("Rolnictwo"));
     addSubFunction(fun, QStringLiteral("01010"), QStringLiteral("Melioracje"));
