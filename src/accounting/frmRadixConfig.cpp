@@ -3,11 +3,11 @@
 #include "accounting/AccountingSetup.h"
 #include "accounting/frmAccountingsSystemSetup.h"
 #include "accounting/frmRadixItemEdit.h"
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
@@ -50,7 +50,7 @@ frmRadixConfig::frmRadixConfig(AppState& app, const QString& setupTag, QWidget* 
     setModal(true);
     setFixedSize(twips(8730), twips(4710));
 
-    lstConfig = classification::makeReportList(this, "lstConfig", AccountingSetup::listHeaders(1));
+    lstConfig = dictionary::makeReportList(this, "lstConfig", AccountingSetup::listHeaders(1));
     lstConfig->setGeometry(twips(120), twips(120), twips(8475), twips(3795));
     lstConfig->header()->setStretchLastSection(false);
     // The path is the free text that gives way, so that the list never scrolls sideways: the
@@ -118,10 +118,10 @@ void frmRadixConfig::setListRow(QTreeWidgetItem* item, const AccountingSetup::Li
 
 void frmRadixConfig::addListRow(const AccountingSetup::ListRow& row)
 {
-    setListRow(classification::addRow(lstConfig, row.key), row);
+    setListRow(dictionary::addRow(lstConfig, row.key), row);
 }
 
-QTreeWidgetItem* frmRadixConfig::selectedRow() const { return classification::selectedRow(lstConfig); }
+QTreeWidgetItem* frmRadixConfig::selectedRow() const { return dictionary::selectedRow(lstConfig); }
 
 QString frmRadixConfig::rowTag(const QTreeWidgetItem* item) { return item->data(0, TagRole).toString(); }
 
@@ -145,7 +145,7 @@ void frmRadixConfig::cmdEdit_Click()
         if (!row)
             return;
         frmRadixItemEdit editor(app_, *this);
-        proc.step(10, [&] { editor.Tag = classification::keyOf(row).mid(1); });
+        proc.step(10, [&] { editor.Tag = dictionary::keyOf(row).mid(1); });
         proc.step(20, [&] {
             editor.txt1Account->setText(row->text(0));
             setCombo(editor.cmb2Account, row->text(1));
@@ -174,7 +174,7 @@ void frmRadixConfig::cmdDelete_Click()
             return;
         if (ui::msgBox(DeleteQuestion, ui::Buttons::YesNo, ui::Icon::None, {}, 1) != ui::Answer::Yes)
             return;
-        proc.step(10, [&] { AccountingSetup::deleteRow(*app_.dataConnection, classification::idOf(row)); });
+        proc.step(10, [&] { AccountingSetup::deleteRow(*app_.dataConnection, dictionary::idOf(row)); });
         proc.step(20, [&] { delete row; });
     });
 }

@@ -2,12 +2,12 @@
 
 #include "charts/GraphQueries.h"
 #include "charts/frmGraphWizard.h"
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "platform/clock/Clock.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
@@ -30,9 +30,9 @@ constexpr const char* Module = "frmAddDataSource.frm";
 const QString frmAddDataSource::Caption = QStringLiteral("Dodaj źródło danych");
 
 frmAddDataSource::frmAddDataSource(AppState& app, frmGraphWizard& wizard)
-    : QDialog(&wizard, classification::fixedDialogFlags()), app_(app), wizard_(wizard)
+    : QDialog(&wizard, dictionary::fixedDialogFlags()), app_(app), wizard_(wizard)
 {
-    classification::setUpDialog(this, "frmAddDataSource", Caption);
+    dictionary::setUpDialog(this, "frmAddDataSource", Caption);
 
     txtSrouceName = new QLineEdit(this);
     txtSrouceName->setObjectName(QStringLiteral("txtSrouceName"));
@@ -49,11 +49,11 @@ frmAddDataSource::frmAddDataSource(AppState& app, frmGraphWizard& wizard)
     }
     opt[0]->setChecked(true);
 
-    lstBudgets = classification::makeReportList(this, "lstBudgets", {QStringLiteral("Budżet"), QStringLiteral("Rok")});
+    lstBudgets = dictionary::makeReportList(this, "lstBudgets", {QStringLiteral("Budżet"), QStringLiteral("Rok")});
     lists::fitColumns(lstBudgets, {2600, 900}, 0);
     connect(lstBudgets, &QTreeWidget::itemClicked, this, [this] { lstBudgets_ItemClick(); });
 
-    lstBills = classification::makeReportList(this, "lstBills", {QStringLiteral("Numer"), QStringLiteral("Data")});
+    lstBills = dictionary::makeReportList(this, "lstBills", {QStringLiteral("Numer"), QStringLiteral("Data")});
     lists::fitColumns(lstBills, {2300, 1200}, 0);
     connect(lstBills, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
         if (column == 0 && !filling_)
@@ -64,9 +64,9 @@ frmAddDataSource::frmAddDataSource(AppState& app, frmGraphWizard& wizard)
     dtpToDate->setObjectName(QStringLiteral("dtpToDate"));
     dtpToDate->setDate(Clock::today());
 
-    cmdOK = classification::makeButton(this, "cmdOK", QStringLiteral("&OK    "));
+    cmdOK = dictionary::makeButton(this, "cmdOK", QStringLiteral("&OK    "));
     cmdOK->setDefault(true);
-    cmdCancel = classification::makeButton(this, "cmdCancel", QStringLiteral("&Anuluj"));
+    cmdCancel = dictionary::makeButton(this, "cmdCancel", QStringLiteral("&Anuluj"));
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -103,24 +103,24 @@ void frmAddDataSource::fillBudgets()
 {
     lstBudgets->clear();
     for (const graphs::BudgetRow& b : graphs::allBudgets(*app_.dataConnection)) {
-        QTreeWidgetItem* row = classification::addRow(lstBudgets, QStringLiteral("B") + QString::number(b.bud_id));
+        QTreeWidgetItem* row = dictionary::addRow(lstBudgets, QStringLiteral("B") + QString::number(b.bud_id));
         row->setText(0, b.bud_name);
         row->setText(1, QString::number(b.bud_year));
     }
     // With no budget there is nothing to select: both lists stay empty.
     if (lstBudgets->topLevelItemCount() > 0)
-        classification::selectRow(lstBudgets->topLevelItem(0));
+        dictionary::selectRow(lstBudgets->topLevelItem(0));
 }
 
 void frmAddDataSource::fillBills()
 {
     filling_ = true;
     lstBills->clear();
-    if (QTreeWidgetItem* budget = classification::selectedRow(lstBudgets)) {
-        const std::int32_t budgetId = classification::idOf(budget);
+    if (QTreeWidgetItem* budget = dictionary::selectedRow(lstBudgets)) {
+        const std::int32_t budgetId = dictionary::idOf(budget);
         for (const graphs::BillRow& b : graphs::billsOfBudget(*app_.dataConnection, budgetId)) {
             const QString id = QString::number(b.bl_id);
-            QTreeWidgetItem* row = classification::addRow(lstBills, QStringLiteral("B") + id);
+            QTreeWidgetItem* row = dictionary::addRow(lstBills, QStringLiteral("B") + id);
             row->setText(0, b.bl_number);
             row->setText(1, b.bl_date.toDate().toString(QStringLiteral("yyyy-MM-dd")));
             row->setCheckState(0, checkedBills.contains(id) ? Qt::Checked : Qt::Unchecked);
@@ -137,7 +137,7 @@ void frmAddDataSource::lstBudgets_ItemClick()
 
 void frmAddDataSource::lstBills_ItemCheck(QTreeWidgetItem* row)
 {
-    const QString id = classification::keyOf(row).mid(1);
+    const QString id = dictionary::keyOf(row).mid(1);
     const qsizetype found = checkedBills.indexOf(id);
     if (found >= 0) {
         if (row->checkState(0) != Qt::Checked)

@@ -1,9 +1,9 @@
 #include "charts/frmGraphProperty.h"
 
 #include "charts/GraphRules.h"
-#include "classification/ClassificationCommon.h"
 #include "library/modLibrary.h"
 #include "platform/chart/ChartView.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/Twips.h"
 
 #include <QCheckBox>
@@ -104,11 +104,11 @@ void frmGraphProperty::showForm(chart::ChartView* chart, QWidget* parent)
 }
 
 frmGraphProperty::frmGraphProperty(chart::ChartView* chart, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags())
+    : QDialog(parent, dictionary::fixedDialogFlags())
 {
     setObjectName(QStringLiteral("frmGraphProperty"));
     setWindowTitle(Caption);
-    classification::applyDictionaryLook(this);
+    dictionary::applyDictionaryLook(this);
     if (!chart) {
         // A chart of the window's own, never shown.
         ownChart_ = std::make_unique<chart::ChartView>();

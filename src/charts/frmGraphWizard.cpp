@@ -3,11 +3,11 @@
 #include "charts/GraphQueries.h"
 #include "charts/frmAddDataSource.h"
 #include "charts/frmGraphProperty.h"
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "platform/chart/ChartView.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
@@ -78,7 +78,7 @@ QPixmap openingPicture(QSize size)
 
 QTreeWidget* checkList(QWidget* parent, const char* name, const QStringList& headers)
 {
-    QTreeWidget* list = classification::makeReportList(parent, name, headers);
+    QTreeWidget* list = dictionary::makeReportList(parent, name, headers);
     return list;
 }
 
@@ -94,11 +94,11 @@ void frmGraphWizard::showForm(AppState& app, QWidget* parent)
 }
 
 frmGraphWizard::frmGraphWizard(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
     setObjectName(QStringLiteral("frmGraphWizard"));
     setWindowTitle(Caption);
-    classification::applyDictionaryLook(this);
+    dictionary::applyDictionaryLook(this);
 
     for (int position = 1; position < PageCount; ++position) {
         auto* label = new QLabel(StepTexts[size_t(position)], this);
@@ -110,9 +110,9 @@ frmGraphWizard::frmGraphWizard(AppState& app, QWidget* parent)
     }
     buildPages();
 
-    cmdCancel = classification::makeButton(this, "cmdCancel", QStringLiteral("&Anuluj"));
-    cmdPrev = classification::makeButton(this, "cmdPrev", QStringLiteral("<< Wstecz"));
-    cmdNext = classification::makeButton(this, "cmdNext", QStringLiteral("&Dalej >>"));
+    cmdCancel = dictionary::makeButton(this, "cmdCancel", QStringLiteral("&Anuluj"));
+    cmdPrev = dictionary::makeButton(this, "cmdPrev", QStringLiteral("<< Wstecz"));
+    cmdNext = dictionary::makeButton(this, "cmdNext", QStringLiteral("&Dalej >>"));
     const int buttonsTop = PageTop + PageHeight + 200;
     cmdCancel->setGeometry(twips(PageLeft), twips(buttonsTop), twips(1300), twips(400));
     cmdPrev->setGeometry(twips(PageLeft + PageWidth - 3300), twips(buttonsTop), twips(1600), twips(400));
@@ -146,9 +146,9 @@ void frmGraphWizard::buildPages()
         lists::fitColumns(lstSources, {3500, 1500}, 0);
         column->addWidget(lstSources);
         auto* row = new QHBoxLayout;
-        cmdAdd = classification::makeButton(pages[Sources], "cmdAdd", QStringLiteral("&Dodaj"));
-        cmdEdit = classification::makeButton(pages[Sources], "cmdEdit", QStringLiteral("&Edyduj"));
-        cmdDelete = classification::makeButton(pages[Sources], "cmdDelete", QStringLiteral("Usuń "));
+        cmdAdd = dictionary::makeButton(pages[Sources], "cmdAdd", QStringLiteral("&Dodaj"));
+        cmdEdit = dictionary::makeButton(pages[Sources], "cmdEdit", QStringLiteral("&Edyduj"));
+        cmdDelete = dictionary::makeButton(pages[Sources], "cmdDelete", QStringLiteral("Usuń "));
         row->addWidget(cmdAdd);
         row->addWidget(cmdEdit);
         row->addWidget(cmdDelete);
@@ -202,8 +202,8 @@ void frmGraphWizard::buildPages()
         lists::fitColumns(lstParagraphs, {1000, 4000}, 1);
         column->addWidget(lstParagraphs);
         auto* row = new QHBoxLayout;
-        row->addWidget(classification::makeButton(pages[ParagraphsPage], "cmdSelectAllPar", QStringLiteral("Zaznacz wszystkie")));
-        row->addWidget(classification::makeButton(pages[ParagraphsPage], "cmdUnselectAllPar", QStringLiteral("Odznacz wszystkie")));
+        row->addWidget(dictionary::makeButton(pages[ParagraphsPage], "cmdSelectAllPar", QStringLiteral("Zaznacz wszystkie")));
+        row->addWidget(dictionary::makeButton(pages[ParagraphsPage], "cmdUnselectAllPar", QStringLiteral("Odznacz wszystkie")));
         row->addStretch();
         column->addLayout(row);
     }
@@ -218,8 +218,8 @@ void frmGraphWizard::buildPages()
         trvSubFun->setHeaderHidden(true);
         column->addWidget(trvSubFun);
         auto* row = new QHBoxLayout;
-        row->addWidget(classification::makeButton(pages[TreePage], "cmdSelectAllSub", QStringLiteral("Zaznacz wszystkie")));
-        row->addWidget(classification::makeButton(pages[TreePage], "cmdUnselectAllSub", QStringLiteral("Odznacz wszystkie")));
+        row->addWidget(dictionary::makeButton(pages[TreePage], "cmdSelectAllSub", QStringLiteral("Zaznacz wszystkie")));
+        row->addWidget(dictionary::makeButton(pages[TreePage], "cmdUnselectAllSub", QStringLiteral("Odznacz wszystkie")));
         row->addStretch();
         column->addLayout(row);
     }
@@ -232,8 +232,8 @@ void frmGraphWizard::buildPages()
         TrvGroups->setHeaderHidden(true);
         auto* buttons = new QVBoxLayout;
         buttons->addStretch();
-        buttons->addWidget(classification::makeButton(pages[Grouping], "cmdAddToGroup", QStringLiteral("&Dodaj")));
-        buttons->addWidget(classification::makeButton(pages[Grouping], "cmdRemoveFromGroup", QStringLiteral("&Usuń")));
+        buttons->addWidget(dictionary::makeButton(pages[Grouping], "cmdAddToGroup", QStringLiteral("&Dodaj")));
+        buttons->addWidget(dictionary::makeButton(pages[Grouping], "cmdRemoveFromGroup", QStringLiteral("&Usuń")));
         buttons->addStretch();
         row->addWidget(lstParagraphsG);
         row->addLayout(buttons);
@@ -248,7 +248,7 @@ void frmGraphWizard::buildPages()
         auto* row = new QHBoxLayout;
         row->addStretch();
         cmdChartProperties =
-            classification::makeButton(pages[Preview], "cmdChartProperties", QStringLiteral("&Właściwości wykresu..."));
+            dictionary::makeButton(pages[Preview], "cmdChartProperties", QStringLiteral("&Właściwości wykresu..."));
         row->addWidget(cmdChartProperties);
         column->addLayout(row);
         connect(cmdChartProperties, &QPushButton::clicked, this, [this] { cmdChartProperties_Click(); });
@@ -437,7 +437,7 @@ void frmGraphWizard::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstSources);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstSources);
         if (!row)
             return;
         const QString name = row->text(0);
@@ -464,7 +464,7 @@ void frmGraphWizard::cmdDelete_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdDelete_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstSources);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstSources);
         if (!row)
             return;
         if (ui::msgBox(QStringLiteral("Czy chcesz usunąć to źródło?"), ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes)
@@ -494,13 +494,13 @@ void frmGraphWizard::AddDataSource(const QString& strName, bool blnPlan, const Q
         if (blnNew) {
             proc.step(10, [&] {
                 dataSources.push_back(record);
-                QTreeWidgetItem* row = classification::addRow(lstSources, strName);
+                QTreeWidgetItem* row = dictionary::addRow(lstSources, strName);
                 row->setText(0, strName);
                 row->setText(1, typeText(blnPlan));
             });
             return;
         }
-        QTreeWidgetItem* row = classification::selectedRow(lstSources);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstSources);
         if (!row)
             return;
         proc.step(20, [&] {
@@ -519,7 +519,7 @@ void frmGraphWizard::opt_Click(int index)
         proc.step(10, [&] {
             lstParagraphs->clear();
             for (const graphs::ParagraphRow& p : graphs::paragraphsOfSide(app_, index == 1)) {
-                QTreeWidgetItem* row = classification::addRow(lstParagraphs, QStringLiteral("P") + QString::number(p.par_id));
+                QTreeWidgetItem* row = dictionary::addRow(lstParagraphs, QStringLiteral("P") + QString::number(p.par_id));
                 row->setText(0, p.par_symbol);
                 row->setText(1, p.par_desc);
                 row->setCheckState(0, Qt::Unchecked);

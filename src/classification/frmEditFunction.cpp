@@ -5,18 +5,14 @@
 #include "classification/frmFunctions.h"
 #include "library/AppState.h"
 #include "library/modLibrary.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
-
-constexpr const char* Module = "frmEditFunction.frm";
 
 QString keyFor(std::int32_t id)
 {
@@ -26,23 +22,13 @@ QString keyFor(std::int32_t id)
 }  // namespace
 
 frmEditFunction::frmEditFunction(AppState& app, frmFunctions* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : SymbolDialog(owner, {"frmEditFunction", "frmEditFunction.frm", Caption, QStringLiteral("Dział"), SymbolLength,
+                           DescLength}),
+      app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditFunction", Caption);
-
-    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
-    txtDesc = classification::makeDescBox(this, DescLength);
     chkDisabled = classification::makeDisabledBox(this, "chkDisabled");
-
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Dział"), txtSymbol);
-    form->addRow(QStringLiteral("Treść"), txtDesc);
-    form->addRow(QString(), chkDisabled);
-    classification::layOutEditDialog(this, form, buttons, txtDesc);
+    form()->addRow(QString(), chkDisabled);
+    finishLayout();
 }
 
 void frmEditFunction::openForm(std::int32_t id)
@@ -57,67 +43,50 @@ void frmEditFunction::prepare(std::int32_t id)
     id_ = id;
     if (id == 0)
         return;
-    classification::fillFromListRow(classification::selectedRow(owner_->lstFunctions), txtSymbol, SymbolLength, txtDesc,
+    classification::fillFromListRow(dictionary::selectedRow(owner_->lstFunctions), txtSymbol, SymbolLength, txtDesc,
                                     chkDisabled);
 }
 
-void frmEditFunction::cmdCancel_Click()
+classification::InputCheck frmEditFunction::checkInput() const
 {
-    reject();
+    return classification::checkFunctionInput(txtSymbol->text(), txtDesc->text());
 }
 
-bool frmEditFunction::cmdOK_Click()
+bool frmEditFunction::store(std::int32_t& storedId)
 {
-    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
-    bool saved = false;
-    proc.run([&] {
-        const classification::InputCheck check = classification::checkFunctionInput(txtSymbol->text(), txtDesc->text());
-        if (!classification::acceptInput(check, txtSymbol, txtDesc))
-            return;
-        classification::FunctionRow r;
-        r.fun_id = id_;
-        r.fun_symbol = txtSymbol->text();
-        r.fun_desc = txtDesc->text();
-        r.fun_disabled = chkDisabled->isChecked();
+    classification::FunctionRow r;
+    r.fun_id = id_;
+    r.fun_symbol = txtSymbol->text();
+    r.fun_desc = txtDesc->text();
+    r.fun_disabled = chkDisabled->isChecked();
+    if (id_ == 0) {
+        storedId = classification::insertFunction(*app_.dataConnection, app_.tableFunctions, r);
+        return true;
+    }
+    storedId = id_;
+    return classification::updateFunction(*app_.dataConnection, app_.tableFunctions, r);
+}
 
-        bool stored = false;
-        bool gone = false;
-        proc.step(10, [&] {
-            if (id_ == 0) {
-                r.fun_id = classification::insertFunction(*app_.dataConnection, app_.tableFunctions, r);
-                stored = true;
-            } else {
-                stored = classification::updateFunction(*app_.dataConnection, app_.tableFunctions, r);
-                gone = !stored;
-            }
-        });
-        if (gone) {
-            ui::msgBox(classification::msg::FunctionGone);
-            return;
-        }
-        if (!stored)
-            return;
-        proc.step(20, [&] { writeListRow(r.fun_id, r.fun_disabled); });
-        proc.step(30, [&] { accept(); });
-        saved = true;
-    });
-    return saved;
+void frmEditFunction::rowGone()
+{
+    ui::msgBox(classification::msg::FunctionGone);
 }
 
 // The new dział's row is added only now that the table holds it.
-void frmEditFunction::writeListRow(std::int32_t storedId, bool disabled)
+void frmEditFunction::writeListRow(std::int32_t storedId)
 {
+    const bool disabled = chkDisabled->isChecked();
     QTreeWidget* list = owner_->lstFunctions;
     const bool isNew = id_ == 0;
-    QTreeWidgetItem* row = isNew ? classification::addRow(list, keyFor(storedId)) : classification::rowByKey(list, keyFor(storedId));
+    QTreeWidgetItem* row = isNew ? dictionary::addRow(list, keyFor(storedId)) : dictionary::rowByKey(list, keyFor(storedId));
     if (!row)
         return;
     row->setText(0, txtSymbol->text());
     row->setText(1, txtDesc->text());
-    classification::setTag(row, disabled ? -1 : 0);
-    classification::setRowWithdrawn(row, disabled);
+    dictionary::setTag(row, disabled ? -1 : 0);
+    dictionary::setRowWithdrawn(row, disabled);
     if (isNew) {
-        classification::sortByFirstColumn(list);
-        classification::selectRow(row);
+        dictionary::sortByFirstColumn(list);
+        dictionary::selectRow(row);
     }
 }

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/SymbolDialog.h"
+
 #include <QString>
 #include <cstdint>
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
 class frmFunctions;
 struct AppState;
 
-namespace classification {
-class BoundedTextEdit;
-}
-
 // The modal dialog in which one dział is added or changed. It writes the row itself on
 // OK and brings the row of its list window up to date.
-class frmEditFunction : public QDialog {
+class frmEditFunction : public SymbolDialog {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Edycja działu");
@@ -32,20 +27,15 @@ public:
     // openForm without showing.
     void prepare(std::int32_t id);
 
-    // True when the dział was stored and the dialog closed.
-    bool cmdOK_Click();
-    void cmdCancel_Click();
-
     std::int32_t id() const { return id_; }
 
-    QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
     QCheckBox* chkDisabled = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
-    void writeListRow(std::int32_t storedId, bool disabled);
+    classification::InputCheck checkInput() const override;
+    bool store(std::int32_t& storedId) override;
+    void rowGone() override;
+    void writeListRow(std::int32_t storedId) override;
 
     AppState& app_;
     frmFunctions* owner_;

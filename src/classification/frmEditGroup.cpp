@@ -1,12 +1,12 @@
 #include "classification/frmEditGroup.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ParGroupQueries.h"
 #include "classification/frmParGroups.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -32,9 +32,9 @@ void frmEditGroup::openForm(frmParGroups& list, std::int32_t id, std::int16_t si
 }
 
 frmEditGroup::frmEditGroup(frmParGroups& list, std::int32_t id, std::int16_t side)
-    : QDialog(&list, classification::fixedDialogFlags()), list_(list), id_(id), side_(side)
+    : QDialog(&list, dictionary::fixedDialogFlags()), list_(list), id_(id), side_(side)
 {
-    classification::setUpDialog(this, "frmEditGroup", Caption);
+    dictionary::setUpDialog(this, "frmEditGroup", Caption);
 
     auto* label = new QLabel(QStringLiteral("Nazwa grupy"), this);
     txtName = new QLineEdit(this);
@@ -42,7 +42,7 @@ frmEditGroup::frmEditGroup(frmParGroups& list, std::int32_t id, std::int16_t sid
     txtName->setMaxLength(NameLength);
     label->setBuddy(txtName);
     QBoxLayout* buttons =
-        classification::makeOkCancel(this, cmdOK, cmdCancel, classification::EnterKey::FocusedButton);
+        dictionary::makeOkCancel(this, cmdOK, cmdCancel, dictionary::EnterKey::FocusedButton);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
@@ -56,8 +56,8 @@ frmEditGroup::frmEditGroup(frmParGroups& list, std::int32_t id, std::int16_t sid
 
     // The name comes from the list row, not from the table.
     if (id_ != 0)
-        if (const QTreeWidgetItem* row = classification::selectedRow(list_.lstGroups))
-            classification::setStoredText(txtName, NameLength, row->text(0));
+        if (const QTreeWidgetItem* row = dictionary::selectedRow(list_.lstGroups))
+            dictionary::setStoredText(txtName, NameLength, row->text(0));
 }
 
 bool frmEditGroup::cmdOK_Click()
@@ -78,16 +78,16 @@ bool frmEditGroup::cmdOK_Click()
             if (!proc.step(10, [&] { newId = ParGroupQueries::addGroup(data, name, side_); }))
                 return;
             proc.step(20, [&] {
-                QTreeWidgetItem* row = classification::addRow(groups, QStringLiteral("G") + QString::number(newId));
+                QTreeWidgetItem* row = dictionary::addRow(groups, QStringLiteral("G") + QString::number(newId));
                 row->setText(0, name);
-                classification::sortByFirstColumn(groups);
-                classification::selectRow(row);
+                dictionary::sortByFirstColumn(groups);
+                dictionary::selectRow(row);
             });
         } else {
             if (!proc.step(30, [&] { ParGroupQueries::renameGroup(data, id_, name); }))
                 return;
             proc.step(40, [&] {
-                if (QTreeWidgetItem* row = classification::rowByKey(groups, QStringLiteral("G") + QString::number(id_)))
+                if (QTreeWidgetItem* row = dictionary::rowByKey(groups, QStringLiteral("G") + QString::number(id_)))
                     row->setText(0, name);
             });
         }

@@ -5,7 +5,6 @@
 #include "classification/frmParagraphs1.h"
 #include "library/AppState.h"
 #include "library/modLibrary.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 
 #include <QCheckBox>
@@ -13,11 +12,8 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
-
-constexpr const char* Module = "frmEditParagraph.frm";
 
 QString keyFor(std::int32_t id)
 {
@@ -32,12 +28,10 @@ void selectKind(QComboBox* combo, std::optional<std::int32_t> kind)
 }  // namespace
 
 frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : SymbolDialog(owner, {"frmEditParagraph", "frmEditParagraph.frm", Caption, QStringLiteral("Paragraf"),
+                           SymbolLength, DescLength}),
+      app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditParagraph", Caption);
-
-    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
-    txtDesc = classification::makeDescBox(this, DescLength);
     // Both kind lists sit in the same place; only the side's own is shown.
     auto* kinds = new QHBoxLayout;
     for (int i : {OutlayKinds, IncomeKinds}) {
@@ -54,17 +48,10 @@ frmEditParagraph::frmEditParagraph(AppState& app, frmParagraphs1* owner)
     ChkWoj->setObjectName(QStringLiteral("ChkWoj"));
     ChkDisabled = classification::makeDisabledBox(this, "ChkDisabled");
 
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Paragraf"), txtSymbol);
-    form->addRow(QStringLiteral("Treść"), txtDesc);
-    form->addRow(QStringLiteral("Rodzaj"), kinds);
+    form()->addRow(QStringLiteral("Rodzaj"), kinds);
     for (QCheckBox* c : {chkGm, chkPow, ChkWoj, ChkDisabled})
-        form->addRow(QString(), c);
-    classification::layOutEditDialog(this, form, buttons, txtDesc);
+        form()->addRow(QString(), c);
+    finishLayout();
 }
 
 void frmEditParagraph::fillKinds()
@@ -108,7 +95,7 @@ bool frmEditParagraph::prepare(std::int32_t id, std::int16_t outlays)
         return false;
     }
     selectKind(kindCombo(), outlays_ ? stored->par_invest : std::optional<std::int32_t>(stored->par_type));
-    classification::setStoredText(txtSymbol, SymbolLength, stored->par_symbol);
+    dictionary::setStoredText(txtSymbol, SymbolLength, stored->par_symbol);
     txtDesc->setStoredText(stored->par_desc);
     ChkDisabled->setChecked(stored->par_disabled);
     chkGm->setChecked(stored->Par_gm);
@@ -117,46 +104,31 @@ bool frmEditParagraph::prepare(std::int32_t id, std::int16_t outlays)
     return true;
 }
 
-void frmEditParagraph::cmdCancel_Click()
+classification::InputCheck frmEditParagraph::checkInput() const
 {
-    reject();
+    return classification::checkParagraphInput(txtSymbol->text(), txtDesc->text());
 }
 
-bool frmEditParagraph::cmdOK_Click()
+bool frmEditParagraph::store(std::int32_t& storedId)
 {
-    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
-    bool saved = false;
-    proc.run([&] {
-        const classification::InputCheck check = classification::checkParagraphInput(txtSymbol->text(), txtDesc->text());
-        if (!classification::acceptInput(check, txtSymbol, txtDesc))
-            return;
-        classification::ParagraphEdit e;
-        e.par_id = id_;
-        e.outlays = outlays_;
-        e.par_symbol = txtSymbol->text();
-        e.par_desc = txtDesc->text();
-        if (kindCombo()->currentIndex() >= 0)
-            e.kind = std::int32_t(kindCombo()->currentData().toInt());
-        e.par_disabled = ChkDisabled->isChecked();
-        e.Par_gm = chkGm->isChecked();
-        e.Par_woj = ChkWoj->isChecked();
-        e.Par_pow = chkPow->isChecked();
-
-        bool stored = false;
-        proc.step(10, [&] {
-            if (id_ == 0)
-                e.par_id = classification::insertParagraph(*app_.dataConnection, app_.tableParagraphs, e);
-            else if (!classification::updateParagraph(*app_.dataConnection, app_.tableParagraphs, e))
-                classification::throwRowGone();
-            stored = true;
-        });
-        if (!stored)
-            return;
-        proc.step(20, [&] { writeListRow(e.par_id); });
-        proc.step(30, [&] { accept(); });
-        saved = true;
-    });
-    return saved;
+    classification::ParagraphEdit e;
+    e.par_id = id_;
+    e.outlays = outlays_;
+    e.par_symbol = txtSymbol->text();
+    e.par_desc = txtDesc->text();
+    if (kindCombo()->currentIndex() >= 0)
+        e.kind = std::int32_t(kindCombo()->currentData().toInt());
+    e.par_disabled = ChkDisabled->isChecked();
+    e.Par_gm = chkGm->isChecked();
+    e.Par_woj = ChkWoj->isChecked();
+    e.Par_pow = chkPow->isChecked();
+    if (id_ == 0)
+        storedId = classification::insertParagraph(*app_.dataConnection, app_.tableParagraphs, e);
+    else if (!classification::updateParagraph(*app_.dataConnection, app_.tableParagraphs, e))
+        classification::throwRowGone();
+    else
+        storedId = id_;
+    return true;
 }
 
 void frmEditParagraph::writeListRow(std::int32_t storedId)

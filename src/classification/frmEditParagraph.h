@@ -1,25 +1,20 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/SymbolDialog.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QPushButton;
 class frmParagraphs1;
 struct AppState;
-
-namespace classification {
-class BoundedTextEdit;
-}
 
 // The modal dialog in which one paragraph of incomes or outlays is added or changed: its
 // symbol, description, kind, the kinds of local government it occurs in and its
 // withdrawal. It writes the row itself on OK and brings its list window up to date.
-class frmEditParagraph : public QDialog {
+class frmEditParagraph : public SymbolDialog {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Edycja paragrafu");
@@ -38,27 +33,21 @@ public:
     // openForm without showing; false when the paragraph is gone (after the message).
     bool prepare(std::int32_t id, std::int16_t outlays);
 
-    // True when the paragraph was stored and the dialog closed.
-    bool cmdOK_Click();
-    void cmdCancel_Click();
-
     std::int32_t id() const { return id_; }
     bool outlays() const { return outlays_; }
     QComboBox* kindCombo() const { return cmbType[outlays_ ? OutlayKinds : IncomeKinds]; }
 
-    QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
     std::array<QComboBox*, 2> cmbType{};
     QCheckBox* chkGm = nullptr;
     QCheckBox* chkPow = nullptr;
     QCheckBox* ChkWoj = nullptr;
     QCheckBox* ChkDisabled = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
     void fillKinds();
-    void writeListRow(std::int32_t storedId);
+    classification::InputCheck checkInput() const override;
+    bool store(std::int32_t& storedId) override;
+    void writeListRow(std::int32_t storedId) override;
 
     AppState& app_;
     frmParagraphs1* owner_;

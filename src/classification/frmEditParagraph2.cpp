@@ -5,17 +5,12 @@
 #include "classification/frmParagraphs2.h"
 #include "library/AppState.h"
 #include "library/modLibrary.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 
-#include <QBoxLayout>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
-
-constexpr const char* Module = "frmEditParagraph2.frm";
 
 QString keyFor(std::int32_t id)
 {
@@ -25,20 +20,11 @@ QString keyFor(std::int32_t id)
 }  // namespace
 
 frmEditParagraph2::frmEditParagraph2(AppState& app, frmParagraphs2* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : SymbolDialog(owner, {"frmEditParagraph2", "frmEditParagraph2.frm", QString(), QStringLiteral("Paragraf"),
+                           SymbolLength, DescLength}),
+      app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditParagraph2");
-
-    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
-    txtDesc = classification::makeDescBox(this, DescLength);
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Paragraf"), txtSymbol);
-    form->addRow(QStringLiteral("Treść"), txtDesc);
-    classification::layOutEditDialog(this, form, buttons, txtDesc);
+    finishLayout();
 }
 
 void frmEditParagraph2::openForm(std::int32_t id, std::int16_t outlays)
@@ -62,41 +48,25 @@ bool frmEditParagraph2::prepare(std::int32_t id, std::int16_t outlays)
         ui::msgBox(classification::msg::ParagraphGone);
         return false;
     }
-    classification::setStoredText(txtSymbol, SymbolLength, stored->parp_symbol);
+    dictionary::setStoredText(txtSymbol, SymbolLength, stored->parp_symbol);
     txtDesc->setStoredText(stored->parp_desc);
     return true;
 }
 
-void frmEditParagraph2::cmdCancel_Click()
+bool frmEditParagraph2::store(std::int32_t& storedId)
 {
-    reject();
-}
-
-bool frmEditParagraph2::cmdOK_Click()
-{
-    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
-    bool saved = false;
-    proc.run([&] {
-        classification::ParagraphPrzychRow r;
-        r.parp_id = id_;
-        r.parp_symbol = txtSymbol->text();
-        r.parp_desc = txtDesc->text();
-        r.parp_outlay = outlays_;
-        bool stored = false;
-        proc.step(10, [&] {
-            if (id_ == 0)
-                r.parp_id = classification::insertParagraphPrzych(*app_.dataConnection, r);
-            else if (!classification::updateParagraphPrzych(*app_.dataConnection, r))
-                classification::throwRowGone();
-            stored = true;
-        });
-        if (!stored)
-            return;
-        proc.step(20, [&] { writeListRow(r.parp_id); });
-        proc.step(30, [&] { accept(); });
-        saved = true;
-    });
-    return saved;
+    classification::ParagraphPrzychRow r;
+    r.parp_id = id_;
+    r.parp_symbol = txtSymbol->text();
+    r.parp_desc = txtDesc->text();
+    r.parp_outlay = outlays_;
+    if (id_ == 0)
+        storedId = classification::insertParagraphPrzych(*app_.dataConnection, r);
+    else if (!classification::updateParagraphPrzych(*app_.dataConnection, r))
+        classification::throwRowGone();
+    else
+        storedId = id_;
+    return true;
 }
 
 void frmEditParagraph2::writeListRow(std::int32_t storedId)

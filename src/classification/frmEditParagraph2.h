@@ -1,22 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/SymbolDialog.h"
+
 #include <QString>
 #include <cstdint>
 
-class QLineEdit;
-class QPushButton;
 class frmParagraphs2;
 struct AppState;
-
-namespace classification {
-class BoundedTextEdit;
-}
 
 // The modal dialog in which one paragraph of revenues or disbursements is added or its
 // symbol and description changed. It writes the row itself on OK and brings its list
 // window up to date.
-class frmEditParagraph2 : public QDialog {
+class frmEditParagraph2 : public SymbolDialog {
     Q_OBJECT
 public:
     static inline const QString OutlayCaption = QStringLiteral("Edycja paragrafu rozchodu");
@@ -33,20 +28,12 @@ public:
     // openForm without showing; false when the paragraph is gone (after the message).
     bool prepare(std::int32_t id, std::int16_t outlays);
 
-    // True when the paragraph was stored and the dialog closed.
-    bool cmdOK_Click();
-    void cmdCancel_Click();
-
     std::int32_t id() const { return id_; }
     bool outlays() const { return outlays_; }
 
-    QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
-
 private:
-    void writeListRow(std::int32_t storedId);
+    bool store(std::int32_t& storedId) override;
+    void writeListRow(std::int32_t storedId) override;
 
     AppState& app_;
     frmParagraphs2* owner_;

@@ -5,18 +5,14 @@
 #include "classification/frmSubFunctions.h"
 #include "library/AppState.h"
 #include "library/modLibrary.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
-
-constexpr const char* Module = "frmEditSubFunction.frm";
 
 QString keyFor(std::int32_t id)
 {
@@ -26,23 +22,13 @@ QString keyFor(std::int32_t id)
 }  // namespace
 
 frmEditSubFunction::frmEditSubFunction(AppState& app, frmSubFunctions* owner)
-    : QDialog(owner, classification::fixedDialogFlags()), app_(app), owner_(owner)
+    : SymbolDialog(owner, {"frmEditSubFunction", "frmEditSubFunction.frm", Caption, QStringLiteral("Rozdział"),
+                           SymbolLength, DescLength}),
+      app_(app), owner_(owner)
 {
-    classification::setUpDialog(this, "frmEditSubFunction", Caption);
-
-    txtSymbol = classification::makeSymbolBox(this, SymbolLength);
-    txtDesc = classification::makeDescBox(this, DescLength);
     chkDisabled = classification::makeDisabledBox(this, "chkDisabled");
-
-    QBoxLayout* buttons = classification::makeOkCancel(this, cmdOK, cmdCancel);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Rozdział"), txtSymbol);
-    form->addRow(QStringLiteral("Treść"), txtDesc);
-    form->addRow(QString(), chkDisabled);
-    classification::layOutEditDialog(this, form, buttons, txtDesc);
+    form()->addRow(QString(), chkDisabled);
+    finishLayout();
 }
 
 void frmEditSubFunction::openForm(std::int32_t subId, std::int32_t funId)
@@ -58,50 +44,43 @@ void frmEditSubFunction::prepare(std::int32_t subId, std::int32_t funId)
     funId_ = funId;
     if (subId == 0)
         return;
-    classification::fillFromListRow(classification::selectedRow(owner_->lstSubFunctions), txtSymbol, SymbolLength,
+    classification::fillFromListRow(dictionary::selectedRow(owner_->lstSubFunctions), txtSymbol, SymbolLength,
                                     txtDesc, chkDisabled);
 }
 
-void frmEditSubFunction::cmdCancel_Click()
+classification::InputCheck frmEditSubFunction::checkInput() const
 {
-    reject();
+    return classification::checkSubFunctionInput(txtSymbol->text(), txtDesc->text());
 }
 
-bool frmEditSubFunction::cmdOK_Click()
+classification::SubFunctionRow frmEditSubFunction::typedRow() const
 {
-    errortrap::Procedure proc(Module, "Sub cmdOK_Click");
-    bool saved = false;
-    proc.run([&] {
-        const classification::InputCheck check =
-            classification::checkSubFunctionInput(txtSymbol->text(), txtDesc->text());
-        if (!classification::acceptInput(check, txtSymbol, txtDesc))
-            return;
-        classification::SubFunctionRow r;
-        r.sub_id = subId_;
-        r.sub_function = funId_;
-        r.sub_symbol = txtSymbol->text();
-        r.sub_desc = txtDesc->text();
-        r.sub_disabled = chkDisabled->isChecked();
-        if (!symbolMayBeStored(r))
-            return;
+    classification::SubFunctionRow r;
+    r.sub_id = subId_;
+    r.sub_function = funId_;
+    r.sub_symbol = txtSymbol->text();
+    r.sub_desc = txtDesc->text();
+    r.sub_disabled = chkDisabled->isChecked();
+    return r;
+}
 
-        bool stored = false;
-        proc.step(10, [&] {
-            if (subId_ == 0) {
-                r.sub_id = classification::insertSubFunction(*app_.dataConnection, app_.tableSubFunctions, r);
-            } else if (!classification::updateSubFunction(*app_.dataConnection, app_.tableSubFunctions, r)) {
-                // No message of its own: a vanished rozdział is reported like any failed write.
-                classification::throwRowGone();
-            }
-            stored = true;
-        });
-        if (!stored)
-            return;
-        proc.step(20, [&] { writeListRow(r.sub_id, r.sub_disabled); });
-        proc.step(30, [&] { accept(); });
-        saved = true;
-    });
-    return saved;
+bool frmEditSubFunction::mayBeStored()
+{
+    return symbolMayBeStored(typedRow());
+}
+
+bool frmEditSubFunction::store(std::int32_t& storedId)
+{
+    const classification::SubFunctionRow r = typedRow();
+    if (subId_ == 0) {
+        storedId = classification::insertSubFunction(*app_.dataConnection, app_.tableSubFunctions, r);
+    } else if (!classification::updateSubFunction(*app_.dataConnection, app_.tableSubFunctions, r)) {
+        // No message of its own: a vanished rozdział is reported like any failed write.
+        classification::throwRowGone();
+    } else {
+        storedId = subId_;
+    }
+    return true;
 }
 
 bool frmEditSubFunction::symbolMayBeStored(const classification::SubFunctionRow& r)
@@ -122,16 +101,17 @@ bool frmEditSubFunction::symbolMayBeStored(const classification::SubFunctionRow&
 
 // A new rozdział's row appears only once the table holds it, so a failed write leaves no
 // empty row behind in the list.
-void frmEditSubFunction::writeListRow(std::int32_t storedId, bool disabled)
+void frmEditSubFunction::writeListRow(std::int32_t storedId)
 {
+    const bool disabled = chkDisabled->isChecked();
     QTreeWidget* list = owner_->lstSubFunctions;
-    QTreeWidgetItem* row = classification::rowByKey(list, keyFor(storedId));
+    QTreeWidgetItem* row = dictionary::rowByKey(list, keyFor(storedId));
     if (!row)
-        row = classification::addRow(list, keyFor(storedId));
+        row = dictionary::addRow(list, keyFor(storedId));
     row->setText(0, txtSymbol->text());
     row->setText(1, txtDesc->text());
-    classification::sortByFirstColumn(list);
-    classification::selectRow(row);
-    classification::setTag(row, disabled ? -1 : 0);
-    classification::setRowWithdrawn(row, disabled);
+    dictionary::sortByFirstColumn(list);
+    dictionary::selectRow(row);
+    dictionary::setTag(row, disabled ? -1 : 0);
+    dictionary::setRowWithdrawn(row, disabled);
 }

@@ -1,24 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/SymbolDialog.h"
+
 #include <QString>
 #include <cstdint>
 
 #include "classification/ClassificationQueries.h"
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
 class frmSubFunctions;
 struct AppState;
 
-namespace classification {
-class BoundedTextEdit;
-}
-
 // The modal dialog in which one rozdział of a dział is added or changed. It writes the
 // row itself on OK and brings the row of its list window up to date.
-class frmEditSubFunction : public QDialog {
+class frmEditSubFunction : public SymbolDialog {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Edycja rozdziału");
@@ -35,21 +30,17 @@ public:
     // openForm without showing.
     void prepare(std::int32_t subId, std::int32_t funId);
 
-    // True when the rozdział was stored and the dialog closed.
-    bool cmdOK_Click();
-    void cmdCancel_Click();
-
     std::int32_t subId() const { return subId_; }
     std::int32_t funId() const { return funId_; }
 
-    QLineEdit* txtSymbol = nullptr;
-    classification::BoundedTextEdit* txtDesc = nullptr;
     QCheckBox* chkDisabled = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
 private:
-    void writeListRow(std::int32_t storedId, bool disabled);
+    classification::InputCheck checkInput() const override;
+    bool mayBeStored() override;
+    bool store(std::int32_t& storedId) override;
+    void writeListRow(std::int32_t storedId) override;
+    classification::SubFunctionRow typedRow() const;
     bool symbolMayBeStored(const classification::SubFunctionRow& r);
 
     AppState& app_;

@@ -1,10 +1,10 @@
 #include "classification/frmEditTask.h"
 
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QFormLayout>
 #include <QBoxLayout>
@@ -37,17 +37,17 @@ bool frmEditTask::editTask(AppState& app, std::int32_t TaskId, std::int16_t outl
 }
 
 frmEditTask::frmEditTask(AppState& app, std::int32_t TaskId, std::int16_t outlay, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()),
+    : QDialog(parent, dictionary::fixedDialogFlags()),
       app_(app),
       taskId_(TaskId),
       // A flag is -1 or 0 in the table, whatever non-zero value the caller had.
       outlay_(outlay != 0 ? std::int16_t(-1) : std::int16_t(0))
 {
-    classification::setUpDialog(this, "frmEditTask", Caption);
+    dictionary::setUpDialog(this, "frmEditTask", Caption);
 
     auto* form = new QFormLayout;
     auto box = [&](const char* name, const char* label, int maxLength) {
-        return classification::addLineRow(form, this, name, label, maxLength);
+        return dictionary::addLineRow(form, this, name, label, maxLength);
     };
     txtName = box("txtName", "Nazwa zadania", NameLength);
     txtSymbol = box("txtSymbol", "Symbol zadania", SymbolLength);
@@ -57,11 +57,11 @@ frmEditTask::frmEditTask(AppState& app, std::int32_t TaskId, std::int16_t outlay
     txtAccount = box("txtAccount", "Inne ust.", AccountLength);
 
     QBoxLayout* buttons =
-        classification::makeOkCancel(this, cmdOK, cmdCancel, classification::EnterKey::FocusedButton);
+        dictionary::makeOkCancel(this, cmdOK, cmdCancel, dictionary::EnterKey::FocusedButton);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    classification::layOutRecordDialog(this, form, buttons);
+    dictionary::layOutRecordDialog(this, form, buttons);
 
     loadTask();
 }
@@ -77,12 +77,12 @@ void frmEditTask::loadTask()
         if (!row)
             return;
         const TaskQueries::TaskFields& f = row->fields;
-        classification::setStoredText(txtName, NameLength, f.name);
-        classification::setStoredText(txtSymbol, SymbolLength, f.symbol);
-        classification::setStoredText(txtDesc, DescLength, f.desc);
-        classification::setStoredText(txtPerson, PersonLength, f.responsible);
-        classification::setStoredText(txtDeadline, DeadlineLength, TaskQueries::deadlineText(f.deadline));
-        classification::setStoredText(txtAccount, AccountLength, f.account);
+        dictionary::setStoredText(txtName, NameLength, f.name);
+        dictionary::setStoredText(txtSymbol, SymbolLength, f.symbol);
+        dictionary::setStoredText(txtDesc, DescLength, f.desc);
+        dictionary::setStoredText(txtPerson, PersonLength, f.responsible);
+        dictionary::setStoredText(txtDeadline, DeadlineLength, TaskQueries::deadlineText(f.deadline));
+        dictionary::setStoredText(txtAccount, AccountLength, f.account);
     });
 }
 

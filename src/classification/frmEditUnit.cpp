@@ -1,10 +1,10 @@
 #include "classification/frmEditUnit.h"
 
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -37,13 +37,13 @@ bool frmEditUnit::openForm(AppState& app, std::int32_t id, QWidget* parent)
 }
 
 frmEditUnit::frmEditUnit(AppState& app, std::int32_t id, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app), id_(id)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app), id_(id)
 {
-    classification::setUpDialog(this, "frmEditUnit", Caption);
+    dictionary::setUpDialog(this, "frmEditUnit", Caption);
 
     auto* form = new QFormLayout;
     auto line = [&](const char* name, const char* label, int maxLength) {
-        return classification::addLineRow(form, this, name, label, maxLength);
+        return dictionary::addLineRow(form, this, name, label, maxLength);
     };
     txtName = line("txtName", "Nazwa", NameLength);
     txtSymbol = line("txtSymbol", "Symbol", SymbolLength);
@@ -60,11 +60,11 @@ frmEditUnit::frmEditUnit(AppState& app, std::int32_t id, QWidget* parent)
     txtYear = line("txtYear", "Rok", YearLength);
 
     QBoxLayout* buttons =
-        classification::makeOkCancel(this, cmdOK, cmdCancel, classification::EnterKey::FocusedButton);
+        dictionary::makeOkCancel(this, cmdOK, cmdCancel, dictionary::EnterKey::FocusedButton);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
-    classification::layOutRecordDialog(this, form, buttons);
+    dictionary::layOutRecordDialog(this, form, buttons);
 
     loadUnit();
 }
@@ -84,12 +84,12 @@ void frmEditUnit::loadUnit()
         if (!row)
             return;
         const UnitQueries::UnitFields& f = row->fields;
-        classification::setStoredText(txtAccount, AccountLength, f.account);
+        dictionary::setStoredText(txtAccount, AccountLength, f.account);
         txtDesc->setPlainText(f.desc);
-        classification::setStoredText(txtName, NameLength, f.name);
-        classification::setStoredText(txtSymbol, SymbolLength, f.symbol);
+        dictionary::setStoredText(txtName, NameLength, f.name);
+        dictionary::setStoredText(txtSymbol, SymbolLength, f.symbol);
         cboGroup->setEditText(f.group);
-        classification::setStoredText(txtYear, YearLength, f.years);
+        dictionary::setStoredText(txtYear, YearLength, f.years);
     });
 }
 

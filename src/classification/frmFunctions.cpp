@@ -1,14 +1,14 @@
 #include "classification/frmFunctions.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ClassificationQueries.h"
 #include "classification/frmEditFunction.h"
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "widgets/Twips.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QPushButton>
 #include <QTreeWidget>
@@ -27,22 +27,22 @@ void frmFunctions::showForm(AppState& app, QWidget* parent)
 }
 
 frmFunctions::frmFunctions(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmFunctions", Caption);
+    dictionary::setUpDialog(this, "frmFunctions", Caption);
 
-    lstFunctions = classification::makeReportList(this, "lstFunctions", {QStringLiteral("Dział"), QStringLiteral("Treść")});
+    lstFunctions = dictionary::makeReportList(this, "lstFunctions", {QStringLiteral("Dział"), QStringLiteral("Treść")});
     lists::fitColumns(lstFunctions, {900}, 1);
     connect(lstFunctions, &QTreeWidget::itemDoubleClicked, this, [this] { lstFunctions_DblClick(); });
 
-    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
-    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edytuj"));
-    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    cmdAdd = dictionary::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = dictionary::makeButton(this, "cmdEdit", QStringLiteral("&Edytuj"));
+    cmdClose = dictionary::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-    classification::layOutListWindow(this, {}, lstFunctions, {cmdAdd, cmdEdit}, cmdClose);
+    dictionary::layOutListWindow(this, {}, lstFunctions, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(8400), twips(6000));
 }
 
@@ -63,12 +63,12 @@ void frmFunctions::populateList()
         proc.step(10, [&] { rows = classification::readFunctions(*app_.dataConnection, app_.tableFunctions); });
         for (const classification::FunctionRow& r : rows) {
             proc.step(20, [&] {
-                QTreeWidgetItem* row = classification::addRow(lstFunctions, QStringLiteral("D") + QString::number(r.fun_id));
+                QTreeWidgetItem* row = dictionary::addRow(lstFunctions, QStringLiteral("D") + QString::number(r.fun_id));
                 row->setText(0, r.fun_symbol);
                 row->setText(1, r.fun_desc);
-                classification::setTag(row, r.fun_disabled ? -1 : 0);
+                dictionary::setTag(row, r.fun_disabled ? -1 : 0);
                 if (r.fun_disabled)
-                    classification::setRowWithdrawn(row, true);
+                    dictionary::setRowWithdrawn(row, true);
             });
         }
     });
@@ -89,12 +89,12 @@ void frmFunctions::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstFunctions);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstFunctions);
         if (!row)
             return;
         dialogOpened_ = true;
         frmEditFunction dialog(app_, this);
-        proc.step(10, [&] { dialog.openForm(classification::idOf(row)); });
+        proc.step(10, [&] { dialog.openForm(dictionary::idOf(row)); });
     });
 }
 

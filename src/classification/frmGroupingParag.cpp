@@ -1,6 +1,5 @@
 #include "classification/frmGroupingParag.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/GroupingQueries.h"
 #include "classification/ParGroupQueries.h"
 #include "classification/ScreenCentre.h"
@@ -9,6 +8,7 @@
 #include "platform/db/JetSql.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 
 #include <QDrag>
@@ -99,7 +99,7 @@ private:
 
 bool isGroupNode(const QTreeWidgetItem* node)
 {
-    return node && classification::keyOf(node).startsWith(u'G');
+    return node && dictionary::keyOf(node).startsWith(u'G');
 }
 
 QString groupKey(std::int32_t id)
@@ -138,9 +138,9 @@ void frmGroupingParag::showForm(AppState& app, QWidget* parent)
 }
 
 frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmGroupingParag", Caption);
+    dictionary::setUpDialog(this, "frmGroupingParag", Caption);
 
     tbTab = new QTabBar(this);
     tbTab->setObjectName(QStringLiteral("tbTab"));
@@ -199,7 +199,7 @@ frmGroupingParag::frmGroupingParag(AppState& app, QWidget* parent)
     trvGroups = tree;
 
     auto button = [this](const char* name, const QString& caption) {
-        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
+        return dictionary::makeButton(this, name, caption, dictionary::EnterKey::FocusedButton);
     };
     cmdAddPar = button("cmdAddPar", QStringLiteral(">>"));
     cmdDeletePar = button("cmdDeletePar", QStringLiteral("<<"));
@@ -274,14 +274,14 @@ void frmGroupingParag::PopulateControls(std::int16_t side)
         proc.step(30, clearBoth);
         proc.step(40, [&] {
             for (const GroupingQueries::Paragraph& p : GroupingQueries::readUnassigned(data, app_.tableParagraphs, side)) {
-                QTreeWidgetItem* row = classification::addRow(lstParagraphs, paragraphKey(p.id));
+                QTreeWidgetItem* row = dictionary::addRow(lstParagraphs, paragraphKey(p.id));
                 row->setText(0, p.symbol);
                 row->setText(1, p.desc);
             }
         });
         proc.step(50, [&] {
             for (const ParGroupQueries::Group& g : ParGroupQueries::readGroups(data, side))
-                classification::addRow(trvGroups, groupKey(g.id))->setText(0, g.name);
+                dictionary::addRow(trvGroups, groupKey(g.id))->setText(0, g.name);
         });
         proc.step(60, [&] {
             for (const GroupingQueries::Paragraph& p : GroupingQueries::readAssigned(data, app_.tableParagraphs, side)) {
@@ -328,7 +328,7 @@ void frmGroupingParag::cmdDeletePar_Click()
         } else if (node) {
             proc.step(20, [&] { delParFromGroup(node); });
         }
-        proc.step(30, [&] { classification::sortByFirstColumn(lstParagraphs); });
+        proc.step(30, [&] { dictionary::sortByFirstColumn(lstParagraphs); });
     });
 }
 
@@ -337,12 +337,12 @@ void frmGroupingParag::delParFromGroup(QTreeWidgetItem* node)
     errortrap::Procedure proc(Module, "Sub delParFromGroup");
     proc.run([&] {
         if (!proc.step(10, [&] {
-                GroupingQueries::setGroup(*app_.dataConnection, app_.tableParagraphs, classification::idOf(node), 0);
+                GroupingQueries::setGroup(*app_.dataConnection, app_.tableParagraphs, dictionary::idOf(node), 0);
             }))
             return;
         proc.step(20, [&] {
             const QString text = node->text(0);
-            QTreeWidgetItem* row = classification::addRow(lstParagraphs, classification::keyOf(node));
+            QTreeWidgetItem* row = dictionary::addRow(lstParagraphs, dictionary::keyOf(node));
             row->setText(0, GroupingQueries::symbolOfNodeText(text));
             row->setText(1, GroupingQueries::descOfNodeText(text));
             row->setSelected(true);
@@ -372,7 +372,7 @@ QMimeData* frmGroupingParag::lstParagraphs_OLEStartDrag() const
     std::vector<std::int32_t> ids;
     for (int i = 0; i < lstParagraphs->topLevelItemCount(); ++i)
         if (const QTreeWidgetItem* row = lstParagraphs->topLevelItem(i); row->isSelected())
-            ids.push_back(classification::idOf(row));
+            ids.push_back(dictionary::idOf(row));
     return ids.empty() ? nullptr : makeDragData(GroupingQueries::listDragText(ids));
 }
 
@@ -382,7 +382,7 @@ QMimeData* frmGroupingParag::trvGroups_OLEStartDrag(QTreeWidgetItem* node)
         return nullptr;
     trvGroups->setCurrentItem(node);
     node->setSelected(true);
-    return makeDragData(classification::keyOf(node));
+    return makeDragData(dictionary::keyOf(node));
 }
 
 bool frmGroupingParag::trvGroups_OLEDragOver(const QMimeData* data, QTreeWidgetItem* node)
@@ -414,7 +414,7 @@ void frmGroupingParag::trvGroups_OLEDragDrop(const QMimeData* data, QTreeWidgetI
             return;
         for (std::int32_t id : *ids) {
             // Only what the list holds moves: a repeated or stale id finds no row.
-            QTreeWidgetItem* row = classification::rowByKey(lstParagraphs, paragraphKey(id));
+            QTreeWidgetItem* row = dictionary::rowByKey(lstParagraphs, paragraphKey(id));
             if (!row)
                 continue;
             if (!proc.step(10, [&] { moveIntoGroup(node, row); }))
@@ -451,7 +451,7 @@ void frmGroupingParag::endDragOver()
 
 QTreeWidgetItem* frmGroupingParag::groupNode(std::int32_t groupId) const
 {
-    return classification::rowByKey(trvGroups, groupKey(groupId));
+    return dictionary::rowByKey(trvGroups, groupKey(groupId));
 }
 
 QTreeWidgetItem* frmGroupingParag::selectedNode() const
@@ -463,16 +463,16 @@ QTreeWidgetItem* frmGroupingParag::selectedNode() const
 void frmGroupingParag::moveIntoGroup(QTreeWidgetItem* group, QTreeWidgetItem* row)
 {
     // The table first: the tree never shows a move that was not stored.
-    GroupingQueries::setGroup(*app_.dataConnection, app_.tableParagraphs, classification::idOf(row),
-                              classification::idOf(group));
-    addParagraphNode(group, classification::keyOf(row), row->text(0), row->text(1));
+    GroupingQueries::setGroup(*app_.dataConnection, app_.tableParagraphs, dictionary::idOf(row),
+                              dictionary::idOf(group));
+    addParagraphNode(group, dictionary::keyOf(row), row->text(0), row->text(1));
 }
 
 QTreeWidgetItem* frmGroupingParag::addParagraphNode(QTreeWidgetItem* group, const QString& key, const QString& symbol,
                                                     const QString& desc)
 {
     // The keyed item is made as a root and then moved under its group, in symbol order.
-    QTreeWidgetItem* node = classification::addRow(trvGroups, key);
+    QTreeWidgetItem* node = dictionary::addRow(trvGroups, key);
     trvGroups->takeTopLevelItem(trvGroups->indexOfTopLevelItem(node));
     node->setText(0, GroupingQueries::nodeText(symbol, desc));
     int at = group->childCount();
@@ -490,10 +490,10 @@ QTreeWidgetItem* frmGroupingParag::nodeByKey(const QString& key) const
 {
     for (int i = 0; i < trvGroups->topLevelItemCount(); ++i) {
         QTreeWidgetItem* group = trvGroups->topLevelItem(i);
-        if (classification::keyOf(group) == key)
+        if (dictionary::keyOf(group) == key)
             return group;
         for (int j = 0; j < group->childCount(); ++j)
-            if (classification::keyOf(group->child(j)) == key)
+            if (dictionary::keyOf(group->child(j)) == key)
                 return group->child(j);
     }
     return nullptr;

@@ -1,12 +1,12 @@
 #include "classification/frmParGroups.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ParGroupQueries.h"
 #include "classification/ScreenCentre.h"
 #include "classification/frmEditGroup.h"
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 
 #include <QPointer>
@@ -29,25 +29,25 @@ void frmParGroups::showForm(AppState& app, QWidget* parent)
 }
 
 frmParGroups::frmParGroups(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmParGroups", Caption);
+    dictionary::setUpDialog(this, "frmParGroups", Caption);
 
     Tab = new QTabBar(this);
     Tab->setObjectName(QStringLiteral("Tab"));
     Tab->addTab(QStringLiteral("Grupy paragrafów dochodów"));
     Tab->addTab(QStringLiteral("Grupy paragrafów wydatków"));
-    lstGroups = classification::makeReportList(this, "lstGroups", {QStringLiteral("Grupa")});
+    lstGroups = dictionary::makeReportList(this, "lstGroups", {QStringLiteral("Grupa")});
     lists::fitColumns(lstGroups, {}, 0);
 
     auto button = [this](const char* name, const QString& caption) {
-        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
+        return dictionary::makeButton(this, name, caption, dictionary::EnterKey::FocusedButton);
     };
     cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
     cmdEdit = button("cmdEdit", QStringLiteral("&Edyduj"));
     cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
 
-    classification::layOutListWindow(this, {Tab}, lstGroups, {cmdAdd, cmdEdit}, cmdClose);
+    dictionary::layOutListWindow(this, {Tab}, lstGroups, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(420, 360);
 
     Form_Load();
@@ -90,7 +90,7 @@ void frmParGroups::populateList()
         std::vector<ParGroupQueries::Group> groups;
         proc.step(10, [&] { groups = ParGroupQueries::readGroups(*app_.dataConnection, side_); });
         for (const ParGroupQueries::Group& g : groups) {
-            QTreeWidgetItem* row = classification::addRow(lstGroups, QStringLiteral("G") + QString::number(g.id));
+            QTreeWidgetItem* row = dictionary::addRow(lstGroups, QStringLiteral("G") + QString::number(g.id));
             row->setText(0, g.name);
         }
         lstGroups->clearSelection();
@@ -108,10 +108,10 @@ void frmParGroups::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        const QTreeWidgetItem* row = classification::selectedRow(lstGroups);
+        const QTreeWidgetItem* row = dictionary::selectedRow(lstGroups);
         if (!row)
             return;
-        proc.step(10, [&] { frmEditGroup::openForm(*this, classification::idOf(row), side_); });
+        proc.step(10, [&] { frmEditGroup::openForm(*this, dictionary::idOf(row), side_); });
     });
 }
 

@@ -30,24 +30,24 @@ void frmParagraphs1::showForm(AppState& app, QWidget* parent)
 }
 
 frmParagraphs1::frmParagraphs1(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmParagraphs1", Caption);
+    dictionary::setUpDialog(this, "frmParagraphs1", Caption);
 
     tab = classification::makeSideTabs(this, QStringLiteral("Paragrafy dochodów"), QStringLiteral("Paragrafy wydatków"));
     connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
 
-    classification::makeSearchBox(this, txtSearch, cmdSearch);
+    dictionary::makeSearchBox(this, txtSearch, cmdSearch);
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
 
     lstParagraphs =
-        classification::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
+        dictionary::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
     lists::fitColumns(lstParagraphs, {1000}, 1);
     connect(lstParagraphs, &QTreeWidget::itemDoubleClicked, this, [this] { lstParagraphs_DblClick(); });
 
-    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
-    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edyduj"));
-    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    cmdAdd = dictionary::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = dictionary::makeButton(this, "cmdEdit", QStringLiteral("&Edyduj"));
+    cmdClose = dictionary::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -55,7 +55,7 @@ frmParagraphs1::frmParagraphs1(AppState& app, QWidget* parent)
     auto* search = new QHBoxLayout;
     search->addWidget(txtSearch, 1);
     search->addWidget(cmdSearch);
-    classification::layOutListWindow(this, {tab, search}, lstParagraphs, {cmdAdd, cmdEdit}, cmdClose);
+    dictionary::layOutListWindow(this, {tab, search}, lstParagraphs, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(9000), twips(7200));
 }
 
@@ -80,20 +80,20 @@ void frmParagraphs1::populateLists()
         for (const classification::ParagraphRow& r : rows) {
             proc.step(20, [&] {
                 QTreeWidgetItem* row =
-                    classification::addRow(lstParagraphs, QStringLiteral("P") + QString::number(r.par_id));
+                    dictionary::addRow(lstParagraphs, QStringLiteral("P") + QString::number(r.par_id));
                 row->setText(0, r.par_symbol);
                 row->setText(1, r.par_desc);
             });
         }
         if (sorted_)
-            proc.step(30, [&] { classification::sortByFirstColumn(lstParagraphs); });
+            proc.step(30, [&] { dictionary::sortByFirstColumn(lstParagraphs); });
     });
 }
 
 void frmParagraphs1::keepSorted()
 {
     sorted_ = true;
-    classification::sortByFirstColumn(lstParagraphs);
+    dictionary::sortByFirstColumn(lstParagraphs);
 }
 
 void frmParagraphs1::Tab_Click()
@@ -110,7 +110,7 @@ void frmParagraphs1::cmdSearch_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdSearch_Click");
     proc.run([&] {
-        proc.step(10, [&] { classification::searchList(lstParagraphs, txtSearch->text(), false, false); });
+        proc.step(10, [&] { dictionary::searchList(lstParagraphs, txtSearch->text(), false, false); });
     });
 }
 
@@ -128,12 +128,12 @@ void frmParagraphs1::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstParagraphs);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstParagraphs);
         if (!row)
             return;
         reloadMark_ = true;
         frmEditParagraph dialog(app_, this);
-        proc.step(10, [&] { dialog.openForm(classification::idOf(row), side_); });
+        proc.step(10, [&] { dialog.openForm(dictionary::idOf(row), side_); });
     });
 }
 

@@ -28,26 +28,26 @@ void frmParagraphs2::showForm(AppState& app, QWidget* parent)
 }
 
 frmParagraphs2::frmParagraphs2(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmParagraphs2", Caption);
+    dictionary::setUpDialog(this, "frmParagraphs2", Caption);
 
     tab = classification::makeSideTabs(this, QStringLiteral("Paragrafy przychodów"), QStringLiteral("Paragrafy rozchodów"));
     connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
 
     lstParagraphs =
-        classification::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
+        dictionary::makeReportList(this, "lstParagraphs", {QStringLiteral("Paragraf"), QStringLiteral("Treść")});
     lists::fitColumns(lstParagraphs, {1000}, 1);
     connect(lstParagraphs, &QTreeWidget::itemDoubleClicked, this, [this] { lstParagraphs_DblClick(); });
 
-    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
-    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edyduj"));
-    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    cmdAdd = dictionary::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = dictionary::makeButton(this, "cmdEdit", QStringLiteral("&Edyduj"));
+    cmdClose = dictionary::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 
-    classification::layOutListWindow(this, {tab}, lstParagraphs, {cmdAdd, cmdEdit}, cmdClose);
+    dictionary::layOutListWindow(this, {tab}, lstParagraphs, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(9000), twips(6600));
 }
 
@@ -70,20 +70,20 @@ void frmParagraphs2::populateLists()
         for (const classification::ParagraphPrzychRow& r : rows) {
             proc.step(20, [&] {
                 QTreeWidgetItem* row =
-                    classification::addRow(lstParagraphs, QStringLiteral("P") + QString::number(r.parp_id));
+                    dictionary::addRow(lstParagraphs, QStringLiteral("P") + QString::number(r.parp_id));
                 row->setText(0, r.parp_symbol);
                 row->setText(1, r.parp_desc);
             });
         }
         if (sorted_)
-            proc.step(30, [&] { classification::sortByFirstColumn(lstParagraphs); });
+            proc.step(30, [&] { dictionary::sortByFirstColumn(lstParagraphs); });
     });
 }
 
 void frmParagraphs2::keepSorted()
 {
     sorted_ = true;
-    classification::sortByFirstColumn(lstParagraphs);
+    dictionary::sortByFirstColumn(lstParagraphs);
 }
 
 void frmParagraphs2::Tab_Click()
@@ -109,11 +109,11 @@ void frmParagraphs2::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstParagraphs);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstParagraphs);
         if (!row)
             return;
         frmEditParagraph2 dialog(app_, this);
-        proc.step(10, [&] { dialog.openForm(classification::idOf(row), side_); });
+        proc.step(10, [&] { dialog.openForm(dictionary::idOf(row), side_); });
     });
 }
 

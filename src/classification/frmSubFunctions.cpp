@@ -1,6 +1,5 @@
 #include "classification/frmSubFunctions.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ClassificationQueries.h"
 #include "classification/frmEditSubFunction.h"
 #include "library/AppState.h"
@@ -8,8 +7,9 @@
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
-#include "widgets/Twips.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,9 +35,9 @@ void frmSubFunctions::showForm(AppState& app, QWidget* parent)
 }
 
 frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
-    classification::setUpDialog(this, "frmSubFunctions", Caption);
+    dictionary::setUpDialog(this, "frmSubFunctions", Caption);
 
     cmbFunctions = new QComboBox(this);
     cmbFunctions->setObjectName(QStringLiteral("cmbFunctions"));
@@ -46,7 +46,7 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     cmbFunctions->setMinimumContentsLength(40);
     connect(cmbFunctions, &QComboBox::currentIndexChanged, this, [this] { cmbFunctions_Click(); });
 
-    classification::makeSearchBox(this, txtSearch, cmdSearch);
+    dictionary::makeSearchBox(this, txtSearch, cmdSearch);
     chkWholeWordOnly = new QCheckBox(QStringLiteral("Tylko całe wyrazy"), this);
     chkWholeWordOnly->setObjectName(QStringLiteral("chkWholeWordOnly"));
     chkCaseSensitive = new QCheckBox(QStringLiteral("Uwzględniaj wielkość liter"), this);
@@ -54,13 +54,13 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
 
     lstSubFunctions =
-        classification::makeReportList(this, "lstSubFunctions", {QStringLiteral("Rozdział"), QStringLiteral("Treść")});
+        dictionary::makeReportList(this, "lstSubFunctions", {QStringLiteral("Rozdział"), QStringLiteral("Treść")});
     lists::fitColumns(lstSubFunctions, {1100}, 1);
     connect(lstSubFunctions, &QTreeWidget::itemDoubleClicked, this, [this] { lstSubFunctions_DblClick(); });
 
-    cmdAdd = classification::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
-    cmdEdit = classification::makeButton(this, "cmdEdit", QStringLiteral("&Edytuj"));
-    cmdClose = classification::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
+    cmdAdd = dictionary::makeButton(this, "cmdAdd", QStringLiteral("&Dodaj"));
+    cmdEdit = dictionary::makeButton(this, "cmdEdit", QStringLiteral("&Edytuj"));
+    cmdClose = dictionary::makeButton(this, "cmdClose", QStringLiteral("&Zamknij"));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -76,7 +76,7 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     options->addStretch();
     filter->addLayout(options, 2, 1, 1, 3);
     filter->setColumnStretch(1, 1);
-    classification::layOutListWindow(this, {filter}, lstSubFunctions, {cmdAdd, cmdEdit}, cmdClose);
+    dictionary::layOutListWindow(this, {filter}, lstSubFunctions, {cmdAdd, cmdEdit}, cmdClose);
     setFixedSize(twips(9000), twips(7200));
 }
 
@@ -133,15 +133,15 @@ void frmSubFunctions::populateList(std::int32_t funId)
         for (const classification::SubFunctionRow& r : rows) {
             proc.step(20, [&] {
                 QTreeWidgetItem* row =
-                    classification::addRow(lstSubFunctions, QStringLiteral("R") + QString::number(r.sub_id));
+                    dictionary::addRow(lstSubFunctions, QStringLiteral("R") + QString::number(r.sub_id));
                 row->setText(0, r.sub_symbol);
                 row->setText(1, r.sub_desc);
-                classification::setTag(row, r.sub_disabled ? -1 : 0);
+                dictionary::setTag(row, r.sub_disabled ? -1 : 0);
                 if (r.sub_disabled)
-                    classification::setRowWithdrawn(row, true);
+                    dictionary::setRowWithdrawn(row, true);
             });
         }
-        proc.step(30, [&] { classification::sortByFirstColumn(lstSubFunctions); });
+        proc.step(30, [&] { dictionary::sortByFirstColumn(lstSubFunctions); });
     });
 }
 
@@ -167,13 +167,13 @@ void frmSubFunctions::cmdEdit_Click()
 {
     errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
     proc.run([&] {
-        QTreeWidgetItem* row = classification::selectedRow(lstSubFunctions);
+        QTreeWidgetItem* row = dictionary::selectedRow(lstSubFunctions);
         // An edit writes the filter's dział into the row, so it needs one dział chosen.
         if (!row || !functionChosen() || chosenFunction() == classification::AllFunctions)
             return;
         dialogOpened_ = true;
         frmEditSubFunction dialog(app_, this);
-        proc.step(10, [&] { dialog.openForm(classification::idOf(row), chosenFunction()); });
+        proc.step(10, [&] { dialog.openForm(dictionary::idOf(row), chosenFunction()); });
     });
 }
 
@@ -188,7 +188,7 @@ void frmSubFunctions::cmdSearch_Click()
     errortrap::Procedure proc(Module, "Sub cmdSearch_Click");
     proc.run([&] {
         proc.step(10, [&] {
-            classification::searchList(lstSubFunctions, txtSearch->text(), chkWholeWordOnly->isChecked(),
+            dictionary::searchList(lstSubFunctions, txtSearch->text(), chkWholeWordOnly->isChecked(),
                                        chkCaseSensitive->isChecked());
         });
     });

@@ -1,15 +1,12 @@
 #include "classification/frmTasks.h"
 
-#include "classification/ClassificationCommon.h"
-#include "classification/ScreenCentre.h"
 #include "classification/TaskQueries.h"
 #include "classification/frmEditTask.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "widgets/ListColumns.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -38,38 +35,24 @@ void frmTasks::openForm(AppState& app, std::int16_t outlays, QWidget* parent)
 }
 
 frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : RecordListWindow(parent,
+                       {"frmTasks", Module, Caption, "lstTasks",
+                        {QStringLiteral("Zadanie"), QStringLiteral("symbol"), QStringLiteral("Os. odpowiedz."),
+                         QStringLiteral("data ukończenia")},
+                        3900, QSize(640, 400), CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"),
+                        true},
+                       [](QWidget* window) -> QWidget* {
+                           auto* tab = new QTabBar(window);
+                           tab->setObjectName(QStringLiteral("tbTab"));
+                           return tab;
+                       }),
+      app_(app)
 {
-    classification::setUpDialog(this, "frmTasks", Caption);
-
-    tbTab = new QTabBar(this);
-    tbTab->setObjectName(QStringLiteral("tbTab"));
-    lstTasks = classification::makeReportList(
-        this, "lstTasks",
-        {QStringLiteral("Zadanie"), QStringLiteral("symbol"), QStringLiteral("Os. odpowiedz."),
-         QStringLiteral("data ukończenia")});
-    lists::fitColumns(lstTasks, {3900}, 0);
-
-    auto button = [this](const char* name, const QString& caption) {
-        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
-    };
-    cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
-    cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
-    cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
-    cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
-
-    classification::layOutListWindow(this, {tbTab}, lstTasks, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
-    setFixedSize(640, 400);
-
+    tbTab = static_cast<QTabBar*>(aboveList());
+    lstTasks = list();
     Form_Load(outlays);
-
     connect(tbTab, &QTabBar::currentChanged, this, [this] { tbTab_Click(); });
-    connect(lstTasks, &QTreeWidget::itemDoubleClicked, this, [this] { lstTasks_DblClick(); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    classification::centreOnScreen(this);
+    finishSetUp();
 }
 
 void frmTasks::Form_Load(std::int16_t outlays)
@@ -111,7 +94,7 @@ void frmTasks::refreshList(std::int16_t side)
             return;
         lstTasks->clear();
         for (const TaskQueries::TaskRow& t : tasks) {
-            QTreeWidgetItem* row = classification::addRow(lstTasks, QStringLiteral("T") + QString::number(t.id));
+            QTreeWidgetItem* row = dictionary::addRow(lstTasks, QStringLiteral("T") + QString::number(t.id));
             row->setText(0, t.fields.name);
             row->setText(1, t.fields.symbol);
             row->setText(2, t.fields.responsible);
@@ -120,32 +103,14 @@ void frmTasks::refreshList(std::int16_t side)
     });
 }
 
-void frmTasks::cmdAdd_Click()
+void frmTasks::openEditor(std::int32_t id)
 {
-    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
-    proc.run([&] {
-        const std::int16_t side = selectedSide();
-        proc.step(10, [&] { frmEditTask::editTask(app_, 0, side, this); });
-        proc.step(20, [&] { refreshList(selectedSide()); });
-    });
+    frmEditTask::editTask(app_, id, selectedSide(), this);
 }
 
-void frmTasks::cmdEdit_Click()
+void frmTasks::refresh()
 {
-    errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
-    proc.run([&] {
-        const QTreeWidgetItem* row = classification::selectedRow(lstTasks);
-        if (!row)
-            return;
-        const std::int16_t side = selectedSide();
-        const QString key = classification::keyOf(row);
-        proc.step(10, [&] { frmEditTask::editTask(app_, classification::idOf(row), side, this); });
-        proc.step(20, [&] { refreshList(selectedSide()); });
-        proc.step(30, [&] {
-            if (QTreeWidgetItem* again = classification::rowByKey(lstTasks, key))
-                classification::selectRow(again);
-        });
-    });
+    refreshList(selectedSide());
 }
 
 void frmTasks::lstTasks_DblClick()
@@ -153,19 +118,13 @@ void frmTasks::lstTasks_DblClick()
     cmdEdit_Click();
 }
 
-void frmTasks::cmdRemove_Click()
+// A split amount names its task.
+std::int64_t frmTasks::countUses(std::int32_t id)
 {
-    errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
-    proc.run([&] {
-        // A split amount names its task.
-        classification::removeSelectedRow(
-            proc, lstTasks, CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"),
-            [&](std::int32_t id) { return TaskQueries::countTaskItems(*app_.dataConnection, id); },
-            [&](std::int32_t id) { return TaskQueries::deleteTask(*app_.dataConnection, id); });
-    });
+    return TaskQueries::countTaskItems(*app_.dataConnection, id);
 }
 
-void frmTasks::cmdClose_Click()
+bool frmTasks::removeRecord(std::int32_t id)
 {
-    reject();
+    return TaskQueries::deleteTask(*app_.dataConnection, id);
 }

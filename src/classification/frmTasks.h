@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/RecordListWindow.h"
+
 #include <QString>
 #include <cstdint>
 
-class QPushButton;
 class QTabBar;
 class QTreeWidget;
 struct AppState;
@@ -12,7 +12,7 @@ struct AppState;
 // The open budget's tasks, one tab per side. Add and Edit go through frmEditTask and read
 // the side's tasks again afterwards; a task that a split amount names cannot be removed.
 // The list neither reads nor resets lastSavedId.
-class frmTasks : public QDialog {
+class frmTasks : public RecordListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Zadania");
@@ -28,22 +28,19 @@ public:
     void Form_Load(std::int16_t outlays);
     void tbTab_Click();
     void refreshList(std::int16_t side);
-    void cmdAdd_Click();
-    void cmdEdit_Click();
     void lstTasks_DblClick();
-    void cmdRemove_Click();
-    void cmdClose_Click();
 
     // The side of the selected tab: 0 for "D", -1 for "W".
     std::int16_t selectedSide() const;
 
     QTabBar* tbTab = nullptr;
     QTreeWidget* lstTasks = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdRemove = nullptr;
-    QPushButton* cmdClose = nullptr;
 
 private:
+    void openEditor(std::int32_t id) override;
+    void refresh() override;
+    std::int64_t countUses(std::int32_t id) override;
+    bool removeRecord(std::int32_t id) override;
+
     AppState& app_;
 };

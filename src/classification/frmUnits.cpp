@@ -1,16 +1,13 @@
 #include "classification/frmUnits.h"
 
-#include "classification/ClassificationCommon.h"
-#include "classification/ScreenCentre.h"
 #include "classification/UnitQueries.h"
 #include "classification/frmEditUnit.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/SortableList.h"
-#include "widgets/ListColumns.h"
 
 #include <QPointer>
-#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -29,33 +26,17 @@ void frmUnits::showForm(AppState& app, QWidget* parent)
     delete form.data();
 }
 
-frmUnits::frmUnits(AppState& app, QWidget* parent) : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+frmUnits::frmUnits(AppState& app, QWidget* parent)
+    : RecordListWindow(parent,
+                       {"frmUnits", Module, Caption, "lstUnits",
+                        {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")}, 4500,
+                        QSize(620, 400), CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"),
+                        false}),
+      app_(app)
 {
-    classification::setUpDialog(this, "frmUnits", Caption);
-
-    lstUnits = classification::makeReportList(
-        this, "lstUnits", {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")});
-    lists::fitColumns(lstUnits, {4500}, 0);
-
-    auto button = [this](const char* name, const QString& caption) {
-        return classification::makeButton(this, name, caption, classification::EnterKey::FocusedButton);
-    };
-    cmdAdd = button("cmdAdd", QStringLiteral("&Dodaj"));
-    cmdEdit = button("cmdEdit", QStringLiteral("&Edytuj"));
-    cmdRemove = button("cmdRemove", QStringLiteral("Usuń "));
-    cmdClose = button("cmdClose", QStringLiteral("&Zamknij"));
-
-    classification::layOutListWindow(this, {}, lstUnits, {cmdAdd, cmdEdit, cmdRemove}, cmdClose);
-    setFixedSize(620, 400);
-
+    lstUnits = list();
     Form_Load();
-
-    connect(lstUnits, &QTreeWidget::itemDoubleClicked, this, [this] { lstUnits_DblClick(); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdRemove, &QPushButton::clicked, this, [this] { cmdRemove_Click(); });
-    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
-    classification::centreOnScreen(this);
+    finishSetUp();
 }
 
 void frmUnits::Form_Load()
@@ -77,7 +58,7 @@ void frmUnits::populateList()
         std::vector<UnitQueries::UnitRow> units;
         proc.step(10, [&] { units = UnitQueries::readUnits(*app_.dataConnection); });
         for (const UnitQueries::UnitRow& u : units) {
-            QTreeWidgetItem* row = classification::addRow(lstUnits, QStringLiteral("U") + QString::number(u.id));
+            QTreeWidgetItem* row = dictionary::addRow(lstUnits, QStringLiteral("U") + QString::number(u.id));
             row->setText(0, u.fields.name);
             row->setText(1, u.fields.symbol);
             row->setText(2, u.fields.group);
@@ -85,31 +66,15 @@ void frmUnits::populateList()
     });
 }
 
-void frmUnits::refill()
+void frmUnits::refresh()
 {
     lstUnits->clear();
     populateList();
 }
 
-void frmUnits::cmdAdd_Click()
+void frmUnits::openEditor(std::int32_t id)
 {
-    errortrap::Procedure proc(Module, "Sub cmdAdd_Click");
-    proc.run([&] {
-        proc.step(10, [&] { frmEditUnit::openForm(app_, 0, this); });
-        proc.step(20, [&] { refill(); });
-    });
-}
-
-void frmUnits::cmdEdit_Click()
-{
-    errortrap::Procedure proc(Module, "Sub cmdEdit_Click");
-    proc.run([&] {
-        const QTreeWidgetItem* row = classification::selectedRow(lstUnits);
-        if (!row)
-            return;
-        proc.step(10, [&] { frmEditUnit::openForm(app_, classification::idOf(row), this); });
-        proc.step(20, [&] { refill(); });
-    });
+    frmEditUnit::openForm(app_, id, this);
 }
 
 void frmUnits::lstUnits_DblClick()
@@ -117,19 +82,13 @@ void frmUnits::lstUnits_DblClick()
     cmdEdit_Click();
 }
 
-void frmUnits::cmdRemove_Click()
+// An amount assigned to a unit names it.
+std::int64_t frmUnits::countUses(std::int32_t id)
 {
-    errortrap::Procedure proc(Module, "Sub cmdRemove_Click");
-    proc.run([&] {
-        // An amount assigned to a unit names it.
-        classification::removeSelectedRow(
-            proc, lstUnits, CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"),
-            [&](std::int32_t id) { return UnitQueries::countUnitItems(*app_.dataConnection, id); },
-            [&](std::int32_t id) { return UnitQueries::deleteUnit(*app_.dataConnection, id); });
-    });
+    return UnitQueries::countUnitItems(*app_.dataConnection, id);
 }
 
-void frmUnits::cmdClose_Click()
+bool frmUnits::removeRecord(std::int32_t id)
 {
-    reject();
+    return UnitQueries::deleteUnit(*app_.dataConnection, id);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/RecordListWindow.h"
+
 #include <QString>
 #include <cstdint>
 
-class QPushButton;
 class QTreeWidget;
 class lstFunctions;
 struct AppState;
@@ -13,7 +13,7 @@ struct AppState;
 // through frmEditUnit and read the list again afterwards; a unit that an amount names
 // cannot be removed. A header click sorts the list, and it stays sorted so when refilled.
 // The list neither reads nor resets lastSavedId.
-class frmUnits : public QDialog {
+class frmUnits : public RecordListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Jednostki");
@@ -26,21 +26,16 @@ public:
 
     void Form_Load();
     void populateList();
-    void cmdAdd_Click();
-    void cmdEdit_Click();
     void lstUnits_DblClick();
-    void cmdRemove_Click();
-    void cmdClose_Click();
 
     QTreeWidget* lstUnits = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdRemove = nullptr;
-    QPushButton* cmdClose = nullptr;
     lstFunctions* sorter = nullptr;
 
 private:
-    void refill();
+    void openEditor(std::int32_t id) override;
+    void refresh() override;
+    std::int64_t countUses(std::int32_t id) override;
+    bool removeRecord(std::int32_t id) override;
 
     AppState& app_;
 };

@@ -1,6 +1,5 @@
 #include "resolutions/frmBillPropert.h"
 
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
 #include "platform/clock/Clock.h"
@@ -9,6 +8,7 @@
 #include "resolutions/BillList.h"
 #include "resolutions/BillRules.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -34,7 +34,7 @@ void frmBillPropert::showForm(AppState& app, std::int32_t BillId, const QTreeWid
 }
 
 frmBillPropert::frmBillPropert(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app)
 {
     setObjectName(QStringLiteral("frmBillPropert"));
     setWindowTitle(Caption);
@@ -67,7 +67,7 @@ frmBillPropert::frmBillPropert(AppState& app, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(dialogs::buttonRow(cmdOK, cmdCancel));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    classification::applyDictionaryLook(this);
+    dictionary::applyDictionaryLook(this);
 
     Form_Load();
 }

@@ -1,6 +1,5 @@
 #include "resolutions/frmBillWizard.h"
 
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
 #include "platform/clock/Clock.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillList.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
@@ -65,7 +65,7 @@ void frmBillWizard::showForm(AppState& app, QWidget* parent)
 }
 
 frmBillWizard::frmBillWizard(AppState& app, QWidget* parent)
-    : QDialog(parent, classification::fixedDialogFlags()), app_(app), base_(*app.dataConnection, app.sessionId)
+    : QDialog(parent, dictionary::fixedDialogFlags()), app_(app), base_(*app.dataConnection, app.sessionId)
 {
     setObjectName(QStringLiteral("frmBillWizard"));
     setWindowTitle(Caption);
@@ -112,9 +112,9 @@ frmBillWizard::frmBillWizard(AppState& app, QWidget* parent)
         pageGrid->addWidget(page, 0, 0);
     pageArea->setFixedSize(twips(6800), twips(4500));
 
-    cmdCancel = classification::makeButton(this, "cmdCancel", QStringLiteral("&Anuluj"));
-    cmdPrev = classification::makeButton(this, "cmdPrev", QStringLiteral("<< Wstecz"));
-    cmdNext = classification::makeButton(this, "cmdNext", NextCaption);
+    cmdCancel = dictionary::makeButton(this, "cmdCancel", QStringLiteral("&Anuluj"));
+    cmdPrev = dictionary::makeButton(this, "cmdPrev", QStringLiteral("<< Wstecz"));
+    cmdNext = dictionary::makeButton(this, "cmdNext", NextCaption);
     cmdNext->setDefault(true);
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
@@ -132,7 +132,7 @@ frmBillWizard::frmBillWizard(AppState& app, QWidget* parent)
     layout->addLayout(top);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    classification::applyDictionaryLook(this);
+    dictionary::applyDictionaryLook(this);
     // The step on screen is bold: the column holds every label so, in the substitute font too.
     int widest = 0;
     for (int i = 1; i < StepCount; ++i) {
@@ -187,8 +187,8 @@ QWidget* frmBillWizard::buildPropertiesPage()
 QWidget* frmBillWizard::buildBasePage()
 {
     auto* page = new QWidget(this);
-    lstBudgets = classification::makeReportList(page, "lstBudgets", {QStringLiteral("Budżet"), QStringLiteral("Rok")});
-    lstBills = classification::makeReportList(page, "lstBills", {QStringLiteral("Numer"), QStringLiteral("Data")});
+    lstBudgets = dictionary::makeReportList(page, "lstBudgets", {QStringLiteral("Budżet"), QStringLiteral("Rok")});
+    lstBills = dictionary::makeReportList(page, "lstBills", {QStringLiteral("Numer"), QStringLiteral("Data")});
     lists::fitColumns(lstBudgets, {2200, 800}, 0);
     lists::fitColumns(lstBills, {2000, 1200}, 0);
     connect(lstBudgets, &QTreeWidget::itemSelectionChanged, this, [this] { lstBudgets_ItemClick(); });
@@ -223,8 +223,8 @@ QWidget* frmBillWizard::buildCoefficientPage(const QString& title, QLineEdit*& b
     box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(twips(1500));
     box->installEventFilter(this);
-    set = classification::makeButton(page, setName, QStringLiteral("Ustaw"));
-    list = classification::makeReportList(page, listName,
+    set = dictionary::makeButton(page, setName, QStringLiteral("Ustaw"));
+    list = dictionary::makeReportList(page, listName,
                                           {QStringLiteral("Paragraf"), QStringLiteral("Treść"), QStringLiteral("Wskaźnik")});
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lists::fitColumns(list, {1000, 3900}, ColDesc);
@@ -491,14 +491,14 @@ void frmBillWizard::populateLists()
         const QSignalBlocker quiet(lstBudgets);
         lstBudgets->clear();
         for (const BillWizard::BudgetRow& b : base_.budgets()) {
-            QTreeWidgetItem* row = classification::addRow(lstBudgets, QStringLiteral("B") + QString::number(b.id));
+            QTreeWidgetItem* row = dictionary::addRow(lstBudgets, QStringLiteral("B") + QString::number(b.id));
             row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
             row->setText(0, b.name);
             row->setText(1, QString::number(b.year));
         }
         showBudgetTicks();
         if (QTreeWidgetItem* first = lstBudgets->topLevelItem(0))
-            classification::selectRow(first);
+            dictionary::selectRow(first);
         proc.step(20, [&] { fillBillsList(); });
     });
 }
@@ -507,7 +507,7 @@ void frmBillWizard::RefreshBillsList()
 {
     errortrap::Procedure proc(Module, "Private Sub RefreshBillsList");
     proc.run([&] {
-        const std::size_t i = rowIndex(lstBudgets, classification::selectedRow(lstBudgets));
+        const std::size_t i = rowIndex(lstBudgets, dictionary::selectedRow(lstBudgets));
         if (i == BillWizard::BaseChoice::npos)
             return;
         proc.step(10, [&] { base_.showBudget(i); });
@@ -528,7 +528,7 @@ void frmBillWizard::fillBillsList()
     const QSignalBlocker quiet(lstBills);
     lstBills->clear();
     for (const BillWizard::BaseBillRow& b : base_.bills()) {
-        QTreeWidgetItem* row = classification::addRow(lstBills, BillList::keyFor(b.id));
+        QTreeWidgetItem* row = dictionary::addRow(lstBills, BillList::keyFor(b.id));
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setText(0, b.number);
         row->setText(1, b.date.toDate().toString(QLatin1String(BillList::DateFormat)));
@@ -538,7 +538,7 @@ void frmBillWizard::fillBillsList()
 
 void frmBillWizard::lstBudgets_ItemClick()
 {
-    const std::size_t i = rowIndex(lstBudgets, classification::selectedRow(lstBudgets));
+    const std::size_t i = rowIndex(lstBudgets, dictionary::selectedRow(lstBudgets));
     if (i != BillWizard::BaseChoice::npos && i != base_.shownBudget())
         RefreshBillsList();
 }
@@ -554,8 +554,8 @@ void frmBillWizard::lstBudgets_ItemCheck(QTreeWidgetItem* row)
         proc.step(10, [&] { base_.tickBudget(i, ticked); });
         {
             const QSignalBlocker quiet(lstBudgets);
-            if (classification::selectedRow(lstBudgets) != row)
-                classification::selectRow(row);
+            if (dictionary::selectedRow(lstBudgets) != row)
+                dictionary::selectRow(row);
         }
         showBudgetTicks();
         fillBillsList();
@@ -582,7 +582,7 @@ void frmBillWizard::fillParagraphList(QTreeWidget* list, std::int16_t outlays)
     list->clear();
     for (const BillWizard::ParagraphRow& p :
          BillWizard::baseParagraphs(*app_.dataConnection, app_.sessionId, sourceTables().paragraphs, outlays)) {
-        QTreeWidgetItem* row = classification::addRow(list, QStringLiteral("P") + QString::number(p.id));
+        QTreeWidgetItem* row = dictionary::addRow(list, QStringLiteral("P") + QString::number(p.id));
         row->setText(ColSymbol, p.symbol);
         row->setText(ColDesc, p.desc);
         row->setText(ColCoefficient, ZeroCoefficient);
@@ -640,7 +640,7 @@ void frmBillWizard::setCoefficients(QLineEdit* box, bool& edited, QTreeWidget* l
             if (!row->isSelected())
                 continue;
             row->setText(ColCoefficient, box->text());
-            ids.push_back(classification::idOf(row));
+            ids.push_back(dictionary::idOf(row));
         }
         proc.step(10, [&] {
             BillWizard::setCoefficients(*app_.dataConnection, app_.sessionId, sourceTables().paragraphs, outlays, ids, c);

@@ -1,6 +1,5 @@
 #include "resolutions/frmBills.h"
 
-#include "classification/ClassificationCommon.h"
 #include "library/AppState.h"
 #include "library/BudArr.h"
 #include "library/modLibrary.h"
@@ -11,9 +10,10 @@
 #include "platform/ui/Ui.h"
 #include "resolutions/BillExchange.h"
 #include "resolutions/frmBillPropert.h"
-#include "widgets/Twips.h"
-#include "widgets/ListColumns.h"
 #include "widgets/DialogParts.h"
+#include "widgets/DictionaryParts.h"
+#include "widgets/ListColumns.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +92,7 @@ frmBills::frmBills(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     setObjectName(FormName);
     setWindowTitle(Caption);
 
-    lstBills = classification::makeReportList(this, "lstBills", headers());
+    lstBills = dictionary::makeReportList(this, "lstBills", headers());
     lstBills->header()->setStretchLastSection(false);
     // The amounts stay in view whatever the texts: the notes give way, then a long number.
     lists::fitColumns(lstBills, {1800, 1100, 2300, 1800, 1600, 1600, 1600}, ColMemo);
@@ -129,7 +129,7 @@ frmBills::frmBills(AppState& app, QWidget* parent) : QWidget(parent), app_(app)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstBills);
     layout->addLayout(buttons);
-    classification::applyDictionaryLook(this);
+    dictionary::applyDictionaryLook(this);
     setFixedSize(qMax(sizeHint().width(), twips(12000)), twips(6000));
 }
 
@@ -149,17 +149,17 @@ void frmBills::Form_Load()
 
 QString frmBills::keyOf(const QTreeWidgetItem* row)
 {
-    return classification::keyOf(row);
+    return dictionary::keyOf(row);
 }
 
 QTreeWidgetItem* frmBills::selectedRow() const
 {
-    return classification::selectedRow(lstBills);
+    return dictionary::selectedRow(lstBills);
 }
 
 QTreeWidgetItem* frmBills::rowByKey(const QString& key) const
 {
-    return classification::rowByKey(lstBills, key);
+    return dictionary::rowByKey(lstBills, key);
 }
 
 std::int32_t frmBills::selectedBillId() const
@@ -184,7 +184,7 @@ void frmBills::setListRow(QTreeWidgetItem* item, const Row& row)
 
 QTreeWidgetItem* frmBills::addListRow(const Row& row)
 {
-    QTreeWidgetItem* item = classification::addRow(lstBills, row.key);
+    QTreeWidgetItem* item = dictionary::addRow(lstBills, row.key);
     setListRow(item, row);
     return item;
 }
@@ -223,7 +223,7 @@ void frmBills::fillList(std::int32_t budId)
         proc.step(50, [&] { lastBillKey_ = keyFromLastOpenBillId(RegistryHelper().read(LastOpenBillId)); });
         proc.step(60, [&] {
             if (QTreeWidgetItem* row = rowByKey(lastBillKey_))
-                classification::selectRow(row);
+                dictionary::selectRow(row);
         });
         proc.step(70, [&] {
             validateButtons();

@@ -11,10 +11,10 @@
 #include "accounting/frmRadixConfig.h"
 #include "accounting/frmRadixItemEdit.h"
 #include "accounting/frmSelectAccBudzet.h"
-#include "classification/ClassificationCommon.h"
 #include "shell/MainCommands.h"
 #include "shell/frmMain.h"
 #include "shell/refreshKit.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/ListColumns.h"
 
 #include <QComboBox>
@@ -56,7 +56,7 @@ protected:
 
     static QStringList rowTexts(const QTreeWidgetItem* item)
     {
-        QStringList out{classification::keyOf(item)};
+        QStringList out{dictionary::keyOf(item)};
         for (int c = 0; c < 5; ++c)
             out << item->text(c);
         out << frmRadixConfig::rowTag(item);
@@ -288,7 +288,7 @@ TEST_F(SetupTest, EditFillsTheEditorByTheRowsTextsAndRelabelsThePathForTheConnec
             QStringLiteral("konto > 1"));
     account(5, false, QStringLiteral("131"), QStringLiteral("zzz"), QStringLiteral("p"), -1);
     frmRadixConfig list(app, QStringLiteral("groszek-windows"));
-    classification::selectRow(list.lstConfig->topLevelItem(0));
+    dictionary::selectRow(list.lstConfig->topLevelItem(0));
 
     QStringList seen;
     whenModal<frmRadixItemEdit>([&](frmRadixItemEdit* e) {
@@ -302,7 +302,7 @@ TEST_F(SetupTest, EditFillsTheEditorByTheRowsTextsAndRelabelsThePathForTheConnec
                                  "Wydatki", "ma", "konto > 1", "Par. połączenia"}));
 
     // A dział that is not in the list is left unchosen.
-    classification::selectRow(list.lstConfig->topLevelItem(1));
+    dictionary::selectRow(list.lstConfig->topLevelItem(1));
     int dzialIndex = 0;
     whenModal<frmRadixItemEdit>([&](frmRadixItemEdit* e) {
         dzialIndex = e->cmb2Account->currentIndex();
@@ -327,7 +327,7 @@ TEST_F(SetupTest, DeleteAsksWithNoAsTheDefaultAndDeletesAtOnceOnYes)
     account(1, true, QStringLiteral("201"), QStringLiteral("%%%"), QStringLiteral("/radix/"), -1);
     const std::int32_t id = lastAccount();
     frmRadixConfig list(app, QString());
-    classification::selectRow(list.lstConfig->topLevelItem(0));
+    dictionary::selectRow(list.lstConfig->topLevelItem(0));
 
     logUi.answers = {ui::Answer::No};
     list.cmdDelete_Click();
@@ -530,7 +530,7 @@ TEST_F(SetupTest, AllSevenColumnsAreWrittenAndTheListRowAddedOrRewrittenAtOnce)
               (QStringList{QStringLiteral("I%1").arg(id), "", "Wszystkie", "/is/WYDATKI.DBF", "Wydatki", "ma", ""}));
 
     // Edited again at once in the same list: the editor sees what was written back.
-    classification::selectRow(list.lstConfig->topLevelItem(0));
+    dictionary::selectRow(list.lstConfig->topLevelItem(0));
     whenModal<frmRadixItemEdit>([&](frmRadixItemEdit* e) {
         EXPECT_EQ(e->Tag, QString::number(id));
         const QString dzial = e->cmb2Account->itemText(2);
@@ -544,7 +544,7 @@ TEST_F(SetupTest, AllSevenColumnsAreWrittenAndTheListRowAddedOrRewrittenAtOnce)
     EXPECT_EQ(accountRow(id), QStringLiteral("7a|%1|/is/DOCHODY.DBF|0|-1|4|rok = 2005").arg(dzial));
     EXPECT_EQ(rowTexts(list.lstConfig->topLevelItem(0)),
               (QStringList{QStringLiteral("I%1").arg(id), "7a", dzial, "/is/DOCHODY.DBF", "Dochody", "winien", "rok = 2005"}));
-    classification::selectRow(list.lstConfig->topLevelItem(0));
+    dictionary::selectRow(list.lstConfig->topLevelItem(0));
     whenModal<frmRadixItemEdit>([&](frmRadixItemEdit* e) {
         EXPECT_EQ(e->txtExtraConditions->text(), QStringLiteral("rok = 2005"));
         e->cmdCancel_Click();
@@ -558,7 +558,7 @@ TEST_F(SetupTest, EditingARowAnotherCopyDeletedIsReportedAndNothingIsAdded)
 {
     account(2, true, QStringLiteral("130"), QStringLiteral("%%%"), QStringLiteral("/q/a.dbf"), 1);
     frmRadixConfig list(app, QStringLiteral("QNT"));
-    classification::selectRow(list.lstConfig->topLevelItem(0));
+    dictionary::selectRow(list.lstConfig->topLevelItem(0));
     const QStringList before = rowTexts(list.lstConfig->topLevelItem(0));
     data().execute(QStringLiteral("delete from accounts"));
 

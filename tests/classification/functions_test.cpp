@@ -1,9 +1,9 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ClassificationQueries.h"
 #include "classification/frmEditFunction.h"
 #include "classification/frmFunctions.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -62,10 +62,10 @@ TEST_F(FunctionsWindow, ListsTheTableInSymbolOrderWithWithdrawnRowsGrey)
               QStringList({QStringLiteral("010|Rolnictwo i łowiectwo"), QStringLiteral("600|Transport i łączność"),
                            QStringLiteral("750|Administracja publiczna")}));
     QTreeWidgetItem* first = window->lstFunctions->topLevelItem(0);
-    EXPECT_EQ(classification::keyOf(first), QStringLiteral("D") + QString::number(old));
-    EXPECT_EQ(classification::tagOf(first), -1);
+    EXPECT_EQ(dictionary::keyOf(first), QStringLiteral("D") + QString::number(old));
+    EXPECT_EQ(dictionary::tagOf(first), -1);
     EXPECT_TRUE(isGrey(first));
-    EXPECT_EQ(classification::tagOf(window->lstFunctions->topLevelItem(1)), 0);
+    EXPECT_EQ(dictionary::tagOf(window->lstFunctions->topLevelItem(1)), 0);
     EXPECT_FALSE(isGrey(window->lstFunctions->topLevelItem(1)));
 }
 
@@ -120,8 +120,8 @@ TEST_F(FunctionsWindow, AddStoresTheRowAndInsertsItSortedAndSelected)
     QTreeWidgetItem* added = window->lstFunctions->topLevelItem(1);
     EXPECT_TRUE(added->isSelected());
     EXPECT_TRUE(isGrey(added));
-    EXPECT_EQ(classification::tagOf(added), -1);
-    const std::int32_t id = classification::idOf(added);
+    EXPECT_EQ(dictionary::tagOf(added), -1);
+    const std::int32_t id = dictionary::idOf(added);
     EXPECT_EQ(stored(QStringLiteral("select fun_symbol from Functions where fun_id=?"), {id}), QStringLiteral("750"));
     EXPECT_EQ(data().scalar(QStringLiteral("select fun_disabled from Functions where fun_id=?"), {id}).toLong(), -1);
 }
@@ -149,7 +149,7 @@ TEST_F(FunctionsWindow, EditRewritesTheRowInPlaceWithoutResorting)
     EXPECT_EQ(rowsOf(window->lstFunctions),
               QStringList({QStringLiteral("999|Rolnictwo"), QStringLiteral("020|Leśnictwo")}));
     EXPECT_FALSE(isGrey(window->lstFunctions->topLevelItem(0)));
-    EXPECT_EQ(classification::tagOf(window->lstFunctions->topLevelItem(0)), 0);
+    EXPECT_EQ(dictionary::tagOf(window->lstFunctions->topLevelItem(0)), 0);
     EXPECT_EQ(stored(QStringLiteral("select fun_desc from Functions where fun_id=?"), {id}), QStringLiteral("Leśnictwo"));
 }
 

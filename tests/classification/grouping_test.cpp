@@ -1,8 +1,8 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/GroupingQueries.h"
 #include "classification/frmGroupingParag.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -105,10 +105,10 @@ protected:
     {
         for (int i = 0; i < window->trvGroups->topLevelItemCount(); ++i) {
             QTreeWidgetItem* g = window->trvGroups->topLevelItem(i);
-            if (classification::keyOf(g) == key)
+            if (dictionary::keyOf(g) == key)
                 return g;
             for (int j = 0; j < g->childCount(); ++j)
-                if (classification::keyOf(g->child(j)) == key)
+                if (dictionary::keyOf(g->child(j)) == key)
                     return g->child(j);
         }
         return nullptr;
@@ -358,7 +358,7 @@ TEST_F(Grouping, AnAssignmentBelongsToTheYearsParagraphTable)
     openWindow();
     const QTreeWidgetItem* first = window->lstParagraphs->topLevelItem(0);
     ASSERT_TRUE(first);
-    const std::int32_t id = classification::idOf(first);
+    const std::int32_t id = dictionary::idOf(first);
     highlight({"401"});
     window->lstParagraphs->clearSelection();
     window->lstParagraphs->topLevelItem(0)->setSelected(true);

@@ -1,9 +1,9 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ParGroupQueries.h"
 #include "classification/frmEditGroup.h"
 #include "classification/frmParGroups.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,7 +49,7 @@ protected:
     {
         for (int i = 0; i < window->lstGroups->topLevelItemCount(); ++i)
             if (window->lstGroups->topLevelItem(i)->text(0) == name)
-                classification::selectRow(window->lstGroups->topLevelItem(i));
+                dictionary::selectRow(window->lstGroups->topLevelItem(i));
     }
 
     QString storedName(std::int32_t id)
@@ -109,9 +109,9 @@ TEST_F(ParGroups, AddStoresTheGroupOnTheTabsSideAndShowsItSelectedInNameOrder)
 
     EXPECT_EQ(names(), QStringList({QStringLiteral("Inwestycje"), QStringLiteral("Płace"), QStringLiteral("Zakupy")}));
     EXPECT_EQ(selectedText(window->lstGroups), QStringLiteral("Płace"));
-    const QTreeWidgetItem* row = classification::selectedRow(window->lstGroups);
-    const std::int32_t id = classification::idOf(row);
-    EXPECT_EQ(classification::keyOf(row), QStringLiteral("G") + QString::number(id));
+    const QTreeWidgetItem* row = dictionary::selectedRow(window->lstGroups);
+    const std::int32_t id = dictionary::idOf(row);
+    EXPECT_EQ(dictionary::keyOf(row), QStringLiteral("G") + QString::number(id));
     EXPECT_EQ(storedName(id), QStringLiteral("Płace"));
     EXPECT_EQ(stored(QStringLiteral("select grp_outlays from groups where grp_id=?"), {id}), QStringLiteral("-1"));
 }

@@ -1,9 +1,9 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ClassificationQueries.h"
 #include "classification/frmEditParagraph.h"
 #include "classification/frmParagraphs1.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,7 +75,7 @@ TEST_F(ParagraphsWindow, OpensOnTheIncomesFilledOnceInPolishOrder)
     EXPECT_EQ(rowsOf(window->lstParagraphs),
               QStringList({QStringLiteral("075|Dochody z najmu"), QStringLiteral("lz1|Pierwszy"),
                            QStringLiteral("ła2|Drugi"), QStringLiteral("ma1|Trzeci")}));
-    EXPECT_EQ(classification::keyOf(row(0)), QStringLiteral("P") + QString::number(rent));
+    EXPECT_EQ(dictionary::keyOf(row(0)), QStringLiteral("P") + QString::number(rent));
     EXPECT_FALSE(isGrey(row(2)));  // withdrawn paragraphs are listed like the others
 }
 
@@ -197,7 +197,7 @@ TEST_F(ParagraphsWindow, AddStoresTheSideAndSortsTheListWithTheNewRowSelected)
               QStringList({QStringLiteral("401|Wynagrodzenia osobowe"), QStringLiteral("430|Zakup usług pozostałych"),
                            QStringLiteral("605|Wydatki inwestycyjne")}));
     EXPECT_TRUE(row(1)->isSelected());
-    const std::int32_t id = classification::idOf(row(1));
+    const std::int32_t id = dictionary::idOf(row(1));
     db::Recordset rs = data().openRecordset(
         QStringLiteral("select par_outlays, par_invest, par_type, Par_pow, Par_gm, par_disabled from paragraphs where par_id=?"),
         db::CursorType::ForwardOnly, {id});

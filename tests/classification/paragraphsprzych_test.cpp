@@ -1,8 +1,8 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/frmEditParagraph2.h"
 #include "classification/frmParagraphs2.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +44,7 @@ TEST_F(ParagraphsPrzychWindow, OpensOnTheRevenuesAndSwitchesSidesByTab)
     EXPECT_EQ(window->cmdClose->text(), QStringLiteral("&Zamknij"));
     EXPECT_EQ(rowsOf(window->lstParagraphs),
               QStringList({QStringLiteral("952|Przychody z kredytów"), QStringLiteral("957|Nadwyżki z lat ubiegłych")}));
-    EXPECT_EQ(classification::keyOf(row(0)), QStringLiteral("P") + QString::number(loans));
+    EXPECT_EQ(dictionary::keyOf(row(0)), QStringLiteral("P") + QString::number(loans));
 
     window->tab->setCurrentIndex(1);
     EXPECT_EQ(window->side(), -1);
@@ -67,7 +67,7 @@ TEST_F(ParagraphsPrzychWindow, TheDialogNamesItsSideAndRefusesNothing)
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(rowsOf(window->lstParagraphs), QStringList({QStringLiteral("9|"), QStringLiteral("992|Spłaty kredytów")}));
     EXPECT_TRUE(row(0)->isSelected());
-    const std::int32_t id = classification::idOf(row(0));
+    const std::int32_t id = dictionary::idOf(row(0));
     EXPECT_EQ(data().scalar(QStringLiteral("select parp_outlay from paragraphsPrzych where parp_id=?"), {id}).toLong(), -1);
     EXPECT_EQ(stored(QStringLiteral("select parp_desc from paragraphsPrzych where parp_id=?"), {id}), QString());
 

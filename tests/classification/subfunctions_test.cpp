@@ -1,9 +1,9 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/ClassificationQueries.h"
 #include "classification/frmEditSubFunction.h"
 #include "classification/frmSubFunctions.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,8 +98,8 @@ TEST_F(SubFunctionsWindow, ChoosingADzialListsItsRozdzialyInSymbolOrder)
               QStringList({QStringLiteral("75011|Urzędy wojewódzkie"), QStringLiteral("75022|Rady gmin"),
                            QStringLiteral("75023|Urzędy gmin")}));
     QTreeWidgetItem* withdrawn = window->lstSubFunctions->topLevelItem(1);
-    EXPECT_EQ(classification::keyOf(withdrawn), QStringLiteral("R") + QString::number(councils));
-    EXPECT_EQ(classification::tagOf(withdrawn), -1);
+    EXPECT_EQ(dictionary::keyOf(withdrawn), QStringLiteral("R") + QString::number(councils));
+    EXPECT_EQ(dictionary::tagOf(withdrawn), -1);
     EXPECT_TRUE(isGrey(withdrawn));
     EXPECT_FALSE(isGrey(window->lstSubFunctions->topLevelItem(0)));
     EXPECT_TRUE(window->cmdAdd->isEnabled());
@@ -149,7 +149,7 @@ TEST_F(SubFunctionsWindow, AddStoresTheRozdzialInTheChosenDzialAndShowsItSelecte
     QTreeWidgetItem* added = window->lstSubFunctions->topLevelItem(1);
     EXPECT_TRUE(added->isSelected());
     EXPECT_FALSE(isGrey(added));
-    const std::int32_t id = classification::idOf(added);
+    const std::int32_t id = dictionary::idOf(added);
     EXPECT_EQ(data().scalar(QStringLiteral("select sub_function from subFunctions where sub_id=?"), {id}).toLong(),
               agriculture);
     EXPECT_EQ(stored(QStringLiteral("select sub_symbol from subFunctions where sub_id=?"), {id}), QStringLiteral("75099"));
@@ -353,7 +353,7 @@ TEST_F(SubFunctionsWindow, ADeliveredNameLongerThanTheBoxSurvivesAnUnchangedOk)
     window->lstSubFunctions->setCurrentItem(row);
 
     frmEditSubFunction d(app, window.get());
-    d.prepare(classification::idOf(row), education);
+    d.prepare(dictionary::idOf(row), education);
     EXPECT_EQ(d.txtDesc->text(), before);
     EXPECT_TRUE(d.cmdOK_Click());
     EXPECT_EQ(stored(QStringLiteral("select sub_desc from subFunctions5 where sub_symbol='80152'")), before);

@@ -1,9 +1,9 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/TaskQueries.h"
 #include "classification/frmEditTask.h"
 #include "classification/frmTasks.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -127,7 +127,7 @@ protected:
     {
         for (int i = 0; i < window->lstTasks->topLevelItemCount(); ++i)
             if (window->lstTasks->topLevelItem(i)->text(0) == name)
-                classification::selectRow(window->lstTasks->topLevelItem(i));
+                dictionary::selectRow(window->lstTasks->topLevelItem(i));
     }
 
     QStringList names() const
@@ -261,7 +261,7 @@ TEST_F(Tasks, AddStoresANewTaskOfTheBudgetAndTabAndLeavesItsId)
     window->cmdAdd_Click();
 
     ASSERT_EQ(names(), QStringList({QStringLiteral("Oświetlenie ulic")}));
-    const std::int32_t id = classification::idOf(window->lstTasks->topLevelItem(0));
+    const std::int32_t id = dictionary::idOf(window->lstTasks->topLevelItem(0));
     EXPECT_EQ(app.lastSavedId, id);
     EXPECT_EQ(column(QStringLiteral("tsk_budget"), id).toLong(), budget);
     EXPECT_EQ(column(QStringLiteral("tsk_outlay"), id).toLong(), -1);

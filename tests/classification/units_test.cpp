@@ -1,9 +1,9 @@
 #include "DictionaryFixture.h"
 
-#include "classification/ClassificationCommon.h"
 #include "classification/UnitQueries.h"
 #include "classification/frmEditUnit.h"
 #include "classification/frmUnits.h"
+#include "widgets/DictionaryParts.h"
 #include "widgets/SortableList.h"
 
 #include <QComboBox>
@@ -62,7 +62,7 @@ protected:
     {
         for (int i = 0; i < window->lstUnits->topLevelItemCount(); ++i)
             if (window->lstUnits->topLevelItem(i)->text(0) == name)
-                classification::selectRow(window->lstUnits->topLevelItem(i));
+                dictionary::selectRow(window->lstUnits->topLevelItem(i));
     }
 
     QStringList rows() const

@@ -1,4 +1,4 @@
-#include "classification/ClassificationCommon.h"
+#include "widgets/DictionaryParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,15 +11,15 @@
 
 namespace {
 
-using classification::BoundedTextEdit;
-using classification::EnterKey;
+using dictionary::BoundedTextEdit;
+using dictionary::EnterKey;
 
 TEST(OkCancel, EnterPressesTheFocusedButtonOnlyWhereTheWindowKeepsThatHabit)
 {
     QDialog dictionary;
     QPushButton* ok = nullptr;
     QPushButton* cancel = nullptr;
-    classification::makeOkCancel(&dictionary, ok, cancel);
+    dictionary::makeOkCancel(&dictionary, ok, cancel);
     EXPECT_TRUE(ok->isDefault());
     EXPECT_FALSE(ok->autoDefault());
     EXPECT_FALSE(cancel->autoDefault());
@@ -27,7 +27,7 @@ TEST(OkCancel, EnterPressesTheFocusedButtonOnlyWhereTheWindowKeepsThatHabit)
     EXPECT_EQ(cancel->text(), QStringLiteral("&Anuluj"));
 
     QDialog record;
-    classification::makeOkCancel(&record, ok, cancel, EnterKey::FocusedButton);
+    dictionary::makeOkCancel(&record, ok, cancel, EnterKey::FocusedButton);
     EXPECT_TRUE(ok->isDefault());
     EXPECT_TRUE(ok->autoDefault());
     EXPECT_TRUE(cancel->autoDefault());
@@ -67,9 +67,9 @@ TEST(BoundedTextEdit, AStoredTextLongerThanTheLimitIsShownWholeAndNeverGrows)
 TEST(StoredLineText, TheOneLineBoxHoldsALongerStoredSymbolWhole)
 {
     QLineEdit box;
-    classification::setStoredText(&box, 3, QStringLiteral("0101"));
+    dictionary::setStoredText(&box, 3, QStringLiteral("0101"));
     EXPECT_EQ(box.text(), QStringLiteral("0101"));
-    classification::setStoredText(&box, 3, QStringLiteral("01"));
+    dictionary::setStoredText(&box, 3, QStringLiteral("01"));
     QTest::keyClicks(&box, QStringLiteral("234"));
     EXPECT_EQ(box.text(), QStringLiteral("012"));
 }
@@ -79,8 +79,8 @@ TEST(DictionaryRows, SortAsTextThePolishWay)
     QTreeWidget list;
     list.setColumnCount(2);
     for (const char* s : {"ma1", "Ła2", "lz1", "ć01", "cz1"})
-        classification::addRow(&list, QStringLiteral("P1"))->setText(0, QString::fromUtf8(s));
-    classification::sortByFirstColumn(&list);
+        dictionary::addRow(&list, QStringLiteral("P1"))->setText(0, QString::fromUtf8(s));
+    dictionary::sortByFirstColumn(&list);
     QStringList order;
     for (int i = 0; i < list.topLevelItemCount(); ++i)
         order << list.topLevelItem(i)->text(0);
