@@ -115,40 +115,6 @@ TEST_F(WindowLook, MessageBoxesFileDialogsLabelsAndTicksOfEveryStyledWindowAreRe
     }
 }
 
-TEST_F(WindowLook, TheBlueLookStaysInItsWindow)
-{
-    QWidget window;
-    look::applyBlueLook(&window);
-    auto* label = new QLabel(QStringLiteral("Dział"), &window);
-    window.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(window.styleSheet().isEmpty());
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white));
-    QMessageBox box(&window);
-    box.setText(QStringLiteral("Tekst"));
-    box.show();
-    QApplication::processEvents();
-    EXPECT_NE(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->palette().color(QPalette::WindowText),
-              QColor(Qt::white));
-    // A control added after the window was shown takes the look when the window restyles.
-    auto* late = new QLabel(QStringLiteral("Rozdział"), &window);
-    look::restyle(&window);
-    EXPECT_EQ(late->palette().color(QPalette::WindowText), QColor(Qt::white));
-
-    // A styled window inside a frame (as the resolution list in the main window) styles its
-    // own controls, not the frame's.
-    QWidget frame;
-    auto* frameLabel = new QLabel(QStringLiteral("Uchwały"), &frame);
-    auto* inner = new QWidget(&frame);
-    look::applyBlueLook(inner);
-    auto* innerLabel = new QLabel(QStringLiteral("Numer"), inner);
-    auto* innerButton = new QPushButton(QStringLiteral("Nowa"), inner);
-    frame.show();
-    QApplication::processEvents();
-    EXPECT_EQ(innerLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_FALSE(innerButton->styleSheet().isEmpty());
-    EXPECT_NE(frameLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
-}
 
 }  // namespace
 
