@@ -1,19 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/ParagraphListWindow.h"
+
 #include <QString>
-#include <cstdint>
 
 class QLineEdit;
 class QPushButton;
-class QTabBar;
-class QTreeWidget;
 struct AppState;
 
 // The paragrafy of incomes and of outlays of the year's classification (tableParagraphs),
 // one side at a time, with a find over the list; added and edited through
 // frmEditParagraph. A modal window of its own, outside the main window's child area.
-class frmParagraphs1 : public QDialog {
+// Closing reloads the dictionary once a dialog was opened from the window. The side shown:
+// 0 incomes, -1 outlays.
+class frmParagraphs1 : public ParagraphListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Paragrafy dochodów i wydatków");
@@ -24,39 +24,15 @@ public:
 
     explicit frmParagraphs1(AppState& app, QWidget* parent = nullptr);
 
-    void Form_Load();
-    void populateLists();
-
-    void Tab_Click();
     void cmdSearch_Click();
-    void cmdAdd_Click();
-    void cmdEdit_Click();
-    void lstParagraphs_DblClick();
-    void cmdClose_Click();
 
-    // Every way of closing ends here: the dictionary is reloaded when the dialog was opened.
-    void done(int result) override;
+    // Whether a dialog was opened, so that closing reloads the dictionary.
+    bool reloadMark() const { return dialogOpened(); }
 
-    // The side shown: 0 incomes, -1 outlays.
-    std::int16_t side() const { return side_; }
-    bool reloadMark() const { return reloadMark_; }
-    // After the first paragraph added the list keeps itself sorted by its first column,
-    // also when a tab fills it again.
-    void keepSorted();
-
-    QTabBar* tab = nullptr;
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdSearch = nullptr;
-    QTreeWidget* lstParagraphs = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdClose = nullptr;
 
 private:
-    void Form_Unload();
-
-    AppState& app_;
-    std::int16_t side_ = 0;
-    bool reloadMark_ = false;
-    bool sorted_ = false;
+    std::vector<Row> readRows(bool secondSide) override;
+    void openEditor(std::int32_t id, std::int16_t side) override;
 };
