@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "classification/SymbolListWindow.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -14,7 +15,7 @@ struct AppState;
 // The rozdziały of the year's classification (tableSubFunctions), of the dział chosen in
 // the filter or of all działy, with a find over the list; added and edited through
 // frmEditSubFunction. A modal window of its own, outside the main window's child area.
-class frmSubFunctions : public QDialog {
+class frmSubFunctions : public SymbolListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Rozdziały");
@@ -26,20 +27,12 @@ public:
 
     explicit frmSubFunctions(AppState& app, QWidget* parent = nullptr);
 
-    void Form_Load();
     void populateList(std::int32_t funId);
 
     void cmbFunctions_Click();
-    void cmdAdd_Click();
-    void cmdEdit_Click();
     void lstSubFunctions_DblClick();
     void cmdSearch_Click();
-    void cmdClose_Click();
 
-    // Every way of closing ends here: the dictionary is reloaded when the dialog was opened.
-    void done(int result) override;
-
-    bool dialogOpened() const { return dialogOpened_; }
     // Whether an entry of the filter is chosen, and its item data: a fun_id, or -1 for
     // "Wszystkie".
     bool functionChosen() const;
@@ -51,14 +44,12 @@ public:
     QCheckBox* chkWholeWordOnly = nullptr;
     QCheckBox* chkCaseSensitive = nullptr;
     QTreeWidget* lstSubFunctions = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdEdit = nullptr;
-    QPushButton* cmdClose = nullptr;
 
 private:
-    void fillFunctions();
-    void Form_QueryUnload();
-
-    AppState& app_;
-    bool dialogOpened_ = false;
+    // Filling the filter is no choice of the user's: the list stays empty until one is made.
+    void loadList() override;
+    void listDoubleClicked() override { lstSubFunctions_DblClick(); }
+    bool mayAdd() override;
+    bool mayEdit() override;
+    void openEditor(std::int32_t id) override;
 };
