@@ -3,6 +3,7 @@
 // its part, in tests/widgets.
 
 #include "WindowsFixture.h"
+#include "support/Centring.h"
 
 #include "library/modLibrary.h"
 #include "reporting/frmColorSetting.h"
@@ -19,17 +20,6 @@
 namespace {
 
 class DialogParts : public WindowsFixture {};
-
-// The dialog's middle, on the screen, lies on its owner's middle (within the rounding of
-// the halves), whatever the owner's size and place.
-void expectCentredOn(QWidget* dialog, QWidget* owner)
-{
-    const QPoint dialogCentre = dialog->mapToGlobal(dialog->rect().center());
-    const QPoint ownerCentre = owner->mapToGlobal(owner->rect().center());
-    EXPECT_LE((dialogCentre - ownerCentre).manhattanLength(), 4)
-        << dialog->objectName().toStdString() << " at " << dialogCentre.x() << "," << dialogCentre.y() << " owner "
-        << ownerCentre.x() << "," << ownerCentre.y();
-}
 
 TEST_F(DialogParts, EditDialogsOpenInTheMiddleOfTheirOwner)
 {

@@ -2,6 +2,7 @@
 // date box taking the days, parts and Tabs a clerk types.
 
 #include "widgets/DialogParts.h"
+#include "support/Centring.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -14,17 +15,6 @@
 namespace {
 
 class DialogParts : public ::testing::Test {};
-
-// The dialog's middle, on the screen, lies on its owner's middle (within the rounding of
-// the halves), whatever the owner's size and place.
-void expectCentredOn(QWidget* dialog, QWidget* owner)
-{
-    const QPoint dialogCentre = dialog->mapToGlobal(dialog->rect().center());
-    const QPoint ownerCentre = owner->mapToGlobal(owner->rect().center());
-    EXPECT_LE((dialogCentre - ownerCentre).manhattanLength(), 4)
-        << dialog->objectName().toStdString() << " at " << dialogCentre.x() << "," << dialogCentre.y() << " owner "
-        << ownerCentre.x() << "," << ownerCentre.y();
-}
 
 TEST_F(DialogParts, CentreOnOwnerMeasuresTheDialogAtItsLaidOutSize)
 {
