@@ -1,6 +1,7 @@
 #include "execution/OlapSources.h"
 
 #include "library/AppState.h"
+#include "library/EntryStorage.h"
 #include "platform/db/Recordset.h"
 
 #include <QHash>
@@ -187,7 +188,7 @@ pivot::Source read(AppState& app, bool outlays, Detail detail)
         for (int a = 0; a < 3; ++a) {
             const db::Field& f = amountFields[a];
             if (!f.isNull()) {
-                g.sum[a] += f.toCurrency();
+                g.sum[a] = Currency::exactSum(g.sum[a], f.toCurrency());
                 g.seen[a] = true;
             }
         }
@@ -196,7 +197,7 @@ pivot::Source read(AppState& app, bool outlays, Detail detail)
         auto& row = out.rows[size_t(g.row)];
         for (int a = 0; a < 3; ++a)
             row[size_t(amounts[a])] = g.seen[a] ? db::Value(g.sum[a]) : db::Value();
-        row[size_t(suma)] = g.sum[0] + g.sum[1] + g.sum[2];
+        row[size_t(suma)] = EntryAmounts{g.sum[0], g.sum[1], g.sum[2]}.exactTotal();
     }
 
     // The groups of one position in date order; each gets the sums of its position up to
@@ -213,7 +214,7 @@ pivot::Source read(AppState& app, bool outlays, Detail detail)
             const double day = groups[size_t(members[i])].day;
             for (; j < members.size() && groups[size_t(members[j])].day == day; ++j)
                 for (int a = 0; a < 3; ++a)
-                    sums[a] += groups[size_t(members[j])].sum[a];
+                    sums[a] = Currency::exactSum(sums[a], groups[size_t(members[j])].sum[a]);
             for (; i < j; ++i)
                 for (int a = 0; a < 3; ++a)
                     out.rows[size_t(groups[size_t(members[i])].row)][size_t(suma + 1 + a)] = sums[a];

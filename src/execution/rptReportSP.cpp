@@ -1,5 +1,6 @@
 #include "execution/rptReportSP.h"
 
+#include "library/EntryStorage.h"
 #include "library/modLibrary.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -95,8 +96,8 @@ std::vector<executionRowRecord> loadRows(const std::vector<ResultRow>& result, c
         e.par_symbol = options.suffixInSymbol ? r.sp_par + r.sp_sufix : r.sp_par;
         e.par_desc = r.par_desc;
         e.ParVisible = r.isParVisible;
-        e.ent_value_pl = r.sp_Pown + r.sp_Pdel + r.sp_Pagr;
-        e.ent_value_sp = r.sp_own + r.sp_del + r.sp_agr;
+        e.ent_value_pl = EntryAmounts{r.sp_Pown, r.sp_Pdel, r.sp_Pagr}.exactTotal();
+        e.ent_value_sp = EntryAmounts{r.sp_own, r.sp_del, r.sp_agr}.exactTotal();
     }
 
     if (options.showEmptySubFunctions) {

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <stdexcept>
 
 struct AppState;
 struct paragraphRecord;
@@ -16,11 +19,23 @@ struct EntryAmounts {
     Currency del;
     Currency agr;
 
-    // The three together, or nullopt where the sum passes the amounts' range.
+    // The three together, or nullopt where the sum passes the amounts' range (taken whole,
+    // so that a large own amount and a negative agreement that cancel out still fit).
     std::optional<Currency> checkedTotal() const
     {
-        const std::optional<Currency> ownAndDel = Currency::checkedSum(own, del);
-        return ownAndDel ? Currency::checkedSum(*ownAndDel, agr) : std::nullopt;
+        const __int128 sum = __int128(own.units()) + del.units() + agr.units();
+        if (sum > std::numeric_limits<std::int64_t>::max() || sum < std::numeric_limits<std::int64_t>::min())
+            return std::nullopt;
+        return Currency::fromUnits(std::int64_t(sum));
+    }
+    // The same sum where a figure past the range cannot be shown at all (a report's line):
+    // throws std::overflow_error ("Przepełnienie"), as the engine's own Sum does, rather
+    // than print a total wrapped round.
+    Currency exactTotal() const
+    {
+        if (const std::optional<Currency> sum = checkedTotal())
+            return *sum;
+        throw std::overflow_error("Przepełnienie");
     }
 };
 

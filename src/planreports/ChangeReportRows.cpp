@@ -1,6 +1,7 @@
 #include "planreports/ChangeReportRows.h"
 
 #include "library/Dictionaries.h"
+#include "library/EntryStorage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -23,15 +24,15 @@ std::vector<changeReportRow> loadChangeRows(db::Recordset& rs, const ChangeFeedO
         r.ent_value_own0 = rs[QStringLiteral("ent_value_own0")].toCurrency();
         r.ent_value_del0 = rs[QStringLiteral("ent_value_del0")].toCurrency();
         r.ent_value_agr0 = rs[QStringLiteral("ent_value_agr0")].toCurrency();
-        r.suma0 = r.ent_value_own0 + r.ent_value_del0 + r.ent_value_agr0;
+        r.suma0 = EntryAmounts{r.ent_value_own0, r.ent_value_del0, r.ent_value_agr0}.exactTotal();
         r.ent_value_own1 = rs[QStringLiteral("ent_value_own1")].toCurrency();
         r.ent_value_del1 = rs[QStringLiteral("ent_value_del1")].toCurrency();
         r.ent_value_agr1 = rs[QStringLiteral("ent_value_agr1")].toCurrency();
-        r.suma1 = r.ent_value_own1 + r.ent_value_del1 + r.ent_value_agr1;
+        r.suma1 = EntryAmounts{r.ent_value_own1, r.ent_value_del1, r.ent_value_agr1}.exactTotal();
         r.difOwn = r.ent_value_own1 - r.ent_value_own0;
         r.difDel = r.ent_value_del1 - r.ent_value_del0;
         r.difAgr = r.ent_value_agr1 - r.ent_value_agr0;
-        r.difSuma = r.difOwn + r.difDel + r.difAgr;
+        r.difSuma = EntryAmounts{r.difOwn, r.difDel, r.difAgr}.exactTotal();
         rows.push_back(std::move(r));
     }
     if (rows.empty())

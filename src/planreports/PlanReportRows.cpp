@@ -1,6 +1,7 @@
 #include "planreports/PlanReportRows.h"
 
 #include "library/Dictionaries.h"
+#include "library/EntryStorage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -18,7 +19,7 @@ std::vector<planReportRow> loadPlanRows(db::Connection& c, const Query& q, const
         r.ent_value_own = rs[QStringLiteral("ent_value_own")].toCurrency();
         r.ent_value_del = rs[QStringLiteral("ent_value_del")].toCurrency();
         r.ent_value_agr = rs[QStringLiteral("ent_value_agr")].toCurrency();
-        r.Suma = r.ent_value_own + r.ent_value_del + r.ent_value_agr;
+        r.Suma = EntryAmounts{r.ent_value_own, r.ent_value_del, r.ent_value_agr}.exactTotal();
         if (o.perUnitReports) {
             r.unitName = rs[QStringLiteral("unt_name")].toString();
             r.unitSymbol = rs[QStringLiteral("unt_symbol")].toString();

@@ -1,6 +1,7 @@
 #include "planreports/rptDetails2.h"
 
 #include "library/AppState.h"
+#include "library/EntryStorage.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
@@ -150,11 +151,11 @@ void rptDetails2::InitArray()
         r.own0 = result[QStringLiteral("itm_value_own0")].toCurrency();
         r.del0 = result[QStringLiteral("itm_value_del0")].toCurrency();
         r.agr0 = result[QStringLiteral("itm_value_agr0")].toCurrency();
-        r.tot0 = r.own0 + r.del0 + r.agr0;
+        r.tot0 = EntryAmounts{r.own0, r.del0, r.agr0}.exactTotal();
         r.own1 = result[QStringLiteral("itm_value_own1")].toCurrency();
         r.del1 = result[QStringLiteral("itm_value_del1")].toCurrency();
         r.agr1 = result[QStringLiteral("itm_value_agr1")].toCurrency();
-        r.tot1 = r.own1 + r.del1 + r.agr1;
+        r.tot1 = EntryAmounts{r.own1, r.del1, r.agr1}.exactTotal();
         r.own2 = r.own1 - r.own0;
         r.del2 = r.del1 - r.del0;
         r.agr2 = r.agr1 - r.agr0;

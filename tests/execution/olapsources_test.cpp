@@ -223,6 +223,32 @@ TEST_F(OlapConfigTest, ASourceThatCannotBeReadSaysSo)
     EXPECT_EQ(view()->CubeX->cube().dimensions().size(), 8);
 }
 
+// A line of the source whose amounts together pass the amounts' range is refused rather
+// than given wrapped round; the largest that still fits is exact to the unit.
+TEST_F(OlapConfigTest, AnAmountPastTheRangeIsRefusedNotWrapped)
+{
+    const std::int32_t bill = addResolution(budget, QStringLiteral("III/9/2026"), QDate(2026, 6, 1));
+    const std::int32_t entry = insertEntry(data(), bill, sub, par6050, 0, true, Currency());
+    auto set = [&](std::int64_t own, std::int64_t del) {
+        data().execute(QStringLiteral("update billEntries set ent_value_own = ?, ent_value_del = ? where ent_id = ?"),
+                       {Currency::fromUnits(own), Currency::fromUnits(del), entry});
+    };
+    set(4'000'000'000'000'000'000, 4'000'000'000'000'000'000);
+    const Rows fits = read(true, Detail::None);
+    EXPECT_EQ(fits.get("III/9/2026", "60500", "suma").toCurrency(), Currency::fromUnits(8'000'000'000'000'000'000));
+    EXPECT_EQ(fits.get("III/9/2026", "60500", "ownAll").toCurrency(),
+              Currency::fromUnits(4'000'000'000'000'000'000) + zl(50));
+
+    set(6'000'000'000'000'000'000, 4'000'000'000'000'000'000);
+    EXPECT_THROW(read(true, Detail::None), std::overflow_error);
+    // The running state of the position passes it too, the line's own sum not.
+    set(9'223'372'036'854'775'807 - 10'000, 0);
+    EXPECT_THROW(read(true, Detail::None), std::overflow_error);
+    open()->cmdPreview_Click();
+    ASSERT_EQ(script.messages.size(), 1u);
+    EXPECT_EQ(script.lastText(), "Wysąpił błąd podczas generowania raportu");
+}
+
 }  // namespace
 
 namespace {

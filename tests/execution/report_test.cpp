@@ -80,6 +80,37 @@ TEST(LoadRows, VisibilityAndContributions)
     EXPECT_EQ(execution::loadRows({r}, {false})[0].par_symbol, QStringLiteral("421"));
 }
 
+// The plan and the execution of a line are each the sum of its three amounts: past the
+// amounts' range the report stops ("Przepełnienie") instead of printing a total wrapped round.
+TEST(LoadRows, ALineWhoseTotalPassesTheRangeIsRefused)
+{
+    constexpr std::int64_t Max = 9'223'372'036'854'775'807;
+    const struct {
+        std::int64_t own, del, agr;
+        bool fits;
+    } cases[] = {
+        {Max - 2, 1, 1, true},
+        {Max - 1, 1, 1, false},
+        {-Max - 1, 0, -1, false},
+        {Max, -Max, Max, true},
+        {Max, 1, -1, true},  // taken whole, not in steps
+    };
+    for (const bool plan : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.own) + (plan ? " plan" : " execution"));
+            ResultRow r = row("750", "75023", "421", true, 0, 0);
+            (plan ? r.sp_Pown : r.sp_own) = Currency::fromUnits(c.own);
+            (plan ? r.sp_Pdel : r.sp_del) = Currency::fromUnits(c.del);
+            (plan ? r.sp_Pagr : r.sp_agr) = Currency::fromUnits(c.agr);
+            if (c.fits) {
+                const executionRowRecord e = execution::loadRows({r}, {})[0];
+                EXPECT_EQ((plan ? e.ent_value_pl : e.ent_value_sp).units(), c.own + c.del + c.agr);
+            } else {
+                EXPECT_THROW(execution::loadRows({r}, {}), std::overflow_error);
+            }
+        }
+}
+
 TEST(LoadRows, PercentagesFromTheShownAmounts)
 {
     using execution::percentText;

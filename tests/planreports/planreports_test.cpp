@@ -14,6 +14,7 @@
 #include "shell/frmMain.h"
 #include "shell/refreshKit.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -761,6 +762,46 @@ TEST_F(PlanPdf, GroupLinesWithTheirSumsAndAFailingQuerySaysSoInPolish)
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_TRUE(ui.lastText().startsWith(QStringLiteral("Wystąpił błąd podczas generowania raportu."))) << ui.lastText().toStdString();
     EXPECT_TRUE(w->cmdPreview->isEnabled());
+}
+
+// A line whose three amounts together pass the amounts' range cannot be printed: the
+// report stops saying so instead of printing a total wrapped round; the largest line that
+// still fits prints whole. The same in the plan and in the change report.
+TEST_F(PlanPdf, ALineWhoseTotalPassesTheRangeStopsTheReportWithOverflow)
+{
+    const std::int32_t entry = insertEntry(data(), bill2, sub60016, par605, 0, true, Currency());
+    const struct {
+        std::int64_t own, del;
+        const char* printed;  // empty: the report stops
+    } cases[] = {
+        {4'000'000'000'000'000'000, 4'000'000'000'000'000'000, "800 000 000 007"},  // beside 7 000 zł
+        {6'000'000'000'000'000'000, 4'000'000'000'000'000'000, ""},
+    };
+    for (const bool changes : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE((changes ? "zmiany " : "plan ") + std::string(c.printed));
+            data().execute(QStringLiteral("update billEntries set ent_value_own = ?, ent_value_del = ? where ent_id = ?"),
+                           {Currency::fromUnits(c.own), Currency::fromUnits(c.del), entry});
+            frmReports* w = open();
+            if (changes) {
+                w->opt[1]->setChecked(true);
+                w->optShowPar[1]->setChecked(true);
+                w->dtpFrom->setDate(QDate(2004, 1, 1));
+                w->dtpTo->setDate(QDate(2004, 12, 31));
+            }
+            if (*c.printed) {
+                const QString pdf = pdfOf(w);
+                EXPECT_TRUE(pdf.contains(QString::fromUtf8(c.printed))) << pdf.toStdString();
+            } else {
+                ui.messages.clear();
+                w->cmdPreview_Click();
+                // The change report names the loading's error and then that it has no rows.
+                EXPECT_TRUE(std::any_of(ui.messages.begin(), ui.messages.end(),
+                                        [](const auto& m) { return m.text.contains(QStringLiteral("Przepełnienie")); }))
+                    << ui.lastText().toStdString();
+            }
+            w->close();
+        }
 }
 
 // --- Break-downs and schedules --------------------------------------------------------
