@@ -177,8 +177,8 @@ QByteArray daneXml(AppState& app, const PackageInput& in, const QString& exportG
 QString getFileName(AppState& app)
 {
     db::Connection& c = *app.dataConnection;
-    c.beginTrans();
-    try {
+    int next = 0;
+    db::wholeOrNothing(c, [&] {
         const db::Value stored = c.scalar(CounterValue, {CounterName});
         if (stored.isNull())
             fail(QStringLiteral("Brak licznika wysłanych uchwał (numberOfRioExports) w bazie danych."));
@@ -187,15 +187,10 @@ QString getFileName(AppState& app)
         const int value = text.toInt(&ok);
         if (!ok || text.isEmpty() || !text.front().isDigit())
             fail(QStringLiteral("Licznik wysłanych uchwał ma nieprawidłową wartość: ") + text);
-        const int next = value > 98 ? 0 : value + 1;
+        next = value > 98 ? 0 : value + 1;
         c.execute(SetCounter, {QString::number(next), CounterName});
-        c.commitTrans();
-        app.rioExportCount = std::int16_t(next);
-    } catch (...) {
-        if (c.inTransaction())
-            c.rollbackTrans();
-        throw;
-    }
+    });
+    app.rioExportCount = std::int16_t(next);
     return QStringLiteral("B") + app.ownerData.voivodeship + app.ownerData.jstCode.mid(2, 4) +
            QStringLiteral("%1").arg(int(app.rioExportCount), 2, 10, QChar(u'0')) + QStringLiteral(".zip");
 }

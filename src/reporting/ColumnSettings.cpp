@@ -104,24 +104,24 @@ void save(db::Connection& c, const Settings& s, rptSettingsRecord& settings)
     QString before[4];
     for (int i = 0; i < 4; ++i)
         before[i] = registry.read(QString::fromLatin1(MarginNames[i]));
-    c.beginTrans();
     try {
-        for (int i = 0; i < 5; ++i) {
-            if (c.execute(UpdateRow, {std::int64_t(halfEven(s.positions[size_t(i)] * 5.67)), 3 + i}) == 0)
-                throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak wiersza %1 w tabeli properties").arg(3 + i));
-            const QString& caption = s.captions[size_t(i)];
-            if (c.execute(UpdateRow, {db::textOrNull(caption), 8 + i}) == 0)
-                throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak wiersza %1 w tabeli properties").arg(8 + i));
-        }
-        for (int i = 0; i < 4; ++i)
-            if (!registry.writeString(RegistryHelper::HKEY_LOCAL_MACHINE, RegistryHelper::Key,
-                                      QString::fromLatin1(MarginNames[i]), QString::number(margins[i])))
-                throw std::runtime_error(QStringLiteral("Nie można zapisać ustawień w pliku %1")
-                                             .arg(RegistryHelper::settingsFile())
-                                             .toStdString());
-        c.commitTrans();
+        db::wholeOrNothing(c, [&] {
+            for (int i = 0; i < 5; ++i) {
+                if (c.execute(UpdateRow, {std::int64_t(halfEven(s.positions[size_t(i)] * 5.67)), 3 + i}) == 0)
+                    throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak wiersza %1 w tabeli properties").arg(3 + i));
+                const QString& caption = s.captions[size_t(i)];
+                if (c.execute(UpdateRow, {db::textOrNull(caption), 8 + i}) == 0)
+                    throw db::DbError(db::err::NoCurrentRecord, 0, QStringLiteral("Brak wiersza %1 w tabeli properties").arg(8 + i));
+            }
+            for (int i = 0; i < 4; ++i)
+                if (!registry.writeString(RegistryHelper::HKEY_LOCAL_MACHINE, RegistryHelper::Key,
+                                          QString::fromLatin1(MarginNames[i]), QString::number(margins[i])))
+                    throw std::runtime_error(QStringLiteral("Nie można zapisać ustawień w pliku %1")
+                                                 .arg(RegistryHelper::settingsFile())
+                                                 .toStdString());
+        });
     } catch (...) {
-        c.rollbackTrans();
+        // The table is as it was; so are the margins in the settings.
         for (int i = 0; i < 4; ++i)
             registry.write(QString::fromLatin1(MarginNames[i]), before[i]);
         throw;
