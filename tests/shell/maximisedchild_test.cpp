@@ -8,6 +8,7 @@
 
 #include "execution/frmOlap.h"
 #include "reporting/frmPreview.h"
+#include "text/frmBillText.h"
 #include "support/HangGuard.h"
 
 #include <QAction>
@@ -75,6 +76,13 @@ protected:
             {"frmReportSchedule", [](F& f) { return static_cast<QWidget*>(frmReportSchedule::showForm(f.app, f.mdi)); }},
             {"frmScheduleTemplates",
              [](F& f) { return static_cast<QWidget*>(frmScheduleTemplates::showForm(f.app, f.mdi)); }},
+            {"frmBillText",
+             [date](F& f) {
+                 // An empty text, as a new resolution has (the fixture's holds bytes of no format).
+                 f.docs().execute(QStringLiteral("update bills set doc_content = NULL where doc_billId = ?"), {f.firstBill()});
+                 return static_cast<QWidget*>(
+                     frmBillText::OpenBillText(f.app, f.mdi, f.firstBill(), QStringLiteral("XXIV/215/2026"), date));
+             }},
         };
     }
 
