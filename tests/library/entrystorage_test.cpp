@@ -212,8 +212,10 @@ TEST_F(EntryStorageTest, AFailedWriteReturns0AndLeavesMemoryAlone)
 // the one that waits must never lose its entry to the other's stream of writes.
 class TwoWritersTest : public EntryStorageTest {
 protected:
-    // Each write waits for the disk, and so the engine's refusals of a busy file without
-    // waiting (found at one write in some two thousand) show in most runs of this size.
+    // Each write waits for the disk (on a file in memory the refusals below never come).
+    // The engine refuses a busy file without waiting at about one write in several thousand,
+    // so a run of this size meets such a refusal now and then and one five times longer in
+    // most runs; this size is what the suite's time allows.
     static constexpr int Adds = 1000;
 
     // Runs writer(copy) in two child processes, each with its own connection; the number of
