@@ -1,11 +1,15 @@
 #include "ReportFixture.h"
+#include "support/SpoiltFiles.h"
 #include "support/TestEnv.h"
 
 #include "platform/report/Export.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <tuple>
+#include <utility>
 
 // The exported files as the office programs open them: what each holds, read back with
 // pdftotext and LibreOffice headless.
@@ -247,6 +251,47 @@ TEST_F(ReportExport, ATitledPlanOpensWholeInTheSheetAndTheRtf)
     EXPECT_GT(at[0], 40) << printed.toStdString();
     EXPECT_LE(std::abs(at[1] - at[0]), 2) << printed.toStdString();
     EXPECT_LE(std::abs(at[2] - at[0]), 2) << printed.toStdString();
+}
+
+// An export into a folder that cannot be written says why in Polish, the system's own
+// English text only after it; nothing is left behind.
+TEST_F(ReportExport, ExportIntoAFolderThatCannotBeWrittenSaysWhyInPolish)
+{
+    auto r = samplePlan(3);
+    const auto& pages = r->run();
+    const QString folder = env.path(QStringLiteral("zablokowany"));
+    QDir().mkpath(folder);
+    Immutable locked(folder);
+    if (!locked.made())
+        GTEST_SKIP() << "no immutable folders here";
+    for (const auto& [name, exporter] : {std::pair{"plan.pdf", &report::exportPdf}, std::pair{"plan.xls", &report::exportXls},
+                                         std::pair{"plan.html", &report::exportHtml}, std::pair{"plan.rtf", &report::exportRtf}}) {
+        SCOPED_TRACE(name);
+        const QString path = folder + u'/' + QLatin1String(name);
+        const report::ExportStatus status = exporter(pages, path);
+        EXPECT_FALSE(status.ok);
+        EXPECT_TRUE(status.description.startsWith(QStringLiteral("Nie można zapisać pliku ") + path
+                                                  + QStringLiteral(": brak zezwolenia na tę operację")))
+            << status.description.toStdString();
+        EXPECT_TRUE(status.description.endsWith(QStringLiteral("(Operation not permitted)")))
+            << status.description.toStdString();
+        EXPECT_TRUE(QDir(folder).isEmpty());
+    }
+}
+
+TEST_F(ReportExport, ASpreadsheetThatCannotReplaceItsTargetLeavesNoFileBehind)
+{
+    auto r = samplePlan(3);
+    const auto& pages = r->run();
+    // A folder of the target's name: the finished workbook cannot be put in its place.
+    const QString target = env.path(QStringLiteral("zestawienie.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const report::ExportStatus status = report::exportXls(pages, target);
+    EXPECT_FALSE(status.ok);
+    EXPECT_TRUE(status.description.startsWith(QStringLiteral("Nie można zapisać pliku"))) << status.description.toStdString();
+    EXPECT_TRUE(QFileInfo(target).isDir());
+    EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("zestawienie")),
+              QStringList());
 }
 
 }  // namespace
