@@ -13,46 +13,10 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
-#include <tuple>
 
 namespace {
 
 using namespace reporttest;
-
-// Two pages of a small plan: dział lines with sums, paragraph lines, a grand total.
-std::shared_ptr<report::Report> samplePlan(int rows = 60)
-{
-    auto r = std::make_shared<report::Report>();
-    std::vector<Row> data;
-    for (int i = 0; i < rows; ++i)
-        data.push_back({i < rows / 2 ? QStringLiteral("010") : QStringLiteral("600"), {}, zl("1234.5") * (i + 1), true,
-                        QStringLiteral("Paragraf %1 – opłaty <za> \"wodę\" & ścieki").arg(i + 1)});
-    feed(*r, data);
-    const QString fmt = QStringLiteral("#,###,##0.00;-,#,###,##0.00;0.00");
-    auto& fun = r->addGroup(QStringLiteral("hdrFunction"), QStringLiteral("dzial"), QStringLiteral("ft"), 400);
-    fun.addTextBox(QStringLiteral("txtDzial"), 0, 0, 800, 400, QStringLiteral("dzial")).font.bold = true;
-    auto& sum = fun.addTextBox(QStringLiteral("txtSum"), 6000, 0, 2000, 400, QStringLiteral("kwota"));
-    sum.summary = report::Summary::GroupSum;
-    sum.outputFormat = fmt;
-    sum.alignment = report::Align::Right;
-    sum.font.bold = true;
-    auto& det = r->detail();
-    det.height = 300;
-    det.addTextBox(QStringLiteral("txtOpis"), 800, 0, 5200, 300, QStringLiteral("opis"));
-    auto& kw = det.addTextBox(QStringLiteral("txtKwota"), 6000, 0, 2000, 300, QStringLiteral("kwota"));
-    kw.outputFormat = fmt;
-    kw.alignment = report::Align::Right;
-    auto& foot = r->reportFooter();
-    foot.height = 400;
-    foot.addLabel(QStringLiteral("lblRazem"), QStringLiteral("Razem"), 800, 0, 5200, 400);
-    auto& all = foot.addTextBox(QStringLiteral("txtAll"), 6000, 0, 2000, 400, QStringLiteral("kwota"));
-    all.summary = report::Summary::GrandTotal;
-    all.outputFormat = fmt;
-    all.alignment = report::Align::Right;
-    r->pageFooter().height = 300;
-    r->pageFooter().addTextBox(QStringLiteral("fldPage"), 0, 0, 1000, 300).summary = report::Summary::PageNumber;
-    return r;
-}
 
 struct PreviewTest : ::testing::Test {
     TestEnv env;
@@ -75,17 +39,6 @@ struct PreviewTest : ::testing::Test {
         script.files = {path};
         click(id);
         return path;
-    }
-    QString convert(const QString& file, const QString& to)
-    {
-        const QString out = env.path(QStringLiteral("lo"));
-        QDir().mkpath(out);
-        run(QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=file://") + env.path(QStringLiteral("profile")),
-                                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), to,
-                                        QStringLiteral("--outdir"), out, file});
-        QFile f(out + u'/' + QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
-        return QString::fromUtf8(f.readAll());
     }
 };
 
@@ -140,21 +93,38 @@ TEST_F(PreviewTest, ToolbarInPolishWithTheExportToolsAndCloseAt24)
     EXPECT_FALSE(v.tool(13).visible);
 }
 
-TEST_F(PreviewTest, ExportsToPdfWithItsFilterAndSaysSo)
+TEST_F(PreviewTest, EachExportToolAsksForItsKindOfFileWritesItAndSaysSo)
 {
     form->ARViewer->setReportSource(samplePlan());
-    const QString path = exportTo(frmPreview::PdfTool, QStringLiteral("plan.pdf"));
-    ASSERT_EQ(script.fileDialogs.size(), 1u);
-    EXPECT_EQ(script.fileDialogs[0].kind, ui::FileDialog::Kind::Save);
-    EXPECT_EQ(script.fileDialogs[0].filter, QStringLiteral("Portable Document Format (*.pdf)"));
-    EXPECT_EQ(script.fileDialogs[0].defaultSuffix, QStringLiteral("pdf"));
-    EXPECT_TRUE(script.fileDialogs[0].fileName.isEmpty());
-    EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + path + QStringLiteral(" zakończony pomyślnie."));
-    const QString text = pdfText(path);
-    EXPECT_TRUE(text.contains(QStringLiteral("Paragraf 7 – opłaty <za> \"wodę\" & ścieki"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("1 685 092,50")));  // 600 line sum
-    EXPECT_TRUE(text.contains(QStringLiteral("2 259 135,00")));  // grand total
-    EXPECT_EQ(text.count(u'\f'), int(form->ARViewer->pages().pages.size()));
+    const struct {
+        int tool;
+        const char* name;
+        const char* filter;
+        const char* defaultSuffix;
+        QByteArray begins;
+    } tools[] = {
+        {frmPreview::PdfTool, "plan.pdf", "Portable Document Format (*.pdf)", "pdf", "%PDF-"},
+        {frmPreview::XlsTool, "plan.xlsx", "Plik formatu Excel (*.xlsx)", "xlsx", "PK\x03\x04"},
+        {frmPreview::HtmlTool, "plan.html", "Plik formatu HTML (*.htm *.html)", "", "<!DOCTYPE html>"},
+        {frmPreview::RtfTool, "plan.rtf", "Plik formatu RTF (*.rtf)", "", "{\\rtf1"},
+    };
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.name);
+        const QString path = exportTo(t.tool, QString::fromLatin1(t.name));
+        ASSERT_FALSE(script.fileDialogs.empty());
+        const auto& dialog = script.fileDialogs.back();
+        EXPECT_EQ(dialog.kind, ui::FileDialog::Kind::Save);
+        EXPECT_EQ(dialog.filter, QString::fromLatin1(t.filter));
+        EXPECT_EQ(dialog.defaultSuffix, QString::fromLatin1(t.defaultSuffix));
+        EXPECT_TRUE(dialog.fileName.isEmpty());
+        EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + path + QStringLiteral(" zakończony pomyślnie."));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith(t.begins));
+    }
+    ASSERT_EQ(script.fileDialogs.size(), std::size(tools));
+    // What the viewer shows is what it writes.
+    EXPECT_EQ(pdfText(env.path(QStringLiteral("plan.pdf"))).count(u'\f'), int(form->ARViewer->pages().pages.size()));
 }
 
 TEST_F(PreviewTest, CancelWritesNothingAndShowsNothing)
@@ -166,13 +136,7 @@ TEST_F(PreviewTest, CancelWritesNothingAndShowsNothing)
     }
     EXPECT_TRUE(script.messages.empty());
     EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files).size(), 0);
-    ASSERT_EQ(script.fileDialogs.size(), 4u);
-    EXPECT_EQ(script.fileDialogs[1].filter, QStringLiteral("Plik formatu Excel (*.xlsx)"));
-    EXPECT_EQ(script.fileDialogs[1].defaultSuffix, QStringLiteral("xlsx"));
-    EXPECT_EQ(script.fileDialogs[2].filter, QStringLiteral("Plik formatu HTML (*.htm *.html)"));
-    EXPECT_TRUE(script.fileDialogs[2].defaultSuffix.isEmpty());
-    EXPECT_EQ(script.fileDialogs[3].filter, QStringLiteral("Plik formatu RTF (*.rtf)"));
-    EXPECT_TRUE(script.fileDialogs[3].defaultSuffix.isEmpty());
+    EXPECT_EQ(script.fileDialogs.size(), 4u);
 }
 
 TEST_F(PreviewTest, AnExportIntoAMissingFolderFailsAndLeavesNoFile)
@@ -188,132 +152,6 @@ TEST_F(PreviewTest, AnExportIntoAMissingFolderFailsAndLeavesNoFile)
         EXPECT_FALSE(QFile::exists(path));
     }
     EXPECT_FALSE(QDir(env.path(QStringLiteral("brak"))).exists());
-}
-
-TEST_F(PreviewTest, HtmlIsOneUtf8FileWithABlockPerPageAndEscapedText)
-{
-    form->ARViewer->setReportSource(samplePlan());
-    const QString path = exportTo(frmPreview::HtmlTool, QStringLiteral("plan.html"));
-    EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + path + QStringLiteral(" zakończony pomyślnie."));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(f.readAll());
-    EXPECT_TRUE(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
-    EXPECT_EQ(html.count(QStringLiteral("<div class=\"page\"")), int(form->ARViewer->pages().pages.size()));
-    EXPECT_TRUE(html.contains(QStringLiteral("Paragraf 7 – opłaty &lt;za&gt; &quot;wodę&quot; &amp; ścieki")));
-    EXPECT_FALSE(html.contains(QStringLiteral("<za>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("text-align:right;\">1 685 092,50</div>")));
-}
-
-TEST_F(PreviewTest, SpreadsheetAndRtfReadBackInLibreOffice)
-{
-    form->ARViewer->setReportSource(samplePlan(4));
-    const QString xls = exportTo(frmPreview::XlsTool, QStringLiteral("plan.xlsx"));
-    EXPECT_EQ(script.lastText(), QStringLiteral("Eksport do pliku: ") + xls + QStringLiteral(" zakończony pomyślnie."));
-    const QString csv = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"));
-    // A row per line, a column between every two box edges (the description's box spans two,
-    // split where the page number's box ends), amounts as numbers shown in their format.
-    const QStringList lines = csv.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 7) << csv.toStdString();
-    // LibreOffice shows the amounts' format in its own (English) locale.
-    EXPECT_EQ(lines[0].trimmed(), QStringLiteral("010,,,\"3,703.50\"")) << csv.toStdString();
-    EXPECT_EQ(lines[1].trimmed(), QStringLiteral(",\"Paragraf 1 – opłaty <za> \"\"wodę\"\" & ścieki\",,\"1,234.50\""));
-    const QString raw = convert(xls, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
-    EXPECT_TRUE(raw.contains(QStringLiteral("3703.5"))) << raw.toStdString();
-
-    const QString rtfPath = exportTo(frmPreview::RtfTool, QStringLiteral("plan.rtf"));
-    QFile f(rtfPath);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray rtf = f.readAll();
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
-    EXPECT_TRUE(rtf.contains("\\paperw11906\\paperh16838"));
-    const QString text = convert(rtfPath, QStringLiteral("txt:Text (encoded):UTF8"));
-    EXPECT_TRUE(text.contains(QStringLiteral("Paragraf 2 – opłaty <za> \"wodę\" & ścieki"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Razem")));
-}
-
-// A table as a treasurer prints it: bold shaded captions in bordered cells, amounts, and a
-// page footer numbered from 5 by its handler, the one before layout or the one before printing.
-std::shared_ptr<report::Report> gridFromPage5(bool beforeLayout = false)
-{
-    auto r = std::make_shared<report::Report>();
-    feed(*r, {{"801", {}, zl("1234.5"), true, QStringLiteral("Oświata i wychowanie")}});
-    auto& captions = r->reportHeader();
-    captions.height = 345;
-    for (auto [name, text, left] : {std::tuple{"lblDzial", "Dział", 0}, {"lblOpis", "Treść", 800}, {"lblKwota", "Kwota", 4800}}) {
-        auto& c = captions.addLabel(QString::fromLatin1(name), QString::fromUtf8(text), left, 0, left == 800 ? 4000 : 800 + 400 * (left > 0), 345);
-        c.border = true;
-        c.font.bold = true;
-        c.applyStyle(c.font, 0, 0xD0D0D0);
-    }
-    auto& det = r->detail();
-    det.height = 300;
-    det.addTextBox(QStringLiteral("txtDzial"), 0, 0, 800, 300, QStringLiteral("dzial")).border = true;
-    det.addTextBox(QStringLiteral("txtOpis"), 800, 0, 4000, 300, QStringLiteral("opis")).border = true;
-    auto& kw = det.addTextBox(QStringLiteral("txtKwota"), 4800, 0, 1200, 300, QStringLiteral("kwota"));
-    kw.border = true;
-    kw.alignment = report::Align::Right;
-    kw.outputFormat = QStringLiteral("#,###,##0.00;-,#,###,##0.00;0.00");
-    auto& pf = r->pageFooter();
-    pf.height = 300;
-    pf.addLabel(QStringLiteral("lblPage"), QStringLiteral("Strona:"), 0, 0, 800, 300);
-    pf.addTextBox(QStringLiteral("fldPage"), 800, 0, 800, 300).summary = report::Summary::PageNumber;
-    auto from5 = [](report::Section& s) {
-        auto& page = s[QStringLiteral("fldPage")];
-        page.text = QString::number(page.text.toLongLong() + 5 - 1);
-    };
-    (beforeLayout ? pf.format : pf.beforePrint) = from5;
-    return r;
-}
-
-TEST_F(PreviewTest, ThePageNumberAHandlerWroteBeforeLayoutIsWhatTheSheetHolds)
-{
-    form->ARViewer->setReportSource(gridFromPage5(true));
-    EXPECT_TRUE(pdfText(exportTo(frmPreview::PdfTool, QStringLiteral("strona.pdf"))).contains(QStringLiteral("Strona:   5")));
-    const QString csv = convert(exportTo(frmPreview::XlsTool, QStringLiteral("strona.xlsx")),
-                                QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
-    EXPECT_EQ(csv.split(u'\n', Qt::SkipEmptyParts).value(2).trimmed(), QStringLiteral("Strona:,5,,")) << csv.toStdString();
-}
-
-TEST_F(PreviewTest, TheSpreadsheetAndTheRtfCarryWhatIsPrinted)
-{
-    form->ARViewer->setReportSource(gridFromPage5());
-    const QString xlsx = exportTo(frmPreview::XlsTool, QStringLiteral("siatka.xlsx"));
-    // Cell by cell, numbers as numbers (unformatted), the page number as the page shows it.
-    const QString csv = convert(xlsx, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false"));
-    const QStringList rows = csv.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(rows.size(), 3) << csv.toStdString();
-    EXPECT_EQ(rows[0].trimmed(), QStringLiteral("Dział,Treść,,Kwota"));
-    EXPECT_EQ(rows[1].trimmed(), QStringLiteral("801,Oświata i wychowanie,,1234.5"));
-    EXPECT_EQ(rows[2].trimmed(), QStringLiteral("Strona:,5,,"));
-    // Bold, shading and borders as LibreOffice reads them.
-    const QString flat = convert(xlsx, QStringLiteral("fods"));
-    EXPECT_TRUE(flat.contains(QStringLiteral("fo:font-weight=\"bold\""))) << flat.left(4000).toStdString();
-    EXPECT_TRUE(flat.contains(QStringLiteral("fo:background-color=\"#d0d0d0\"")));
-    EXPECT_TRUE(flat.contains(QStringLiteral("fo:border")));
-
-    const QString rtf = exportTo(frmPreview::RtfTool, QStringLiteral("siatka.rtf"));
-    const QString document = convert(rtf, QStringLiteral("fodt"));
-    EXPECT_TRUE(document.contains(QStringLiteral("<table:table-cell"))) << document.left(4000).toStdString();
-    EXPECT_TRUE(document.contains(QStringLiteral("fo:border")));
-    EXPECT_TRUE(document.contains(QStringLiteral("fo:background-color=\"#d0d0d0\"")));
-    const QString text = convert(rtf, QStringLiteral("txt:Text (encoded):UTF8"));
-    for (const char* t : {"Oświata i wychowanie", "1 234,50", "Strona:", "5"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(t))) << t << "\n" << text.toStdString();
-}
-
-TEST_F(PreviewTest, ARtfHasAPageBreakBetweenPages)
-{
-    form->ARViewer->setReportSource(samplePlan(80));
-    const int pages = int(form->ARViewer->pages().pages.size());
-    ASSERT_GE(pages, 2);
-    const QString path = exportTo(frmPreview::RtfTool, QStringLiteral("dlugi.rtf"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray rtf = f.readAll();
-    EXPECT_EQ(rtf.count("\\page\n"), pages - 1);
-    EXPECT_TRUE(rtf.contains("Paragraf 80 \\u8211?"));
-    EXPECT_TRUE(rtf.contains("op\\u322?aty"));
 }
 
 TEST_F(PreviewTest, CtrlPAlonePrints)

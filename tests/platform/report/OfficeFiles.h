@@ -42,6 +42,18 @@ inline QString convertWithOffice(const QString& file, const QString& to, const Q
     return out + u'/' + QFileInfo(file).completeBaseName() + u'.' + to.section(u':', 0, 0);
 }
 
+// The column at which each of the lines begins in a text printed by pdftotext -layout,
+// once for every printed line that holds it.
+inline std::vector<qsizetype> columnsOf(const QString& printed, const QStringList& lines)
+{
+    std::vector<qsizetype> at;
+    for (const QString& line : lines)
+        for (const QString& l : printed.split(u'\n'))
+            if (l.contains(line))
+                at.push_back(l.indexOf(line));
+    return at;
+}
+
 // A spreadsheet cell as LibreOffice reads it: the lines it shows, the width of the columns it
 // spans and its font.
 struct SheetCell {

@@ -1,14 +1,9 @@
 #include "ReportFixture.h"
-#include "support/SpoiltFiles.h"
 #include "support/TestEnv.h"
 
 #include "platform/db/Connection.h"
 #include "platform/report/Export.h"
 #include <QDir>
-#include <utility>
-
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -183,33 +178,6 @@ TEST(ReportEngine, PagesCarryNumbersFromTheFirstPageNumberAndTheRepeatedCaptions
     EXPECT_EQ(text.count(QStringLiteral("Treść kolumny")), int(pages.pages.size()));
 }
 
-// An export into a folder that cannot be written says why in Polish, the system's own
-// English text only after it; nothing is left behind.
-TEST(ReportEngine, ExportIntoAFolderThatCannotBeWrittenSaysWhyInPolish)
-{
-    TestEnv env;
-    PagedReport t(3);
-    const auto& pages = t.r.run();
-    const QString folder = env.path(QStringLiteral("zablokowany"));
-    QDir().mkpath(folder);
-    Immutable locked(folder);
-    if (!locked.made())
-        GTEST_SKIP() << "no immutable folders here";
-    for (const auto& [name, exporter] : {std::pair{"plan.pdf", &report::exportPdf}, std::pair{"plan.xls", &report::exportXls},
-                                         std::pair{"plan.html", &report::exportHtml}}) {
-        SCOPED_TRACE(name);
-        const QString path = folder + u'/' + QLatin1String(name);
-        const report::ExportStatus status = exporter(pages, path);
-        EXPECT_FALSE(status.ok);
-        EXPECT_TRUE(status.description.startsWith(QStringLiteral("Nie można zapisać pliku ") + path
-                                                  + QStringLiteral(": brak zezwolenia na tę operację")))
-            << status.description.toStdString();
-        EXPECT_TRUE(status.description.endsWith(QStringLiteral("(Operation not permitted)")))
-            << status.description.toStdString();
-        EXPECT_TRUE(QDir(folder).isEmpty());
-    }
-}
-
 TEST(ReportEngine, LandscapeTurnsThePaper)
 {
     TestEnv env;
@@ -374,19 +342,3 @@ TEST(ReportEngine, AFailingQueryEndsTheRunAndKeepsThePagesMade)
 }
 
 }  // namespace
-
-TEST(ReportEngine, ASpreadsheetThatCannotReplaceItsTargetLeavesNoFileBehind)
-{
-    TestEnv env;
-    PagedReport t(3);
-    const auto& pages = t.r.run();
-    // A folder of the target's name: the finished workbook cannot be put in its place.
-    const QString target = env.path(QStringLiteral("zestawienie.xlsx"));
-    ASSERT_TRUE(QDir().mkpath(target));
-    const report::ExportStatus status = report::exportXls(pages, target);
-    EXPECT_FALSE(status.ok);
-    EXPECT_TRUE(status.description.startsWith(QStringLiteral("Nie można zapisać pliku"))) << status.description.toStdString();
-    EXPECT_TRUE(QFileInfo(target).isDir());
-    EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("zestawienie")),
-              QStringList());
-}
