@@ -104,7 +104,7 @@ TEST(LoadRows, ALineWhoseTotalPassesTheRangeIsRefused)
             (plan ? r.sp_Pagr : r.sp_agr) = Currency::fromUnits(c.agr);
             if (c.fits) {
                 const executionRowRecord e = execution::loadRows({r}, {})[0];
-                EXPECT_EQ((plan ? e.ent_value_pl : e.ent_value_sp).units(), c.own + c.del + c.agr);
+                EXPECT_EQ((plan ? e.ent_value_pl : e.ent_value_sp).units(), std::int64_t(__int128(c.own) + c.del + c.agr));
             } else {
                 EXPECT_THROW(execution::loadRows({r}, {}), std::overflow_error);
             }
