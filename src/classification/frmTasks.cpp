@@ -51,6 +51,8 @@ frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
 {
     tbTab = new QTabBar(this);
     tbTab->setObjectName(QStringLiteral("tbTab"));
+    tbTab->setTabData(tbTab->addTab(QStringLiteral("Dochody")), QStringLiteral("D"));
+    tbTab->setTabData(tbTab->addTab(QStringLiteral("Wydatki")), QStringLiteral("W"));
     connect(tbTab, &QTabBar::currentChanged, this, [this] { tbTab_Click(); });
     build({tbTab});
     lstTasks = list();
@@ -62,12 +64,6 @@ void frmTasks::loadList()
     {
         // The tab chosen by the opener is set quietly: the list is filled once, below.
         const QSignalBlocker quiet(tbTab);
-        while (tbTab->count() > 0)
-            tbTab->removeTab(0);
-        tbTab->addTab(QStringLiteral("Dochody"));
-        tbTab->setTabData(0, QStringLiteral("D"));
-        tbTab->addTab(QStringLiteral("Wydatki"));
-        tbTab->setTabData(1, QStringLiteral("W"));
         tbTab->setCurrentIndex(outlays_ != 0 ? 1 : 0);
     }
     refreshList(selectedSide());

@@ -193,6 +193,23 @@ TEST_F(DictionaryListWindows, EachOpensAtItsSizeWhereItsKindStands)
     }
 }
 
+// The tabs above a list stand whole, at the height they ask for, over the list.
+TEST_F(DictionaryListWindows, TheTabsAboveTheListStandWhole)
+{
+    for (const char* name : {"frmTasks", "frmParagraphs1", "frmParagraphs2"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QDialog> window = listWindow(name).open(app, &mainWindow);
+        window->show();
+        QApplication::processEvents();
+        auto* tabs = window->findChild<QTabBar*>();
+        auto* list = window->findChild<QTreeWidget*>();
+        ASSERT_TRUE(tabs && list);
+        EXPECT_EQ(tabs->count(), 2);
+        EXPECT_GE(tabs->height(), tabs->sizeHint().height());
+        EXPECT_LE(tabs->geometry().bottom(), list->geometry().top());
+    }
+}
+
 // Enter on the focused "Zamknij" presses it and Esc closes the window, from whatever has the
 // focus.
 TEST_F(DictionaryListWindows, EnterOnZamknijAndEscCloseEveryList)
