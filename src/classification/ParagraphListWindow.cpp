@@ -6,23 +6,23 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-ParagraphListWindow::ParagraphListWindow(AppState& app, QWidget* parent, const Sides& sides)
+ParagraphListWindow::ParagraphListWindow(AppState& app, QWidget* parent, const OwnShape& own)
     : DictionaryListWindow(app, parent,
-                           {.objectName = sides.objectName,
-                            .module = sides.module,
-                            .caption = sides.caption,
+                           {.objectName = own.objectName,
+                            .module = own.module,
+                            .caption = own.caption,
                             .placement = Placement::OwnersMiddle,
                             .listName = "lstParagraphs",
                             .keyLetter = QStringLiteral("P"),
                             .headers = {QStringLiteral("Paragraf"), QStringLiteral("Treść")},
                             .firstColumnTwips = 1000,
                             .elasticColumn = 1,
-                            .sizeTwips = {9000, sides.heightTwips},
+                            .sizeTwips = {9000, own.heightTwips},
                             .editCaption = QStringLiteral("&Edyduj"),
                             .sorting = Sorting::FromTheFirstAdd,
-                            .reload = sides.reload})
+                            .reload = own.reload})
 {
-    tab = classification::makeSideTabs(this, sides.firstTab, sides.secondTab);
+    tab = classification::makeSideTabs(this, own.firstTab, own.secondTab);
     connect(tab, &QTabBar::currentChanged, this, [this] { Tab_Click(); });
 }
 

@@ -17,7 +17,8 @@ struct AppState;
 class ParagraphListWindow : public DictionaryListWindow {
     Q_OBJECT
 public:
-    struct Sides {
+    // What each list states of its shape; the rest both share.
+    struct OwnShape {
         const char* objectName;
         // The module its errors are reported under.
         const char* module;
@@ -41,7 +42,7 @@ public:
 protected:
     // Makes the tabs; the window then makes what else stands above the list, and builds with
     // the tabs first.
-    ParagraphListWindow(AppState& app, QWidget* parent, const Sides& sides);
+    ParagraphListWindow(AppState& app, QWidget* parent, const OwnShape& own);
 
     virtual std::vector<Row> readRows(bool secondSide) = 0;
 
