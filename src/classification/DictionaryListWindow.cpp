@@ -2,9 +2,9 @@
 
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
-#include "library/WindowPlacement.h"
 #include "library/modLibrary.h"
 #include "platform/errortrap/ErrorTrap.h"
+#include "widgets/DialogParts.h"
 #include "widgets/ListColumns.h"
 #include "widgets/Twips.h"
 
