@@ -86,7 +86,7 @@ void frmEditFunction::writeListRow(std::int32_t storedId)
     dictionary::setTag(row, disabled ? -1 : 0);
     dictionary::setRowWithdrawn(row, disabled);
     if (isNew) {
-        dictionary::sortByFirstColumn(list);
+        owner_->rowAdded();
         dictionary::selectRow(row);
     }
 }

@@ -134,5 +134,5 @@ bool frmEditParagraph::store(std::int32_t& storedId)
 void frmEditParagraph::writeListRow(std::int32_t storedId)
 {
     classification::writeParagraphRow(owner_->lstParagraphs, keyFor(storedId), txtSymbol->text(), txtDesc->text(),
-                                      [this] { owner_->keepSorted(); });
+                                      [this] { owner_->rowAdded(); });
 }

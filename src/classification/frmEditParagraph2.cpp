@@ -72,5 +72,5 @@ bool frmEditParagraph2::store(std::int32_t& storedId)
 void frmEditParagraph2::writeListRow(std::int32_t storedId)
 {
     classification::writeParagraphRow(owner_->lstParagraphs, keyFor(storedId), txtSymbol->text(), txtDesc->text(),
-                                      [this] { owner_->keepSorted(); });
+                                      [this] { owner_->rowAdded(); });
 }

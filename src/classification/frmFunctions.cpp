@@ -12,22 +12,31 @@ void frmFunctions::showForm(AppState& app, QWidget* parent)
 }
 
 frmFunctions::frmFunctions(AppState& app, QWidget* parent)
-    : SymbolListWindow(app, parent,
-                       {"frmFunctions", "frmFunctions.frm", Caption, "lstFunctions", QStringLiteral("D"),
-                        {QStringLiteral("Dział"), QStringLiteral("Treść")}, 900, QSize(8400, 6000),
-                        QStringLiteral("functions"), false})
+    : DictionaryListWindow(app, parent,
+                           {.objectName = "frmFunctions",
+                            .module = "frmFunctions.frm",
+                            .caption = Caption,
+                            .placement = Placement::OwnersMiddle,
+                            .listName = "lstFunctions",
+                            .keyLetter = QStringLiteral("D"),
+                            .headers = {QStringLiteral("Dział"), QStringLiteral("Treść")},
+                            .firstColumnTwips = 900,
+                            .elasticColumn = 1,
+                            .sizeTwips = {8400, 6000},
+                            .sorting = Sorting::FromTheFirstAdd,
+                            .reload = {Reload::OnceADialogOpened, QStringLiteral("functions"), "Sub Form_QueryUnload"}})
 {
-    build(nullptr);
+    build({});
     lstFunctions = list();
 }
 
 void frmFunctions::populateList()
 {
-    fillList([this] {
+    fillList("Sub populateList", [this] {
         std::vector<Row> rows;
         for (const classification::FunctionRow& r :
              classification::readFunctions(*app_.dataConnection, app_.tableFunctions))
-            rows.push_back({r.fun_id, r.fun_symbol, r.fun_desc, bool(r.fun_disabled)});
+            rows.push_back({r.fun_id, {r.fun_symbol, r.fun_desc}, bool(r.fun_disabled)});
         return rows;
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classification/SymbolListWindow.h"
+#include "classification/DictionaryListWindow.h"
 
 #include <QString>
 
@@ -10,7 +10,8 @@ struct AppState;
 // The działy of the year's classification table (tableFunctions at the moment the window
 // opens): listed with their withdrawn ones in grey, added and edited through
 // frmEditFunction. A modal window of its own, outside the main window's child area.
-class frmFunctions : public SymbolListWindow {
+// Closing reloads the dictionary once a dialog was opened from the window.
+class frmFunctions : public DictionaryListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Działy");
@@ -30,6 +31,5 @@ public:
 
 private:
     void loadList() override { populateList(); }
-    void listDoubleClicked() override { lstFunctions_DblClick(); }
     void openEditor(std::int32_t id) override;
 };

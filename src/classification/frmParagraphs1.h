@@ -34,5 +34,5 @@ public:
 
 private:
     std::vector<Row> readRows(bool secondSide) override;
-    void openEditor(std::int32_t id, std::int16_t side) override;
+    void openEditor(std::int32_t id) override;
 };

@@ -3,7 +3,6 @@
 #include "classification/ClassificationQueries.h"
 #include "classification/frmEditSubFunction.h"
 #include "library/AppState.h"
-#include "platform/errortrap/ErrorTrap.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DictionaryParts.h"
 
@@ -17,12 +16,6 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-namespace {
-
-constexpr const char* Module = "frmSubFunctions.frm";
-
-}  // namespace
-
 void frmSubFunctions::showForm(AppState& app, QWidget* parent)
 {
     frmSubFunctions window(app, parent);
@@ -31,10 +24,20 @@ void frmSubFunctions::showForm(AppState& app, QWidget* parent)
 }
 
 frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
-    : SymbolListWindow(app, parent,
-                       {"frmSubFunctions", Module, Caption, "lstSubFunctions", QStringLiteral("R"),
-                        {QStringLiteral("Rozdział"), QStringLiteral("Treść")}, 1100, QSize(9000, 7200),
-                        QStringLiteral("subfunctions"), true})
+    : DictionaryListWindow(
+          app, parent,
+          {.objectName = "frmSubFunctions",
+           .module = "frmSubFunctions.frm",
+           .caption = Caption,
+           .placement = Placement::OwnersMiddle,
+           .listName = "lstSubFunctions",
+           .keyLetter = QStringLiteral("R"),
+           .headers = {QStringLiteral("Rozdział"), QStringLiteral("Treść")},
+           .firstColumnTwips = 1100,
+           .elasticColumn = 1,
+           .sizeTwips = {9000, 7200},
+           .sorting = Sorting::EachFill,
+           .reload = {Reload::OnceADialogOpened, QStringLiteral("subfunctions"), "Sub Form_QueryUnload"}})
 {
     cmbFunctions = new QComboBox(this);
     cmbFunctions->setObjectName(QStringLiteral("cmbFunctions"));
@@ -61,7 +64,7 @@ frmSubFunctions::frmSubFunctions(AppState& app, QWidget* parent)
     options->addStretch();
     filter->addLayout(options, 2, 1, 1, 3);
     filter->setColumnStretch(1, 1);
-    build(filter);
+    build({filter});
     lstSubFunctions = list();
 }
 
@@ -99,11 +102,11 @@ void frmSubFunctions::populateList(std::int32_t funId)
     const bool oneFunction = funId != classification::AllFunctions;
     cmdAdd->setEnabled(oneFunction);
     cmdEdit->setEnabled(oneFunction);
-    fillList([this, funId] {
+    fillList("Sub populateList", [this, funId] {
         std::vector<Row> rows;
         for (const classification::SubFunctionRow& r :
              classification::readSubFunctions(*app_.dataConnection, app_.tableSubFunctions, funId))
-            rows.push_back({r.sub_id, r.sub_symbol, r.sub_desc, bool(r.sub_disabled)});
+            rows.push_back({r.sub_id, {r.sub_symbol, r.sub_desc}, bool(r.sub_disabled)});
         return rows;
     });
 }
@@ -140,11 +143,5 @@ void frmSubFunctions::lstSubFunctions_DblClick()
 
 void frmSubFunctions::cmdSearch_Click()
 {
-    errortrap::Procedure proc(Module, "Sub cmdSearch_Click");
-    proc.run([&] {
-        proc.step(10, [&] {
-            dictionary::searchList(lstSubFunctions, txtSearch->text(), chkWholeWordOnly->isChecked(),
-                                   chkCaseSensitive->isChecked());
-        });
-    });
+    searchList(txtSearch->text(), chkWholeWordOnly->isChecked(), chkCaseSensitive->isChecked());
 }

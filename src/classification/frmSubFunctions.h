@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classification/SymbolListWindow.h"
+#include "classification/DictionaryListWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,7 +15,8 @@ struct AppState;
 // The rozdziały of the year's classification (tableSubFunctions), of the dział chosen in
 // the filter or of all działy, with a find over the list; added and edited through
 // frmEditSubFunction. A modal window of its own, outside the main window's child area.
-class frmSubFunctions : public SymbolListWindow {
+// Closing reloads the dictionary once a dialog was opened from the window.
+class frmSubFunctions : public DictionaryListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Rozdziały");
@@ -48,7 +49,6 @@ public:
 private:
     // Filling the filter is no choice of the user's: the list stays empty until one is made.
     void loadList() override;
-    void listDoubleClicked() override { lstSubFunctions_DblClick(); }
     bool mayAdd() override;
     bool mayEdit() override;
     void openEditor(std::int32_t id) override;

@@ -4,7 +4,6 @@
 #include "classification/frmEditTask.h"
 #include "library/AppState.h"
 #include "platform/errortrap/ErrorTrap.h"
-#include "widgets/DictionaryParts.h"
 
 #include <QPointer>
 #include <QSignalBlocker>
@@ -15,16 +14,11 @@ namespace {
 
 constexpr const char* Module = "frmTasks.frm";
 
-const QString CannotRemove =
-    QStringLiteral("Nie można usunąć tego zadania ponieważ występuję ono w jednym lub więcej paragrafów");
-
 }  // namespace
 
 void frmTasks::showForm(AppState& app, QWidget* parent)
 {
-    QPointer<frmTasks> form = new frmTasks(app, 0, parent);
-    form->exec();
-    delete form.data();
+    openForm(app, 0, parent);
 }
 
 void frmTasks::openForm(AppState& app, std::int16_t outlays, QWidget* parent)
@@ -35,43 +29,44 @@ void frmTasks::openForm(AppState& app, std::int16_t outlays, QWidget* parent)
 }
 
 frmTasks::frmTasks(AppState& app, std::int16_t outlays, QWidget* parent)
-    : RecordListWindow(parent,
-                       {"frmTasks", Module, Caption, "lstTasks",
-                        {QStringLiteral("Zadanie"), QStringLiteral("symbol"), QStringLiteral("Os. odpowiedz."),
-                         QStringLiteral("data ukończenia")},
-                        3900, QSize(640, 400), CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć to zadanie?"),
-                        true},
-                       [](QWidget* window) -> QWidget* {
-                           auto* tab = new QTabBar(window);
-                           tab->setObjectName(QStringLiteral("tbTab"));
-                           return tab;
-                       }),
-      app_(app)
+    : DictionaryListWindow(
+          app, parent,
+          {.objectName = "frmTasks",
+           .module = Module,
+           .caption = Caption,
+           .placement = Placement::ScreensMiddle,
+           .listName = "lstTasks",
+           .keyLetter = QStringLiteral("T"),
+           .headers = {QStringLiteral("Zadanie"), QStringLiteral("symbol"), QStringLiteral("Os. odpowiedz."),
+                       QStringLiteral("data ukończenia")},
+           .firstColumnTwips = 3900,
+           .elasticColumn = 0,
+           .sizeTwips = {9600, 6000},
+           .enter = dictionary::EnterKey::FocusedButton,
+           .removal = {QStringLiteral("Nie można usunąć tego zadania ponieważ występuję ono w jednym lub więcej "
+                                      "paragrafów"),
+                       QStringLiteral("Czy na pewno chcesz usunąć to zadanie?")},
+           .selectsEditedRowAgain = true}),
+      outlays_(outlays)
 {
-    tbTab = static_cast<QTabBar*>(aboveList());
-    lstTasks = list();
-    Form_Load(outlays);
+    tbTab = new QTabBar(this);
+    tbTab->setObjectName(QStringLiteral("tbTab"));
+    tbTab->setTabData(tbTab->addTab(QStringLiteral("Dochody")), QStringLiteral("D"));
+    tbTab->setTabData(tbTab->addTab(QStringLiteral("Wydatki")), QStringLiteral("W"));
     connect(tbTab, &QTabBar::currentChanged, this, [this] { tbTab_Click(); });
-    finishSetUp();
+    build({tbTab});
+    lstTasks = list();
+    Form_Load();
 }
 
-void frmTasks::Form_Load(std::int16_t outlays)
+void frmTasks::loadList()
 {
-    errortrap::Procedure proc(Module, "Sub Form_Load");
-    proc.run([&] {
-        {
-            // The tab chosen by the opener is set quietly: the list is filled once, below.
-            const QSignalBlocker quiet(tbTab);
-            while (tbTab->count() > 0)
-                tbTab->removeTab(0);
-            tbTab->addTab(QStringLiteral("Dochody"));
-            tbTab->setTabData(0, QStringLiteral("D"));
-            tbTab->addTab(QStringLiteral("Wydatki"));
-            tbTab->setTabData(1, QStringLiteral("W"));
-            tbTab->setCurrentIndex(outlays != 0 ? 1 : 0);
-        }
-        proc.step(10, [&] { refreshList(selectedSide()); });
-    });
+    {
+        // The tab chosen by the opener is set quietly: the list is filled once, below.
+        const QSignalBlocker quiet(tbTab);
+        tbTab->setCurrentIndex(outlays_ != 0 ? 1 : 0);
+    }
+    refreshList(selectedSide());
 }
 
 std::int16_t frmTasks::selectedSide() const
@@ -87,20 +82,17 @@ void frmTasks::tbTab_Click()
 
 void frmTasks::refreshList(std::int16_t side)
 {
-    errortrap::Procedure proc(Module, "Sub refreshList");
-    proc.run([&] {
-        std::vector<TaskQueries::TaskRow> tasks;
-        if (!proc.step(10, [&] { tasks = TaskQueries::readTasks(*app_.dataConnection, app_.currentBudgetId, side); }))
-            return;
-        lstTasks->clear();
-        for (const TaskQueries::TaskRow& t : tasks) {
-            QTreeWidgetItem* row = dictionary::addRow(lstTasks, QStringLiteral("T") + QString::number(t.id));
-            row->setText(0, t.fields.name);
-            row->setText(1, t.fields.symbol);
-            row->setText(2, t.fields.responsible);
-            row->setText(3, TaskQueries::deadlineListText(t.fields.deadline));
-        }
-    });
+    fillList(
+        "Sub refreshList",
+        [this, side] {
+            std::vector<Row> rows;
+            for (const TaskQueries::TaskRow& t : TaskQueries::readTasks(*app_.dataConnection, app_.currentBudgetId, side))
+                rows.push_back({t.id,
+                                {t.fields.name, t.fields.symbol, t.fields.responsible,
+                                 TaskQueries::deadlineListText(t.fields.deadline)}});
+            return rows;
+        },
+        Fill::ReplacingOnceRead);
 }
 
 void frmTasks::openEditor(std::int32_t id)
@@ -108,7 +100,7 @@ void frmTasks::openEditor(std::int32_t id)
     frmEditTask::editTask(app_, id, selectedSide(), this);
 }
 
-void frmTasks::refresh()
+void frmTasks::dialogClosed()
 {
     refreshList(selectedSide());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classification/RecordListWindow.h"
+#include "classification/DictionaryListWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -12,7 +12,7 @@ struct AppState;
 // The open budget's tasks, one tab per side. Add and Edit go through frmEditTask and read
 // the side's tasks again afterwards; a task that a split amount names cannot be removed.
 // The list neither reads nor resets lastSavedId.
-class frmTasks : public RecordListWindow {
+class frmTasks : public DictionaryListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Zadania");
@@ -22,10 +22,9 @@ public:
     // The entry editor's "...": modal, on the outlays tab when outlays is not 0.
     static void openForm(AppState& app, std::int16_t outlays, QWidget* parent = nullptr);
 
-    // Filled for the side of outlays (0: incomes, otherwise outlays), once.
+    // Loaded as it is made, for the side of outlays (0: incomes, otherwise outlays).
     explicit frmTasks(AppState& app, std::int16_t outlays = 0, QWidget* parent = nullptr);
 
-    void Form_Load(std::int16_t outlays);
     void tbTab_Click();
     void refreshList(std::int16_t side);
     void lstTasks_DblClick();
@@ -37,10 +36,11 @@ public:
     QTreeWidget* lstTasks = nullptr;
 
 private:
+    void loadList() override;
     void openEditor(std::int32_t id) override;
-    void refresh() override;
+    void dialogClosed() override;
     std::int64_t countUses(std::int32_t id) override;
     bool removeRecord(std::int32_t id) override;
 
-    AppState& app_;
+    std::int16_t outlays_;
 };

@@ -3,21 +3,10 @@
 #include "classification/UnitQueries.h"
 #include "classification/frmEditUnit.h"
 #include "library/AppState.h"
-#include "platform/errortrap/ErrorTrap.h"
-#include "widgets/DictionaryParts.h"
 #include "widgets/SortableList.h"
 
 #include <QPointer>
 #include <QTreeWidget>
-
-namespace {
-
-constexpr const char* Module = "frmUnits.frm";
-
-const QString CannotRemove =
-    QStringLiteral("Nie można usunąć tej jednostki ponieważ występuję ona w jednym lub więcej paragrafów.");
-
-}  // namespace
 
 void frmUnits::showForm(AppState& app, QWidget* parent)
 {
@@ -27,46 +16,46 @@ void frmUnits::showForm(AppState& app, QWidget* parent)
 }
 
 frmUnits::frmUnits(AppState& app, QWidget* parent)
-    : RecordListWindow(parent,
-                       {"frmUnits", Module, Caption, "lstUnits",
-                        {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")}, 4500,
-                        QSize(620, 400), CannotRemove, QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?"),
-                        false}),
-      app_(app)
+    : DictionaryListWindow(
+          app, parent,
+          {.objectName = "frmUnits",
+           .module = "frmUnits.frm",
+           .caption = Caption,
+           .placement = Placement::ScreensMiddle,
+           .listName = "lstUnits",
+           .keyLetter = QStringLiteral("U"),
+           .headers = {QStringLiteral("Jednostka"), QStringLiteral("Symbol"), QStringLiteral("Grupa")},
+           .firstColumnTwips = 4500,
+           .elasticColumn = 0,
+           .sizeTwips = {9300, 6000},
+           .enter = dictionary::EnterKey::FocusedButton,
+           .removal = {QStringLiteral("Nie można usunąć tej jednostki ponieważ występuję ona w jednym lub więcej "
+                                      "paragrafów."),
+                       QStringLiteral("Czy na pewno chcesz usunąć tą jednostkę?")}})
 {
+    build({});
     lstUnits = list();
     Form_Load();
-    finishSetUp();
 }
 
-void frmUnits::Form_Load()
+void frmUnits::loadList()
 {
-    errortrap::Procedure proc(Module, "Sub Form_Load");
-    proc.run([&] {
-        proc.step(10, [&] { populateList(); });
-        proc.step(20, [&] {
-            sorter = new lstFunctions(this);
-            sorter->setLst(lstUnits);
-        });
-    });
+    populateList();
+    sorter = new lstFunctions(this);
+    sorter->setLst(lstUnits);
 }
 
 void frmUnits::populateList()
 {
-    errortrap::Procedure proc(Module, "Sub populateList");
-    proc.run([&] {
-        std::vector<UnitQueries::UnitRow> units;
-        proc.step(10, [&] { units = UnitQueries::readUnits(*app_.dataConnection); });
-        for (const UnitQueries::UnitRow& u : units) {
-            QTreeWidgetItem* row = dictionary::addRow(lstUnits, QStringLiteral("U") + QString::number(u.id));
-            row->setText(0, u.fields.name);
-            row->setText(1, u.fields.symbol);
-            row->setText(2, u.fields.group);
-        }
+    fillList("Sub populateList", [this] {
+        std::vector<Row> rows;
+        for (const UnitQueries::UnitRow& u : UnitQueries::readUnits(*app_.dataConnection))
+            rows.push_back({u.id, {u.fields.name, u.fields.symbol, u.fields.group}});
+        return rows;
     });
 }
 
-void frmUnits::refresh()
+void frmUnits::dialogClosed()
 {
     lstUnits->clear();
     populateList();

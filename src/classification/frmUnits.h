@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classification/RecordListWindow.h"
+#include "classification/DictionaryListWindow.h"
 
 #include <QString>
 #include <cstdint>
@@ -13,7 +13,7 @@ struct AppState;
 // through frmEditUnit and read the list again afterwards; a unit that an amount names
 // cannot be removed. A header click sorts the list, and it stays sorted so when refilled.
 // The list neither reads nor resets lastSavedId.
-class frmUnits : public RecordListWindow {
+class frmUnits : public DictionaryListWindow {
     Q_OBJECT
 public:
     static inline const QString Caption = QStringLiteral("Jednostki");
@@ -22,9 +22,9 @@ public:
     // choosers: modal, discarded on closing.
     static void showForm(AppState& app, QWidget* parent = nullptr);
 
+    // Loaded as it is made.
     explicit frmUnits(AppState& app, QWidget* parent = nullptr);
 
-    void Form_Load();
     void populateList();
     void lstUnits_DblClick();
 
@@ -32,10 +32,9 @@ public:
     lstFunctions* sorter = nullptr;
 
 private:
+    void loadList() override;
     void openEditor(std::int32_t id) override;
-    void refresh() override;
+    void dialogClosed() override;
     std::int64_t countUses(std::int32_t id) override;
     bool removeRecord(std::int32_t id) override;
-
-    AppState& app_;
 };
