@@ -3,12 +3,14 @@
 
 #include "library/AppState.h"
 #include "library/Dictionaries.h"
+#include "library/modLibrary.h"
 #include "platform/combo/MultiColumnCombo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Ui.h"
 #include "widgets/DialogParts.h"
 
+#include <QLineEdit>
 #include <algorithm>
 
 namespace entries {
@@ -149,6 +151,18 @@ bool PositionChooser::allTyped() const
         return true;
     ui::msgBox(ChooseAllMessage);
     return false;
+}
+
+std::optional<std::int16_t> PositionChooser::typedSufix(QLineEdit* box, bool counts)
+{
+    const QString text = box->text();
+    const double value = text.trimmed().toDouble();
+    if (text.isEmpty() || !modLibrary::isNumber(text) || value < 0 || value > 9) {
+        ui::msgBox(SufixMessage);
+        box->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    return counts ? std::int16_t(value) : std::int16_t(0);
 }
 
 bool PositionChooser::choose(Position& p)

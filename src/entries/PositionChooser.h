@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class MultiColumnCombo;
+class QLineEdit;
 struct AppState;
 namespace db {
 class Connection;
@@ -60,6 +62,12 @@ public:
     static inline const QString BadFunction = QStringLiteral("Wybrany dział jest nieprawidłowy");
     static inline const QString BadSubFunction = QStringLiteral("Wybrany rozdział jest nieprawidłowy");
     static inline const QString BadParagraph = QStringLiteral("Wybrany paragraf jest nieprawidłowy");
+    static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
+
+    // The suffix typed beside the position: a number from 0 to 9, or nullopt, told and the
+    // box focused. Where the suffix does not count (incomes of the old classification) an
+    // accepted one gives 0.
+    static std::optional<std::int16_t> typedSufix(QLineEdit* box, bool counts);
 
     // blankSubRows: the empty lines the rozdział list holds until a dział is left.
     PositionChooser(const AppState& app, MultiColumnCombo* functions, MultiColumnCombo* subFunctions,

@@ -8,7 +8,6 @@
 #include "library/BudArr.h"
 #include "library/Dictionaries.h"
 #include "library/EntryStorage.h"
-#include "library/modLibrary.h"
 #include "platform/combo/MultiColumnCombo.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -528,21 +527,17 @@ void frmBillEdit::cmdAdd_Click()
     proc.run([&] {
         if (!chooser_->allTyped())
             return;
-        const QString sufixText = txtSufix->text();
-        if (sufixText.isEmpty() || !modLibrary::isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
-            sufixText.trimmed().toDouble() > 9) {
-            ui::msgBox(SufixMessage);
-            txtSufix->setFocus(Qt::OtherFocusReason);
+        const std::optional<std::int16_t> sufix =
+            entries::PositionChooser::typedSufix(txtSufix, outlays != 0 || app_.newClassification);
+        if (!sufix)
             return;
-        }
         const std::optional<AmountPanel::Amounts> typed = values[0]->amounts();
         if (!typed) {
             ui::msgBox(RangeMessage);
             return;
         }
         Position p;
-        p.sufix = (outlays == 0 && !app_.newClassification) ? std::int16_t(0)
-                                                             : std::int16_t(sufixText.trimmed().toDouble());
+        p.sufix = *sufix;
         if (!chooser_->choose(p))
             return;
         bool stored = false;

@@ -42,7 +42,7 @@ class frmBillEdit : public QWidget, public RunMenuTarget, public ScheduleCaller 
     Q_OBJECT
 public:
     static inline const QString& ChooseAllMessage = entries::PositionChooser::ChooseAllMessage;
-    static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
+    static inline const QString& SufixMessage = entries::PositionChooser::SufixMessage;
     static inline const QString& BadFunction = entries::PositionChooser::BadFunction;
     static inline const QString& BadSubFunction = entries::PositionChooser::BadSubFunction;
     static inline const QString& BadParagraph = entries::PositionChooser::BadParagraph;

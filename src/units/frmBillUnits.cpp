@@ -549,13 +549,10 @@ void frmBillUnits::cmdAdd_Click()
         }
         if (!chooser_->allTyped())
             return;
-        const QString sufixText = txtSufix->text();
-        if (sufixText.isEmpty() || !modLibrary::isNumber(sufixText) || sufixText.trimmed().toDouble() < 0 ||
-            sufixText.trimmed().toDouble() > 9) {
-            ui::msgBox(SufixMessage);
-            txtSufix->setFocus(Qt::OtherFocusReason);
+        const std::optional<std::int16_t> sufix =
+            entries::PositionChooser::typedSufix(txtSufix, outlays != 0 || app_.newClassification);
+        if (!sufix)
             return;
-        }
         const std::optional<AmountPanel::Amounts> typed = values->amounts();
         const EntryAmounts amounts = typed ? EntryAmounts{typed->own, typed->del, typed->agr} : EntryAmounts{};
         if (!typed || !amounts.checkedTotal()) {
@@ -563,8 +560,7 @@ void frmBillUnits::cmdAdd_Click()
             return;
         }
         Position p;
-        p.sufix = (outlays == 0 && !app_.newClassification) ? std::int16_t(0)
-                                                             : std::int16_t(sufixText.trimmed().toDouble());
+        p.sufix = *sufix;
         if (!chooser_->choose(p))
             return;
         proc.step(10, [&] { insertEntry(p, amounts); });

@@ -39,7 +39,7 @@ public:
     static inline const QString AddUnitEntry = QStringLiteral("[Dodaj nową...]");
     static inline const QString ChooseUnitMessage = QStringLiteral("Wybierz jednostkę");
     static inline const QString& ChooseAllMessage = entries::PositionChooser::ChooseAllMessage;
-    static inline const QString SufixMessage = QStringLiteral("Pola sufiks może przyjmować wartości od 0 do 9");
+    static inline const QString& SufixMessage = entries::PositionChooser::SufixMessage;
     static inline const QString& BadFunction = entries::PositionChooser::BadFunction;
     static inline const QString& BadSubFunction = entries::PositionChooser::BadSubFunction;
     static inline const QString& BadParagraph = entries::PositionChooser::BadParagraph;

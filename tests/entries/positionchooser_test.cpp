@@ -171,4 +171,62 @@ TEST_F(PositionChooserTest, TypedPositionsAreRefusedOrAcceptedAlikeInBothWindows
     EXPECT_TRUE(errors.empty());
 }
 
+// The suffix typed beside a known position, alike in both windows: from 0 to 9 it is stored
+// with the entry; anything else is refused with one message and the focus on the suffix.
+TEST_F(PositionChooserTest, TypedSuffixesAreRefusedOrStoredAlikeInBothWindows)
+{
+    data().execute(QStringLiteral("insert into units (unt_name) values ('Szkoła')"));
+    const std::int32_t school = std::int32_t(data().lastInsertId());
+    frmBillEdit* editor = openB();
+    updateBudArr(app, budget);
+    frmBillUnits* unitsWindow = frmBillUnits::showForm(app, mdi, billB, dateB, 0, QStringLiteral("12/2005"));
+    unitsWindow->tbTab->setCurrentIndex(1);
+    unitsWindow->cboUnits->setCurrentIndex(unitsWindow->cboUnits->findData(school));
+    unitsWindow->cboUnits_Click();
+    struct Window {
+        const char* name;
+        MultiColumnCombo *fun, *sub, *par;
+        QLineEdit *sufix, *own;
+        std::function<void()> save;
+        const char* stored;  // the rows of the suffix this window writes
+    };
+    const Window windows[] = {
+        {"entry editor", editor->cboFunctions, editor->cboSubFunctions, editor->cboParagraphs, editor->txtSufix,
+         editor->values[0]->own(), [&] { editor->cmdAdd_Click(); },
+         "select count(*) from billEntries where ent_bill = ? and ent_sufix = ?"},
+        {"unit entries", unitsWindow->cboFunctions, unitsWindow->cboSubFunctions, unitsWindow->cboParagraphs,
+         unitsWindow->txtSufix, unitsWindow->values->own(), [&] { unitsWindow->cmdAdd_Click(); },
+         "select count(*) from unit_items where utm_bill = ? and utm_sufix = ?"},
+    };
+    const struct {
+        const char* typed;
+        int stored;  // -1: refused
+    } cases[] = {{"", -1}, {"x", -1}, {"-", -1}, {"9", 9}, {"0", 0}};  // the box takes one character
+    for (const Window& w : windows)
+        for (const auto& c : cases) {
+            QApplication::setActiveWindow(w.sufix->window());
+            SCOPED_TRACE(std::string(w.name) + " '" + c.typed + "'");
+            w.fun->setText(QStringLiteral("600"));
+            w.sub->setText(QStringLiteral("60016"));
+            w.par->setText(QStringLiteral("430"));
+            w.sufix->setText(QString::fromLatin1(c.typed));
+            w.own->setText(QStringLiteral("5"));
+            const qint64 entries = count(data(), QStringLiteral("select count(*) from billEntries"));
+            const qint64 units = count(data(), QStringLiteral("select count(*) from unit_items"));
+            ui.messages.clear();
+            w.save();
+            if (c.stored < 0) {
+                ASSERT_EQ(ui.messages.size(), 1u);
+                EXPECT_EQ(ui.messages[0].text, entries::PositionChooser::SufixMessage);
+                EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(w.sufix));
+                EXPECT_EQ(count(data(), QStringLiteral("select count(*) from billEntries")), entries);
+                EXPECT_EQ(count(data(), QStringLiteral("select count(*) from unit_items")), units);
+            } else {
+                EXPECT_TRUE(ui.messages.empty()) << ui.lastText().toStdString();
+                EXPECT_EQ(count(data(), QString::fromLatin1(w.stored), {billB, c.stored}), 1);
+            }
+        }
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
