@@ -35,6 +35,19 @@ protected:
                                  .arg(sub, par)
                                  .arg(billB));
     }
+
+    // The unit entries of resolution B on the outlays side, with a unit of their own chosen.
+    frmBillUnits* openUnitEntries()
+    {
+        data().execute(QStringLiteral("insert into units (unt_name) values ('Szkoła')"));
+        const std::int32_t school = std::int32_t(data().lastInsertId());
+        updateBudArr(app, budget);
+        frmBillUnits* w = frmBillUnits::showForm(app, mdi, billB, dateB, 0, QStringLiteral("12/2005"));
+        w->tbTab->setCurrentIndex(1);
+        w->cboUnits->setCurrentIndex(w->cboUnits->findData(school));
+        w->cboUnits_Click();
+        return w;
+    }
 };
 
 // The dział, rozdział and paragraf texts of an outlay position in both windows, leaving each
@@ -58,8 +71,6 @@ TEST_F(PositionChooserTest, TypedPositionsAreRefusedOrAcceptedAlikeInBothWindows
     data().execute(QStringLiteral("delete from paragraphs where par_symbol = '403'"));
     // ...and in the tables but not yet in the dictionary.
     insertSubFunction(data(), app.tableSubFunctions, 9, QStringLiteral("60019"));
-    data().execute(QStringLiteral("insert into units (unt_name) values ('Szkoła')"));
-    const std::int32_t school = std::int32_t(data().lastInsertId());
 
     struct Case {
         const char* name;
@@ -103,11 +114,7 @@ TEST_F(PositionChooserTest, TypedPositionsAreRefusedOrAcceptedAlikeInBothWindows
     choices.loadParagraphs(data(), -1);
 
     frmBillEdit* editor = openB();
-    updateBudArr(app, budget);
-    frmBillUnits* unitsWindow = frmBillUnits::showForm(app, mdi, billB, dateB, 0, QStringLiteral("12/2005"));
-    unitsWindow->tbTab->setCurrentIndex(1);
-    unitsWindow->cboUnits->setCurrentIndex(unitsWindow->cboUnits->findData(school));
-    unitsWindow->cboUnits_Click();
+    frmBillUnits* unitsWindow = openUnitEntries();
 
     struct Window {
         const char* name;
@@ -175,14 +182,8 @@ TEST_F(PositionChooserTest, TypedPositionsAreRefusedOrAcceptedAlikeInBothWindows
 // with the entry; anything else is refused with one message and the focus on the suffix.
 TEST_F(PositionChooserTest, TypedSuffixesAreRefusedOrStoredAlikeInBothWindows)
 {
-    data().execute(QStringLiteral("insert into units (unt_name) values ('Szkoła')"));
-    const std::int32_t school = std::int32_t(data().lastInsertId());
     frmBillEdit* editor = openB();
-    updateBudArr(app, budget);
-    frmBillUnits* unitsWindow = frmBillUnits::showForm(app, mdi, billB, dateB, 0, QStringLiteral("12/2005"));
-    unitsWindow->tbTab->setCurrentIndex(1);
-    unitsWindow->cboUnits->setCurrentIndex(unitsWindow->cboUnits->findData(school));
-    unitsWindow->cboUnits_Click();
+    frmBillUnits* unitsWindow = openUnitEntries();
     struct Window {
         const char* name;
         MultiColumnCombo *fun, *sub, *par;
